@@ -1,0 +1,106 @@
+// The SDL window with its OpenGL ES 2.0 context, on screen or offscreen (headless).
+// Asks SDL for its EGL path on X11 so that Mesa hands out an ES 2.0 context.
+#include "desktop/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/Log.h"
+
+namespace desktop {
+
+Window::~Window() { close(); }
+
+bool Window::open(const WindowConfig& config) {
+  if (config.headless) {
+    // Offscreen rendering through Mesa; never opens a display.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  }
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      engine::log("Window: cannot start video: %s", SDL_GetError());
+      return false;
+    }
+    ownsVideo_ = true;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (config.headless) flags |= SDL_WINDOW_HIDDEN;
+  int w = std::max(1, config.width), h = std::max(1, config.height);
+  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             w, h, flags);
+  if (!window_) {
+    engine::log("Window: cannot create a %dx%d window: %s", w, h, SDL_GetError());
+    close();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    engine::log("Window: no OpenGL ES 2.0 context: %s", SDL_GetError());
+    close();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  // Pacing is the host's job (60 frames per second whatever the monitor); no vsync wait.
+  SDL_GL_SetSwapInterval(0);
+  return true;
+}
+
+void Window::close() {
+  if (context_) {
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (ownsVideo_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ownsVideo_ = false;
+  }
+}
+
+void Window::swap() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+engine::Size Window::sizeInPoints() const {
+  int w = 0, h = 0;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+engine::Size Window::sizeInPixels() const {
+  int w = 0, h = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+engine::Size Window::defaultPortraitSize() {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return {512, 768};
+  // Leave room for window decorations; keep the 2:3 design aspect.
+  int h = static_cast<int>(usable.h * 0.9);
+  int w = h * 2 / 3;
+  if (w > usable.w * 0.9) {
+    w = static_cast<int>(usable.w * 0.9);
+    h = w * 3 / 2;
+  }
+  return {static_cast<float>(std::max(w, 200)), static_cast<float>(std::max(h, 300))};
+}
+
+}  // namespace desktop

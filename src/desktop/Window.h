@@ -1,0 +1,45 @@
+// The SDL window with its OpenGL ES 2.0 context, on screen or offscreen (headless).
+// The only place besides the host loop that talks to SDL's video subsystem.
+#pragma once
+
+#include <string>
+
+#include "engine/Base.h"
+
+struct SDL_Window;
+
+namespace desktop {
+
+struct WindowConfig {
+  int width = 512;   // points
+  int height = 768;  // points
+  bool headless = false;  // SDL's offscreen driver, no vsync
+  bool resizable = false;
+  std::string title = "Vornix";
+};
+
+class Window {
+ public:
+  Window() = default;
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Creates the window and a current GL ES 2.0 context. Logs and returns false on failure.
+  bool open(const WindowConfig& config);
+  void close();
+  void swap();
+  bool isOpen() const { return window_ != nullptr; }
+  engine::Size sizeInPoints() const;
+  engine::Size sizeInPixels() const;
+  SDL_Window* sdlWindow() const { return window_; }
+  // Largest 2:3 portrait size that fits comfortably on the main display.
+  static engine::Size defaultPortraitSize();
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool ownsVideo_ = false;
+};
+
+}  // namespace desktop

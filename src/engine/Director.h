@@ -1,0 +1,93 @@
+// The director: runs and replaces scenes (at once, cross-fade, fade through a colour), pauses and
+// resumes the game, owns the scheduler, action manager and renderer, and routes input.
+// The host drives it: `step` once per frame with the frame's dt, then `drawScene`.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Action.h"
+#include "engine/Node.h"
+#include "engine/Renderer.h"
+#include "engine/Scheduler.h"
+
+namespace engine {
+
+class Director {
+ public:
+  static Director& instance();
+
+  // Set up by the host once the GL context exists: window size in points and in pixels.
+  bool init(Size points, Size pixels);
+  // Releases scenes, caches and GL objects (end of process or end of a test).
+  void shutdown();
+  bool isInitialized() const { return initialized_; }
+
+  void runWithScene(Scene* scene);
+  void replaceScene(Scene* scene);
+  void replaceSceneCrossFade(Scene* scene, double seconds);
+  void replaceSceneFade(Scene* scene, double seconds, Color3B color);
+  Scene* runningScene() const { return running_; }
+  bool isTransitioning() const { return transition_ != nullptr; }
+
+  // While paused no updates, timers or actions run; the screen is still drawn and touches are
+  // still delivered.
+  void pause();
+  void resume();
+  bool isPaused() const { return paused_; }
+
+  void setAnimationInterval(double seconds) { interval_ = seconds; }
+  double animationInterval() const { return interval_; }
+  // Stopped animation: the host neither steps nor draws (application in the background).
+  void stopAnimation() { animating_ = false; }
+  void startAnimation() { animating_ = true; }
+  bool isAnimating() const { return animating_; }
+  void setDisplayStats(bool on) { displayStats_ = on; }
+  bool displayStats() const { return displayStats_; }
+
+  Size winSize() const { return points_; }          // points
+  Size winSizeInPixels() const { return pixels_; }  // pixels
+  float contentScaleFactor() const;                 // pixels per point
+
+  // One frame of game time: timers, updates and actions (unless paused), transition progress,
+  // scene swaps, then the autorelease pool is drained.
+  void step(double dt);
+  // Draws the running scene (and the transition) into the default framebuffer.
+  void drawScene();
+  uint64_t frameCount() const { return frames_; }
+
+  // Input from the host, in points with the origin at the bottom left. Ignored during a transition.
+  void touchesBegan(const TouchSet& touches);
+  void touchesMoved(const TouchSet& touches);
+  void touchesEnded(const TouchSet& touches);
+  void touchesCancelled(const TouchSet& touches);
+  void keyPressed(Key key);
+
+  Scheduler& scheduler() { return scheduler_; }
+  ActionManager& actionManager() { return actions_; }
+  Renderer& renderer() { return renderer_; }
+
+ private:
+  Director() = default;
+  struct Transition;
+  void finishTransition();
+  void startTransition(Scene* scene, double seconds, bool throughColor, Color3B color);
+  void routeTouches(int phase, const TouchSet& touches);
+
+  Scheduler scheduler_;
+  ActionManager actions_;
+  Renderer renderer_;
+  Scene* running_ = nullptr;  // retained
+  Scene* next_ = nullptr;     // retained; swapped in at the start of the next step
+  Transition* transition_ = nullptr;
+  bool initialized_ = false;
+  bool paused_ = false;
+  bool animating_ = true;
+  bool displayStats_ = false;
+  double interval_ = 1.0 / 60.0;
+  Size points_, pixels_;
+  uint64_t frames_ = 0;
+  struct MenuClaim;
+  std::vector<MenuClaim*> claims_;
+};
+
+}  // namespace engine

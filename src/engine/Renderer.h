@@ -1,0 +1,61 @@
+// The batched OpenGL ES 2.0 renderer: textured, tinted quads in world points, gathered into one
+// draw call per run of quads that share a texture and blend state.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Base.h"
+
+namespace engine {
+
+class Texture;
+
+struct QuadVertex {
+  float x, y;        // world points
+  float u, v;        // texture coordinates
+  uint8_t r, g, b, a;  // tint and opacity, premultiplied
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  // Creates shaders and buffers; needs a current GL ES 2.0 context.
+  bool initGL();
+  void releaseGL();
+
+  // Starts a frame for a viewport of `points` in points and `pixels` in pixels.
+  void beginFrame(Size points, Size pixels, Color4F clear);
+  // Projection for drawing into a target of the given size in points (render textures).
+  void setProjection(Size points);
+  Size projectionSize() const { return projection_; }
+
+  // Queues a quad: four corners in world points (bottom-left, bottom-right, top-left, top-right),
+  // texture coordinates of the sub-rectangle, and colour with opacity (0..255).
+  void drawQuad(Texture* texture, const Vec2 corners[4], const float uv[4], Color3B color,
+                uint8_t opacity);
+  // Untextured coloured quad (fades, fps overlay background).
+  void drawColorQuad(const Vec2 corners[4], Color4B color);
+  // Multiplies every queued opacity (transitions).
+  void setGlobalAlpha(float a) { globalAlpha_ = a; }
+  float globalAlpha() const { return globalAlpha_; }
+
+  // Submits queued quads. Anything that changes GL state directly calls this first.
+  void flush();
+  void endFrame();
+
+  // Statistics of the last finished frame.
+  int drawCallsLastFrame() const { return lastDrawCalls_; }
+  int quadsLastFrame() const { return lastQuads_; }
+  int drawCalls() const { return drawCalls_; }
+
+ private:
+  struct Impl;
+  Impl* impl_ = nullptr;
+  Size projection_;
+  float globalAlpha_ = 1;
+  int drawCalls_ = 0, quads_ = 0, lastDrawCalls_ = 0, lastQuads_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+// Test fixture support: boots the real engine offscreen (Mesa, dummy audio) with a temporary
+// data directory, steps fixed 1/60 s frames and injects synthetic touches.
+#pragma once
+
+#include <string>
+
+#include "desktop/Window.h"
+#include "engine/Engine.h"
+
+namespace testing_support {
+
+class EngineHarness {
+ public:
+  // Window size in points; the data directory is a fresh temporary one, removed afterwards.
+  explicit EngineHarness(int width = 512, int height = 768);
+  ~EngineHarness();
+
+  engine::Director& director() { return engine::Director::instance(); }
+  const std::string& dataDir() const { return dataDir_; }
+
+  // Runs `frames` frames of 1/60 s: step then draw, as the host does.
+  void step(int frames = 1);
+  void stepSeconds(double seconds) { step(static_cast<int>(seconds * 60.0 + 0.5)); }
+
+  // Synthetic touch events (points, origin bottom left), delivered like the host does.
+  void touchDown(float x, float y, int id = 0);
+  void touchMove(float x, float y, int id = 0);
+  void touchUp(float x, float y, int id = 0);
+  void tap(float x, float y, int id = 0) {
+    touchDown(x, y, id);
+    touchUp(x, y, id);
+  }
+
+ private:
+  desktop::Window window_;
+  std::string dataDir_;
+  engine::Vec2 last_[16];
+};
+
+// Collects engine log lines while alive.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  const std::vector<std::string>& lines() const { return lines_; }
+  bool contains(const std::string& fragment) const;
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Vornix needs to build, test and regenerate its content.
+# Runs apt-get as root (or through sudo); otherwise prints the exact command and stops.
+set -euo pipefail
+
+PACKAGES=()
+# Build and engine
+PACKAGES+=(build-essential cmake ninja-build pkg-config)
+PACKAGES+=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev)
+PACKAGES+=(libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 fonts-liberation2)
+PACKAGES+=(nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev)
+# Sanitizer runtimes
+PACKAGES+=(libclang-rt-14-dev)
+# Content generator (tools/gen_resources.py)
+PACKAGES+=(python3 python3-pil python3-numpy sox libsox-fmt-mp3 lame fonts-dejavu-core)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=""
+elif command -v sudo >/dev/null 2>&1; then
+  SUDO="sudo"
+else
+  echo "Missing packages. Run as root:" >&2
+  echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
