@@ -16,7 +16,7 @@ class BattleScene : public engine::Layer, public StateDumpable {
   static engine::Scene* scene();
   static BattleScene* create() { return engine::createObject<BattleScene>(); }
 
-  BattleScene();  // preloads the battle's sounds
+  BattleScene();            // preloads the battle's sounds
   ~BattleScene() override;  // unloads them and lets go of the six arrays
   void update(float dt) override;
   bool init() override;

@@ -11,10 +11,10 @@ class MainPlane : public engine::Sprite {
   ~MainPlane() override;
   bool init() override;
 
-  int iFighterType = 1;   // 1..4, the selected fighter
-  int iFighterLevel = 1;  // its upgrade level
-  int iPowerLevel = 1;    // 1..8, selects the volley
-  int iDamage = 0;        // damage of one bullet
+  int iFighterType = 1;             // 1..4, the selected fighter
+  int iFighterLevel = 1;            // its upgrade level
+  int iPowerLevel = 1;              // 1..8, selects the volley
+  int iDamage = 0;                  // damage of one bullet
   engine::Sprite* pBody = nullptr;  // the visible plane; tilt animations and collisions use it
   int iMaxHP = 0;
   int iHP = 0;
@@ -29,7 +29,7 @@ class ChildPlane : public engine::Sprite {
   ~ChildPlane() override;
   bool init() override;
 
-  int iIndex = 1;   // 1..6
+  int iIndex = 1;  // 1..6
   int iLevel = 1;
   int iDamage = 2;  // equals iLevel once initChild has run
   engine::Sprite* pBody = nullptr;

@@ -1,0 +1,44 @@
+// Small helpers shared by the battle's source files: named animations, formatted image names and
+// the main plane's screen position.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "battle/BattleScene.h"
+#include "battle/MyPlane.h"
+#include "engine/Engine.h"
+
+namespace battle {
+
+// printf-style image or text name ("player_bullet_%d.png").
+template <class... Args>
+std::string format(const char* fmt, Args... args) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, fmt, args...);
+  return buf;
+}
+
+// An Animate of a registered animation, or null (with one log line) when it is not registered.
+inline engine::Animate* animateNamed(const std::string& name) {
+  engine::Animation* animation = engine::AnimationCache::instance().get(name);
+  if (!animation) {
+    engine::log("Animation \"%s\" is not registered", name.c_str());
+    return nullptr;
+  }
+  return engine::Animate::create(animation);
+}
+
+// Stops everything on the sprite and loops the named animation on it.
+inline void loopAnimation(engine::Node* node, const std::string& name) {
+  node->stopAllActions();
+  if (engine::Animate* animate = animateNamed(name))
+    node->runAction(engine::RepeatForever::create(animate));
+}
+
+// The main plane's screen position: squadron layer position + body position (points).
+inline engine::Vec2 mainPlanePosition(const MyPlane* squadron) {
+  return squadron->position() + squadron->pMainPlane->pBody->position();
+}
+
+}  // namespace battle

@@ -1,0 +1,326 @@
+// BattleScene set-up: sound preloads, the record's initial values, the stacked background, the
+// squadron, the HUD, the hidden overlays, the three button groups and the battle's timers.
+#include "battle/BattleScene.h"
+
+#include <algorithm>
+
+#include "app/CommonUtiles.h"
+#include "app/GameProfile.h"
+#include "battle/BattleHelpers.h"
+#include "battle/MyPlane.h"
+#include "enemies/EnemyPlane.h"
+
+using engine::Vec2;
+
+namespace {
+
+// Sound effects held for the whole battle.
+constexpr const char* kBattleEffects[] = {"sound/explode4.mp3", "sound/explode5.mp3",
+                                          "sound/explode6.mp3", "sound/toolcatch.mp3"};
+constexpr const char* kBattleMusic = "sound/shot.mp3";
+
+// Strip images the battle's digit drawing can ask for.
+constexpr const char* kDigitStrips[] = {"score.png", "num_xxbig.png", "num_small.png",
+                                        "num_money.png"};
+
+constexpr double kStartShieldSeconds = 7.0;
+constexpr double kMainShotSeconds = 0.25;
+constexpr double kChildShotSeconds = 1.0 / 6.0;
+
+// The tool buttons, top to bottom: image, callback, button and count positions (design units),
+// the profile count shown, and the count's first digit tag.
+struct ToolButton {
+  const char* image;
+  void (BattleScene::*callback)(engine::Node*);
+  int x, y;
+  int* count;
+  int countX, countY;
+  int tagBase;
+};
+
+template <class T>
+T* retained(T* object) {
+  object->retain();
+  return object;
+}
+
+engine::Vec2 windowAt(float fx, float fy) {
+  return {winSize.width * fx, winSize.height * fy};
+}
+
+// A hidden sprite scaled to the window, at its centre.
+engine::Sprite* addFullScreen(BattleScene* layer, const char* image, int z) {
+  engine::Sprite* s = engine::Sprite::create(image);
+  CommonUtiles::setNormalScale(s);
+  s->setPosition(windowAt(0.5f, 0.5f));
+  s->setVisible(false);
+  layer->addChild(s, z);
+  return s;
+}
+
+}  // namespace
+
+engine::Scene* BattleScene::scene() {
+  engine::Scene* scene = engine::Scene::create();
+  if (BattleScene* layer = create()) scene->addChild(layer);
+  return scene;
+}
+
+BattleScene::BattleScene() {
+  engine::Audio& audio = engine::Audio::instance();
+  for (int i = 0; i < 3; ++i) audio.preloadEffect(kBattleEffects[i]);
+  audio.preloadMusic(kBattleMusic);
+  audio.preloadEffect(kBattleEffects[3]);
+}
+
+BattleScene::~BattleScene() {
+  for (const char* effect : kBattleEffects) engine::Audio::instance().unloadEffect(effect);
+  if (pShieldEndAction) pShieldEndAction->release();
+  for (engine::Ref* array : std::initializer_list<engine::Ref*>{
+           arrEnemy, arrMainBullet, arrChildBullet, arrEnemyBullet, arrDiamond, arrBackground})
+    if (array) array->release();
+}
+
+bool BattleScene::init() {
+  if (!engine::Layer::init()) return false;
+  g_bBattleSceneFlag = true;
+  setKeypadEnabled(true);  // the back key has no handler in the battle
+  setTouchEnabled(true);
+  initVariable();
+  initLoadImage();
+  initBackground();
+  initMenu();
+  return true;
+}
+
+void BattleScene::initVariable() {
+  g_iSceneType = 6;  // battle
+  arrEnemy = retained(engine::Array<EnemyPlane>::create());
+  arrMainBullet = retained(engine::Array<engine::Sprite>::create());
+  arrChildBullet = retained(engine::Array<engine::Sprite>::create());
+  arrEnemyBullet = retained(engine::Array<engine::Sprite>::create());
+  arrDiamond = retained(engine::Array<engine::Sprite>::create());
+  arrBackground = retained(engine::Array<engine::Sprite>::create());
+  ptTouch = ptLastTouch = Vec2(0, 0);
+  iTiltDir = 0;
+  iScore = 0;
+  bMyPlaneDead = false;
+  bTouching = false;
+  iSaveMeCount = 0;
+  iHeartItemState = iShieldItemState = iPowerUpItemState = 0;
+  fHeartItemSpeedX = fShieldItemSpeedX = fPowerUpItemSpeedX = 0;
+  pShopLayer = nullptr;
+  bBossAppeared = false;
+  bEquip2Active = false;
+  pResultPanel = nullptr;
+  pShieldEndAction = nullptr;
+  bShieldActive = false;  // raised with the start shield in initBackground
+  bPaused = false;
+  iPendingTool = 0;
+  iWaveCount = 0;
+}
+
+void BattleScene::initLoadImage() {
+  for (const char* strip : kDigitStrips) engine::TextureCache::instance().add(strip);
+}
+
+void BattleScene::initBackground() {
+  const float W = winSize.width, H = winSize.height;
+
+  CommonUtiles::playBKGSound(kBattleMusic, true);
+  if (!bOptionMusic) engine::Audio::instance().pauseMusic();
+
+  pRenderTexture = engine::RenderTexture::create(static_cast<int>(W), static_cast<int>(H));
+  pRenderTexture->setPosition(windowAt(0.5f, 0.5f));
+  addChild(pRenderTexture, 100);
+  pRenderTexture->setVisible(false);
+
+  // The stage's ground, twice, one window height apart: the frame update scrolls and wraps them.
+  const std::string ground = battle::format("img_bg_level_%d.png", g_iLevel);
+  for (float fy : {0.5f, 1.5f}) {
+    engine::Sprite* bg = engine::Sprite::create(ground);
+    CommonUtiles::setNormalScale(bg);
+    bg->setPosition(windowAt(0.5f, fy));
+    addChild(bg, 0);
+    arrBackground->push(bg);
+  }
+
+  engine::Sprite* hpTitle = engine::Sprite::create("font_hp.png");
+  CommonUtiles::setNormalScale(hpTitle);
+  hpTitle->setPosition(getX(20), getY(12));
+  addChild(hpTitle, 50);
+
+  pHPBarFrame = engine::Sprite::create("bar_frame.png");
+  CommonUtiles::setAdjustScale(pHPBarFrame);
+  pHPBarFrame->setPosition(getX(140), getY(12));
+  addChild(pHPBarFrame, 50);
+
+  // The bar empties from the right as HP falls.
+  pHPBarImage = engine::Sprite::create("bar_blood.png");
+  pHPBar = engine::ProgressBar::create(pHPBarImage);
+  pHPBar->setType(engine::ProgressBar::Type::Bar);
+  pHPBar->setMidpoint(Vec2(0, 0));
+  pHPBar->setBarChangeRate(Vec2(1, 0));
+  pHPBar->setPercentage(100);
+  engine::Size frameSize = pHPBarFrame->contentSize();
+  pHPBar->setPosition(frameSize.width * 0.5f, frameSize.height * 0.5f);
+  pHPBarFrame->addChild(pHPBar, 50);
+
+  pHeartItem = engine::Sprite::create("powerup2_0.png");
+  pShieldItem = engine::Sprite::create("powerup1_0.png");
+  pPowerUpItem = engine::Sprite::create("powerup0_0.png");
+  for (engine::Sprite* item : {pHeartItem, pShieldItem, pPowerUpItem}) {
+    CommonUtiles::setAdjustScale(item);
+    item->setPosition(0, 0);
+    addChild(item, 10);
+    item->setVisible(false);
+  }
+
+  pMyPlane = MyPlane::create();
+  addChild(pMyPlane, 20);
+  MainPlane* plane = pMyPlane->pMainPlane;
+  iLastHP = plane->iMaxHP;
+  battle::loopAnimation(plane->pBody,
+                        battle::format("MyPlane%d Stop Animation", plane->iFighterType));
+
+  pShield = engine::Sprite::create("shield.png");
+  pShield->setPosition(battle::mainPlanePosition(pMyPlane));
+  CommonUtiles::setAdjustScale(pShield);
+  addChild(pShield, 21);
+  pShield->setVisible(false);
+  bShieldActive = true;  // every battle starts shielded
+  schedule(&BattleScene::onReleaseShield, kStartShieldSeconds);
+
+  pHPLabel = engine::Label::create(battle::format("%d", plane->iHP), "arial", 20,
+                                   engine::Size(getX(100), getY(718)), engine::HAlign::Center,
+                                   engine::VAlign::Center);
+  pHPLabel->setColor(engine::Color3B{0, 0, 0});
+  CommonUtiles::setNormalScale(pHPLabel);
+  pHPLabel->setPosition(pHPBarFrame->position());
+  addChild(pHPLabel, 50);
+
+  DrawNum(iScore, Vec2(getX(260), getY(18)), true, 50, 100, 1);
+
+  pDimLayer = addFullScreen(this, "black_alpha.png", 60);
+  pGameOverTitle = addFullScreen(this, "font_gameover.png", 61);
+
+  pSaveMeCostLabel = engine::Label::create("", "arial", 20, engine::Size(getX(100), getY(718)),
+                                           engine::HAlign::Center, engine::VAlign::Center);
+  pSaveMeCostLabel->setColor(engine::Color3B{0, 255, 255});
+  CommonUtiles::setNormalScale(pSaveMeCostLabel);
+  pSaveMeCostLabel->setPosition(getX(190), getY(475));
+  addChild(pSaveMeCostLabel, 61);
+  pSaveMeCostLabel->setVisible(false);
+
+  pDamageFlash = addFullScreen(this, "red_bg.png", 52);
+
+  schedule(&BattleScene::onTimerMainShooting, kMainShotSeconds);
+  schedule(&BattleScene::onTimerChildShooting, kChildShotSeconds);
+
+  pWarning = engine::Sprite::create("font_warning.png");
+  CommonUtiles::setAdjustScale(pWarning);
+  pWarning->setPosition(windowAt(0.5f, 0.6f));
+  addChild(pWarning, 11);
+  pWarning->setVisible(false);
+
+  // The first wave comes at once; later ones at the stage's period (6 s at stage 0, 0.5 s less
+  // per stage, never below 3 s).
+  onTimerEnemyAppear(0.1f);
+  schedule(&BattleScene::onTimerEnemyAppear, std::max(3.0, (60.0 - 5.0 * g_iLevel) / 10.0));
+  scheduleUpdate();
+
+  pPauseTitle = addFullScreen(this, "font_gamepause.png", 61);
+  pDialogBg = addFullScreen(this, "alertdialog_bg.png", 61);
+
+  pMsgBox = engine::Sprite::create("msg.png");
+  pMsgBox->setPosition(windowAt(0.5f, 0.2f));
+  CommonUtiles::setAdjustScale(pMsgBox);
+  addChild(pMsgBox, 21);
+  pMsgLabel = engine::Label::create("!", "arial", 30, engine::Size(W * 0.5f, H * 0.1f),
+                                    engine::HAlign::Center, engine::VAlign::Center);
+  pMsgLabel->setColor(engine::Color3B{255, 255, 255});
+  engine::Size boxSize = pMsgBox->contentSize();
+  pMsgLabel->setPosition(boxSize.width * 0.5f, boxSize.height * 0.5f);
+  pMsgBox->addChild(pMsgLabel);
+  pMsgBox->setVisible(false);
+  pMsgLabel->setVisible(false);
+
+  // The thunder's top lines up with the plane's top.
+  pThunder = engine::Sprite::create("thunder_0.png");
+  Vec2 p = battle::mainPlanePosition(pMyPlane);
+  float dh = pThunder->boundingBox().size.height - plane->pBody->boundingBox().size.height;
+  pThunder->setPosition(p.x, p.y - dh / 2);
+  CommonUtiles::setAdjustScale(pThunder);
+  addChild(pThunder, 19);
+  pThunder->setVisible(false);
+}
+
+void BattleScene::initMenu() {
+  auto item = [this](const char* image, void (BattleScene::*callback)(engine::Node*)) {
+    return engine::MenuItemImage::create(
+        image, image, [this, callback](engine::Node* n) { (this->*callback)(n); });
+  };
+
+  engine::MenuItemImage* saveMe = item("btn_saveme.png", &BattleScene::onSaveMe);
+  CommonUtiles::setNormalScale(saveMe);
+  saveMe->setPosition(getX(172), getY(418));
+  engine::MenuItemImage* gameEnd = item("btn_gameend.png", &BattleScene::onGameEnd);
+  CommonUtiles::setNormalScale(gameEnd);
+  gameEnd->setPosition(getX(327), getY(418));
+  pSaveMeMenu = engine::Menu::create({saveMe, gameEnd});
+  pSaveMeMenu->setPosition(0, 0);
+  addChild(pSaveMeMenu, 61);
+  pSaveMeMenu->setVisible(false);
+
+  pPauseItem = item("btn_pause.png", &BattleScene::onPause);
+  CommonUtiles::setAdjustScale(pPauseItem);
+  pPauseItem->setPosition(getX(473), getY(62));
+  pSoundItem = item("btn_sound.png", &BattleScene::onSound);
+  CommonUtiles::setAdjustScale(pSoundItem);
+  pSoundItem->setPosition(getX(473), getY(141));
+  pPauseMenu = engine::Menu::create({pPauseItem, pSoundItem});
+  pPauseMenu->setPosition(0, 0);
+  addChild(pPauseMenu, 50);
+  if (!bOptionMusic) {
+    pSoundItem->setNormalImage(engine::Sprite::create("btn_nosound.png"));
+    pSoundItem->setSelectedImage(engine::Sprite::create("btn_nosound.png"));
+  }
+
+  const ToolButton kToolButtons[] = {
+      {"btn_tool0.png", &BattleScene::onEquip3, 49, 392, &g_iEquip2, 65, 420, 200},
+      {"btn_tool1.png", &BattleScene::onEquip2, 49, 492, &g_iEquip3, 65, 520, 300},
+      {"btn_tool2.png", &BattleScene::onEquip1, 49, 592, &g_iEquip4, 65, 620, 400},
+  };
+  std::vector<engine::MenuItemImage*> tools;
+  for (const ToolButton& b : kToolButtons) {
+    engine::MenuItemImage* button = item(b.image, b.callback);
+    CommonUtiles::setAdjustScale(button);
+    button->setPosition(getX(b.x), getY(b.y));
+    tools.push_back(button);
+    DrawNum(*b.count, Vec2(getX(b.countX), getY(b.countY)), true, 50, b.tagBase, 4);
+  }
+  pToolMenu = engine::Menu::create(tools);
+  pToolMenu->setPosition(0, 0);
+  addChild(pToolMenu, 50);
+}
+
+void BattleScene::DrawNum(int value, Vec2 pos, bool leftAligned, int z, int tagBase, int type) {
+  // Strip by type: 1 score, 3 big, 4 small, 5 money; any other falls back to the score digits.
+  const char* strip = "score.png";
+  switch (type) {
+    case 3:
+      strip = "num_xxbig.png";
+      break;
+    case 4:
+      strip = "num_small.png";
+      break;
+    case 5:
+      strip = "num_money.png";
+      break;
+    default:
+      break;
+  }
+  constexpr float kBattleDigitGap = 1;  // points between digits
+  drawDigitStrip(this, value, pos, leftAligned ? kDigitLeft : kDigitCentred, kBattleDigitGap, z,
+                 tagBase, strip);
+}

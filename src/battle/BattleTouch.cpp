@@ -1,0 +1,57 @@
+// Touch steering: the squadron moves by the finger's displacement, the main plane stays inside the
+// window, and its body banks while the finger moves sideways (levelling out is in BattleFire.cpp).
+#include "app/CommonUtiles.h"
+#include "battle/BattleHelpers.h"
+#include "battle/BattleScene.h"
+#include "battle/MyPlane.h"
+
+using engine::Vec2;
+
+void BattleScene::touchesBegan(const engine::TouchSet& touches) {
+  if (touches.empty()) return;
+  Vec2 t = touches.front().location;  // any one touch of the set steers
+  if (!bMyPlaneDead) bTouching = true;
+  ptTouch = t;
+}
+
+void BattleScene::touchesMoved(const engine::TouchSet& touches) {
+  if (touches.empty()) return;
+  Vec2 t = touches.front().location;
+  if (bMyPlaneDead) bTouching = false;
+  if (!bTouching) return;
+
+  // Follow the finger by its displacement, so the plane keeps its offset from the fingertip.
+  pMyPlane->setPosition(pMyPlane->position() + (t - ptTouch));
+
+  // Keep the whole main plane inside the window; the companions may leave it.
+  MainPlane* plane = pMyPlane->pMainPlane;
+  const Vec2 body = plane->pBody->position();
+  const Vec2 p = pMyPlane->position() + body;
+  const engine::Size size = plane->pBody->boundingBox().size;
+  const float halfW = size.width / 2, halfH = size.height / 2;
+  if (p.x < halfW) pMyPlane->setPosition(halfW - body.x, pMyPlane->y());
+  if (p.x > winSize.width - halfW)
+    pMyPlane->setPosition(winSize.width - halfW - body.x, pMyPlane->y());
+  if (p.y < halfH) pMyPlane->setPosition(pMyPlane->x(), halfH - body.y);
+  if (p.y > winSize.height - halfH)
+    pMyPlane->setPosition(pMyPlane->x(), winSize.height - halfH - body.y);
+
+  // Bank towards the sideways motion; a purely vertical move keeps the current image.
+  if (t.x > ptTouch.x && iTiltDir != 1) {
+    battle::loopAnimation(plane->pBody,
+                          battle::format("MyPlane%d Right Animation", plane->iFighterType));
+    iTiltDir = 1;
+  } else if (t.x < ptTouch.x && iTiltDir != -1) {
+    battle::loopAnimation(plane->pBody,
+                          battle::format("MyPlane%d Left Animation", plane->iFighterType));
+    iTiltDir = -1;
+  }
+  ptTouch = t;
+}
+
+// The result panel and buy-dialog answers come with the run-result work; for steering a lifted
+// finger only stops the drag.
+void BattleScene::touchesEnded(const engine::TouchSet& touches) {
+  (void)touches;
+  bTouching = false;
+}

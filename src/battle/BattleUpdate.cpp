@@ -1,0 +1,253 @@
+// The battle's frame update in its ten steps: pause request, scrolling ground, culling, player
+// hits, enemy hits and rams, diamonds, falling items, shield and thunder; and the death sequence.
+#include <cmath>
+
+#include "app/CommonUtiles.h"
+#include "app/GameProfile.h"
+#include "battle/BattleHelpers.h"
+#include "battle/BattleScene.h"
+#include "battle/MyPlane.h"
+#include "enemies/EnemyPlane.h"
+
+using engine::Vec2;
+
+namespace {
+
+constexpr int kScoreTagBase = 100;
+constexpr int kDiamondScore = 30;
+constexpr int kHeartHP = 30;
+constexpr int kMaxPowerLevel = 8;
+constexpr double kShieldPickupSeconds = 6.0;
+constexpr double kGameOverDelaySeconds = 1.0;
+constexpr int kThunderRushScrollFactor = 5;
+
+void playEffect(const char* file) {
+  if (bOptionMusic) CommonUtiles::playEffectSound(file, false);
+}
+
+}  // namespace
+
+void BattleScene::refreshHPDisplay() {
+  MainPlane* plane = pMyPlane->pMainPlane;
+  pHPBar->setPercentage(static_cast<float>(plane->iHP) / static_cast<float>(plane->iMaxHP) *
+                        100.0f);
+  pHPLabel->setText(battle::format("%d", plane->iHP < 0 ? 0 : plane->iHP));
+}
+
+void BattleScene::hideMyPlaneExplosion(engine::Node* node) {
+  node->setVisible(false);
+}
+
+void BattleScene::runMyPlaneDeath() {
+  engine::Sprite* explosion = engine::Sprite::create("explosion0_0.png");
+  CommonUtiles::setAdjustScale(explosion);
+  explosion->setPosition(battle::mainPlanePosition(pMyPlane));
+  addChild(explosion, 20);
+  std::vector<engine::IntervalAction*> steps;
+  if (engine::Animate* boom = battle::animateNamed("My Plane Explosion")) steps.push_back(boom);
+  steps.push_back(
+      engine::CallBackNode::create([this](engine::Node* n) { hideMyPlaneExplosion(n); }));
+  explosion->runAction(engine::Sequence::create(steps));
+
+  pMyPlane->setVisible(false);
+  bMyPlaneDead = true;
+  scheduleOnce(&BattleScene::onShowGameOver, kGameOverDelaySeconds);
+}
+
+void BattleScene::update(float dt) {
+  (void)dt;  // everything here moves per displayed frame
+  const float W = winSize.width, H = winSize.height;
+  MainPlane* plane = pMyPlane->pMainPlane;
+  engine::Sprite* body = plane->pBody;
+
+  // 1. Back from the background during a battle: open the pause menu; the frame still runs.
+  if (g_bPauseflag) {
+    showPauseMenu();
+    g_bPauseflag = false;
+  }
+
+  // 2. Ground: wrap a sprite that has gone half a window below, then one design unit down (five
+  // during the thunder rush).
+  const float groundStep = getY(767) * (bEquip2Active ? kThunderRushScrollFactor : 1);
+  for (engine::Sprite* bg : *arrBackground) {
+    if (bg->y() < -0.5f * H) bg->setPosition(bg->x(), bg->y() + 2 * H);
+    bg->setPosition(bg->x(), bg->y() - groundStep);
+  }
+
+  // 3. Culling of bullets that have left the window.
+  auto cull = [](engine::Array<engine::Sprite>* list, auto outside) {
+    for (size_t i = 0; i < list->size();) {
+      engine::Sprite* b = list->at(i);
+      if (outside(b)) {
+        b->removeFromParent(true);
+        list->removeAt(i);
+      } else {
+        ++i;
+      }
+    }
+  };
+  auto playerOut = [W, H](engine::Sprite* b) { return b->y() > H || b->x() > W || b->x() < 0; };
+  cull(arrMainBullet, playerOut);
+  cull(arrChildBullet, playerOut);
+  cull(arrEnemyBullet,
+       [W, H](engine::Sprite* b) { return b->y() > H || b->y() < 0 || b->x() > W || b->x() < 0; });
+
+  // 4. Player bullets against enemies: a bullet hits at most the first enemy it overlaps.
+  for (engine::Array<engine::Sprite>* list : {arrMainBullet, arrChildBullet}) {
+    for (size_t i = 0; i < list->size();) {
+      engine::Sprite* bullet = list->at(i);
+      bool hit = false;
+      for (size_t j = 0; j < arrEnemy->size(); ++j) {
+        EnemyPlane* enemy = arrEnemy->at(j);
+        if (!isEnemyCollision(bullet, enemy, true)) continue;
+        enemy->iLife -= bullet->tag();
+        enemy->hitEvent();  // may remove the enemy from arrEnemy
+        bullet->removeFromParent(true);
+        list->removeAt(i);
+        hit = true;
+        break;
+      }
+      if (!hit) ++i;
+    }
+  }
+
+  // 5. Enemy bullets against the main plane, unless shielded or in the thunder rush.
+  if (!bShieldActive && !bEquip2Active) {
+    for (size_t i = 0; i < arrEnemyBullet->size() && !bMyPlaneDead;) {
+      engine::Sprite* bullet = arrEnemyBullet->at(i);
+      if (!isMyPlaneCollision(bullet, body, true)) {
+        ++i;
+        continue;
+      }
+      plane->iHP -= bullet->tag();
+      refreshHPDisplay();
+      bullet->removeFromParent(true);
+      arrEnemyBullet->removeAt(i);
+      if (plane->iHP < 1) {
+        playEffect("sound/explode4.mp3");
+        runMyPlaneDeath();
+        break;
+      }
+    }
+  }
+
+  // 6. Enemies ramming the main plane: ordinary ones die of it, bosses keep hurting.
+  for (size_t j = 0; j < arrEnemy->size() && !bMyPlaneDead;) {
+    EnemyPlane* enemy = arrEnemy->at(j);
+    if (!isMyPlaneCollision1(enemy, body, true)) {
+      ++j;
+      continue;
+    }
+    if (!bShieldActive) {
+      plane->iHP -= enemy->iCrashDamage;
+      refreshHPDisplay();
+    }
+    if (enemy->iEnemyType <= 5) {
+      enemy->iLife = 0;
+      enemy->hitEvent();  // removes it from arrEnemy, so the same index comes next
+      if (j < arrEnemy->size() && arrEnemy->at(j) == enemy) ++j;
+    } else {
+      ++j;
+    }
+    if (plane->iHP < 1) {
+      runMyPlaneDeath();
+      break;
+    }
+  }
+
+  const Vec2 P = battle::mainPlanePosition(pMyPlane);
+
+  // 7. Diamonds: pulled towards the plane in the lower half; one collected or lost per frame.
+  for (size_t i = 0; i < arrDiamond->size(); ++i) {
+    engine::Sprite* diamond = arrDiamond->at(i);
+    if (diamond->y() < 0.5f * H) {
+      const float D = std::sqrt(W * W + H * H);
+      const int a = getDegreeTwoPoints(diamond->position(), P);
+      const double t = D / (15 * getX(1));
+      const float kRadiansPerDegree = 3.14159265f / 180.0f;
+      diamond->runAction(engine::MoveBy::create(
+          t, Vec2(D * std::cos(static_cast<float>(a) * kRadiansPerDegree), 0)));
+      diamond->runAction(engine::MoveBy::create(t, Vec2(0, -D)));
+    }
+    if (diamond->y() < 0) {
+      diamond->removeFromParent(true);
+      arrDiamond->removeAt(i);
+      break;
+    }
+    if (!bMyPlaneDead && isMyPlaneCollision(diamond, body, true)) {
+      iScore += kDiamondScore;
+      for (int k = 0, n = digitCount(iScore); k < n; ++k) removeChildByTag(kScoreTagBase + k);
+      DrawNum(iScore, Vec2(getX(240), getY(18)), true, 50, kScoreTagBase, 1);
+      diamond->removeFromParent(true);
+      arrDiamond->removeAt(i);
+      break;
+    }
+  }
+
+  // 8. Falling items, Heart, PowerUp, Shield: one design unit down per frame, bouncing between
+  // the side edges, lost below the window, applied on contact.
+  enum class Effect { Heart, PowerUp, Shield };
+  struct Falling {
+    int& state;
+    engine::Sprite* sprite;
+    float& speedX;
+    Effect effect;
+  };
+  Falling items[] = {{iHeartItemState, pHeartItem, fHeartItemSpeedX, Effect::Heart},
+                     {iPowerUpItemState, pPowerUpItem, fPowerUpItemSpeedX, Effect::PowerUp},
+                     {iShieldItemState, pShieldItem, fShieldItemSpeedX, Effect::Shield}};
+  for (Falling& item : items) {
+    if (item.state != 1) continue;
+    engine::Sprite* s = item.sprite;
+    s->setPosition(s->position() + Vec2(item.speedX, -getY(767)));
+    const engine::Size box = s->boundingBox().size;
+    if (s->x() < box.width / 2 + 1)
+      item.speedX = getX(1);
+    else if (s->x() > W - box.width / 2 - 1)
+      item.speedX = -getX(1);
+    if (s->y() < -box.height / 2) {
+      s->setVisible(false);
+      item.state = 0;
+    }
+    if (bMyPlaneDead || !isMyPlaneCollision(s, body, true)) continue;
+    switch (item.effect) {
+      case Effect::Heart:
+        playEffect("sound/toolcatch.mp3");
+        plane->iHP += kHeartHP;  // may rise above iMaxHP; the bar then stays full
+        refreshHPDisplay();
+        break;
+      case Effect::PowerUp:
+        playEffect("sound/toolcatch.mp3");
+        plane->iPowerLevel = std::min(kMaxPowerLevel, plane->iPowerLevel + 1);
+        break;
+      case Effect::Shield:
+        if (pShieldEndAction) {  // caught while blinking: back to a steady shield
+          pShield->stopAction(pShieldEndAction);
+          pShield->setOpacity(255);
+        }
+        playEffect("sound/toolcatch.mp3");
+        bShieldActive = true;
+        // A release still pending keeps its elapsed time; only its interval becomes 6 s.
+        schedule(&BattleScene::onReleaseShield, kShieldPickupSeconds);
+        break;
+    }
+    s->setVisible(false);
+    item.state = 0;
+  }
+
+  // 9. Shield over the plane.
+  pShield->setVisible(bShieldActive);
+  if (bShieldActive) pShield->setPosition(P);
+
+  // 10. Thunder over the plane during the rush, tops lined up.
+  if (bEquip2Active) {
+    pThunder->setVisible(true);
+    float dh = pThunder->boundingBox().size.height - body->boundingBox().size.height;
+    pThunder->setPosition(P.x, P.y - dh / 2);
+    if (pThunder->numberOfRunningActions() == 0)
+      battle::loopAnimation(pThunder, "Equip2 Animation");
+  } else {
+    pThunder->setVisible(false);
+    pThunder->stopAllActions();
+  }
+}
