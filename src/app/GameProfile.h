@@ -1,0 +1,78 @@
+// The player's profile: plain globals mirrored key by key in the settings store, the one table
+// (global, key, type, default) that drives loading, state dumps and tests, screen codes, prices.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// --- persisted globals (defaults apply when a key is missing) ---
+extern bool bOptionMusic;           // "MusicOption": sound on (music and every effect)
+extern int g_iPlayerType;           // "PlayerType": the selected fighter, 1..4
+extern int g_iCoins;                // "CoinS"
+extern int g_iDiamonds;             // "Diamonds"
+extern int g_iBestScore;            // "BestScore": highest normal-world run score
+extern int g_iToolCount1;           // "Tool1Count" .. "Tool6Count": upgrade materials
+extern int g_iToolCount2;
+extern int g_iToolCount3;
+extern int g_iToolCount4;
+extern int g_iToolCount5;
+extern int g_iToolCount6;
+extern int g_iEquip1;               // "Equip1Count": equipment item 1 (no battle consumes it)
+extern int g_iEquip2;               // "Equip2Count": tool behind the first battle tool button
+extern int g_iEquip3;               // "Equip3Count": second button
+extern int g_iEquip4;               // "Equip4Count": third button
+extern int g_iBossWorldLevel;       // "BossWorldLevel": current Underworld level
+extern bool g_bBossWorldFlag;       // "BossWorldFlag": that level is unlocked and not yet beaten
+extern bool g_bNextSceneFlag;       // "NextSceneFlag": the next battle is a boss battle
+extern int g_iPlayerLevel[4];       // "Player%dLevel": element i is fighter i + 1
+extern int g_iChildPlayerLevel[6];  // "ChildPlayer%dLevel": element i is companion i + 1
+
+// --- not persisted ---
+extern int g_iLevel;      // current normal-world stage, from 0
+extern int g_iSceneType;  // SceneType of the screen showing; 0 until the main menu first shows
+extern int g_adsNum;      // game-over screens shown in this process
+
+// Codes kept in g_iSceneType; each screen stores its own at the start of its set-up.
+enum SceneType {
+  kSceneNone = 0,        // loading and title screens set no code
+  kSceneMainMenu = 1,    // MainMenuScene
+  kSceneAirplane = 2,    // AirplaneScene, fighter upgrade
+  kSceneEquipShop = 3,   // EquipShopScene, equipment shop
+  kSceneBossSetting = 4, // BossSettingScene, Underworld select
+  kSceneAnimal = 5,      // AnimalScene, companion upgrade
+  kSceneBattle = 6,      // BattleScene
+  kSceneBossBattle = 7,  // BossBattleScene
+};
+
+// --- price tables ---
+extern const int iEquip[7];          // material-2 cost of a fighter upgrade, by level - 1
+extern const int iDiamond[7];        // diamond cost of the same upgrade, by level - 1
+extern const int diamondNum[8];      // diamonds in each purchasable pack, menu order
+extern const int coinDiamondNum[8];  // diamonds paid for coin pack 0..7
+extern const int coinNum[8];         // coins received for coin pack 0..7
+
+// One persisted value. Scalars have index -1; array elements name their array and index.
+struct ProfileKey {
+  enum Type { kInt, kBool };
+  const char* global;  // code name of the global ("g_iPlayerLevel")
+  int index;           // element of an array global, or -1
+  std::string key;     // settings-store key ("Player2Level")
+  Type type;
+  int* intValue;    // the global (kInt), else null
+  bool* boolValue;  // the global (kBool), else null
+  int defaultValue;  // for kBool: 0 or 1
+};
+
+// Every persisted key, in the order the loading screen reads them.
+const std::vector<ProfileKey>& profileKeys();
+const ProfileKey* findProfileKey(const std::string& key);
+
+// Reads every key of profileKeys() from the settings store into its global, in table order.
+// A stored "PlayerType" outside 1..4 would index g_iPlayerLevel out of bounds: it is taken as 1,
+// with a log line.
+void loadProfile();
+// Writes the global behind `key` into the store (no flush); false for an unknown key.
+bool writeProfileKey(const std::string& key);
+// Every global (persisted and not) back to zero, as before the loading screen ran (tests).
+void clearProfileGlobals();

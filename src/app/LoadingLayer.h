@@ -1,0 +1,22 @@
+// LoadingLayer: the first screen. Shows the splash art, reads the whole profile, registers every
+// named frame animation and hands over to the next screen one second after its set-up.
+#pragma once
+
+#include "engine/Node.h"
+
+namespace engine {
+class Scene;
+}
+
+class LoadingLayer : public engine::Layer {
+ public:
+  static engine::Scene* scene();
+  static LoadingLayer* create();
+  ~LoadingLayer() override;
+  bool init() override;
+  // Runs once, 1.0 s after init: unschedules itself and cross-fades (0.3 s) to the next screen.
+  void NextScene(float dt);
+
+  // Registers the animations of kLoadingAnimations in the animation cache (names exact).
+  static void registerAnimations();
+};

@@ -1,0 +1,19 @@
+// The state dump: a JSON snapshot of the globals and the running screen, written by the host's
+// --dump-state option and read by tests. Screens add their own record through StateDumpable.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+// Implemented by screens (main layers) that have a record worth dumping.
+struct StateDumpable {
+  virtual ~StateDumpable() = default;
+  virtual void dumpState(nlohmann::json& out) const = 0;
+};
+
+// "frame" (frames stepped so far), "scene" (class of the running scene's main layer),
+// "transitioning", "director_paused", "globals" (every profile global by code name, arrays as
+// arrays, plus g_iLevel, g_iSceneType, g_adsNum, g_bBattleSceneFlag, g_bPauseflag), then the
+// keys the main layer adds when it is a StateDumpable.
+nlohmann::json dumpGameState();
+// Only the "globals" object of the dump.
+nlohmann::json dumpGlobals();

@@ -1,0 +1,46 @@
+// Game test fixture: boots the engine harness and prepares the globals as launch and the loading
+// screen do, so that any screen can be run directly.
+#include "support/game/GameHarness.h"
+
+#include "app/CommonUtiles.h"
+#include "app/GameProfile.h"
+#include "app/LoadingLayer.h"
+#include "desktop/SceneFactories.h"
+
+namespace testing_support {
+
+GameHarness::GameHarness(int width, int height) : EngineHarness(width, height) {
+  auto& d = director();
+  setupScaleGlobals(d.winSize(), d.winSizeInPixels());
+  clearProfileGlobals();
+  loadProfile();
+  g_iLevel = 0;
+  LoadingLayer::registerAnimations();
+  desktop::registerGameScenes();
+}
+
+GameHarness::~GameHarness() {
+  engine::AnimationCache::instance().clear();
+  clearProfileGlobals();
+}
+
+void GameHarness::restartProfile() {
+  auto& settings = engine::Settings::instance();
+  settings.close();
+  settings.open(dataDir());
+  clearProfileGlobals();
+  loadProfile();
+  g_iLevel = 0;
+}
+
+void GameHarness::showScene(engine::Scene* scene) {
+  auto& d = director();
+  if (!d.runningScene()) {
+    d.runWithScene(scene);
+  } else {
+    d.replaceScene(scene);
+    step(1);
+  }
+}
+
+}  // namespace testing_support
