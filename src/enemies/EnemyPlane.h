@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -31,10 +32,10 @@ class EnemyPlane : public engine::Sprite {
   // Selects the flight kind (1 straight, 2 dive, 3 boss entry, 4 swerve); kind 4 also fixes the
   // swerve direction from the side of the screen the plane starts on.
   void runFlyingAction(int kind);
-  void hideLifeBar(float dt);            // one-shot, 3 s after the last hit
+  void hideLifeBar(float dt);              // one-shot, 3 s after the last hit
   void hideExplosion(engine::Node* node);  // end of an explosion animation
-  void onTimerEnemyFlying(float dt);     // every 1/30 s
-  void onTimerEnemyShooting(float dt);   // every H / iSpeed / 120 s
+  void onTimerEnemyFlying(float dt);       // every 1/30 s
+  void onTimerEnemyShooting(float dt);     // every H / iSpeed / 120 s
   // Called after the caller has lowered iLife: life bar, flash, and at 0 or less destruction,
   // score and drops.
   void hitEvent();
@@ -46,7 +47,8 @@ class EnemyPlane : public engine::Sprite {
   engine::Vec2 planePosition() const;
   bool isBoss() const { return iEnemyType >= 6; }
 
-  // --- record, in declaration order (names are the game's vocabulary: tests and dumps use them) ---
+  // --- record, in declaration order (names are the game's vocabulary: tests and dumps use them)
+  // ---
   BattleScene* pBattleScene = nullptr;          // owner in the normal world, not owned
   BossBattleScene* pBossBattleScene = nullptr;  // owner in the boss world, not owned
   int32_t iParentType = 0;   // 1 normal world, 2 boss world, 0 before set-up; others: no owner
@@ -58,24 +60,33 @@ class EnemyPlane : public engine::Sprite {
   int32_t iSpeed = 0;        // points per flight tick; also sets the fire interval
   int32_t iCrashDamage = 0;  // HP taken from the main plane on contact
   int32_t iKillScore = 0;
-  int32_t iBulletPower = 0;  // damage of each bullet (its node tag)
+  int32_t iBulletPower = 0;                  // damage of each bullet (its node tag)
   engine::Sprite* pPlaneSprite = nullptr;    // the visible body, child of the node
   engine::Sprite* pLifeFrame = nullptr;      // "enemylife_frame.png", child of the body at z 1
   engine::Sprite* pLifeBarSprite = nullptr;  // "enemylife_bar.png", drawn by pLifeBar
   engine::ProgressBar* pLifeBar = nullptr;   // child of the frame at z 2, percent of iMaxLife
-  int32_t iFlyingType = 0;    // 1..4
-  int32_t iShootingType = 0;  // 1 none, 2 twin fan, 3 aimed (fighters only)
-  bool bBossPatrol = false;   // the endless patrol action has started
-  bool bBossArrived = false;  // the entry descent is over
-  bool bTurned = false;       // kinds 2 and 4 have passed their turn line
-  int32_t iTurnDirection = 0;  // kind 4: +1 swerve right, -1 left
-  float fBossDescent = 0;      // points still to descend on entry
+  int32_t iFlyingType = 0;                   // 1..4
+  int32_t iShootingType = 0;                 // 1 none, 2 twin fan, 3 aimed (fighters only)
+  bool bBossPatrol = false;                  // the endless patrol action has started
+  bool bBossArrived = false;                 // the entry descent is over
+  bool bTurned = false;                      // kinds 2 and 4 have passed their turn line
+  int32_t iTurnDirection = 0;                // kind 4: +1 swerve right, -1 left
+  float fBossDescent = 0;                    // points still to descend on entry
 
  private:
   // Shared set-up of both owners after the owner fields are set; `withStats` false gives all
   // stats 0 (boss-world planes of a fighter type).
   void setUpPlane(int type, engine::Vec2 position, bool withStats);
 
-  // Owner-neutral access; each branches on iParentType and does nothing for an unknown owner.
-  engine::Layer* ownerLayer() const;
+  // Body image of this plane's type: "enemy_<type>_<frame>.png" for fighters, "boss_<type - 5>_
+  // <frame>.png" for bosses (and, in the boss world, for any type outside 0..5).
+  std::string bodyImageName(int frame) const;
+
+  // Destruction helpers (EnemyDamage.cpp), written once for either owner layer.
+  template <class Owner>
+  void spawnExplosion(Owner& owner, engine::Vec2 at);
+  template <class Owner>
+  void spawnDiamond(Owner& owner, int colour, engine::Vec2 at);
+  template <class Owner>
+  void dropLoot(Owner& owner, engine::Vec2 at);
 };

@@ -1,0 +1,144 @@
+// The battle's wave timeline and stages: the wave timer with its draws and formation tables, the
+// boss call with its warning, the stage start (new background, faster timer) and the stage end.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/CommonUtiles.h"
+#include "app/GameProfile.h"
+#include "battle/BattleScene.h"
+#include "enemies/EnemyPlane.h"
+
+namespace {
+
+// Formations of a group of n planes: column i (1..n) stands at x = W / xDivisor * i; each
+// formation lists the column heights in multiples of H. Every wave starts above the top edge.
+struct GroupRule {
+  int n;
+  int xDivisor;
+  int formations;   // f is drawn from 1..formations
+  int flightKinds;  // k is drawn from 1..flightKinds (kind 4, the swerve, only for 4 and 6)
+  std::vector<std::vector<float>> heights;  // per formation; empty: the diamond
+};
+
+const GroupRule kGroups[] = {
+    {3, 4, 3, 3, {{1.5f, 1.5f, 1.5f}, {1.5f, 1.6f, 1.5f}, {1.6f, 1.5f, 1.6f}}},
+    {4, 5, 3, 4, {{1.5f, 1.5f, 1.5f, 1.5f}, {1.6f, 1.6f, 1.5f, 1.5f}, {1.5f, 1.5f, 1.6f, 1.6f}}},
+    {5,
+     6,
+     4,
+     3,
+     {{1.5f, 1.5f, 1.5f, 1.5f, 1.5f},
+      {1.7f, 1.6f, 1.5f, 1.6f, 1.7f},
+      {1.5f, 1.6f, 1.7f, 1.6f, 1.5f},
+      {}}},
+    {6,
+     7,
+     3,
+     4,
+     {{1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f},
+      {1.5f, 1.6f, 1.7f, 1.8f, 1.7f, 1.6f},
+      {1.6f, 1.7f, 1.8f, 1.7f, 1.6f, 1.5f}}},
+};
+
+// Formation 4 of a group of five: a diamond with a centre, in creation order (fractions of W, H).
+constexpr float kDiamond[5][2] = {
+    {0.25f, 1.6f}, {0.5f, 1.7f}, {0.5f, 1.6f}, {0.5f, 1.5f}, {0.75f, 1.6f}};
+
+// Seconds between wave calls at a stage: 6.0 at stage 0, half a second less per stage, 3.0 at
+// least.
+float wavePeriod(int level) {
+  return std::max(3.0f, static_cast<float>(60 - 5 * level) / 10.0f);
+}
+
+constexpr int kBossEvery = 10;  // every tenth call of the wave timer is a boss call
+
+}  // namespace
+
+void BattleScene::onTimerEnemyAppear(float) {
+  const float W = winSize.width, H = winSize.height;
+  iWaveCount += 1;
+
+  if (iWaveCount % kBossEvery == 0) {
+    // Warning: three blinks in 1 s, then out through the top in 2 s, where it stays.
+    pWarning->setPosition(W * 0.5f, H * 0.6f);
+    pWarning->setVisible(true);
+    pWarning->runAction(engine::Sequence::create(
+        {engine::Blink::create(1.0, 3), engine::MoveBy::create(2.0, {0, H})}));
+    bBossAppeared = true;
+    if (bEquip2Active) bEquip2Active = false;
+
+    const int type = ((iWaveCount / kBossEvery - 1) % 4) + 6;  // 6, 7, 8, 9, 6, ...
+    if (type == 9) engine::log("Boss 4 Appear");
+    EnemyPlane* boss = EnemyPlane::initEnemyPlane(type, {W * 0.5f, H * 1.5f}, this);
+    addChild(boss);
+    boss->runFlyingAction(3);
+    arrEnemy->push(boss);
+    unschedule(&BattleScene::onTimerEnemyAppear);  // no wave while the boss lives
+    return;
+  }
+
+  // The draws, in this order: type, group size, formation, flight kind.
+  const int t = static_cast<int>(lrand48() % 6);
+  const int n = t > 3 ? static_cast<int>(lrand48() % 3) + 3 : static_cast<int>(lrand48() % 4) + 3;
+  const GroupRule& group = kGroups[n - 3];
+  const int f = static_cast<int>(lrand48() % group.formations) + 1;
+  const int k = static_cast<int>(lrand48() % group.flightKinds) + 1;
+
+  const std::vector<float>& heights = group.heights[static_cast<size_t>(f - 1)];
+  for (int i = 1; i <= n; ++i) {
+    engine::Vec2 at;
+    if (heights.empty())
+      at = {W * kDiamond[i - 1][0], H * kDiamond[i - 1][1]};
+    else
+      at = {W / static_cast<float>(group.xDivisor) * static_cast<float>(i),
+            H * heights[static_cast<size_t>(i - 1)]};
+    EnemyPlane* plane = EnemyPlane::initEnemyPlane(t, at, this);
+    addChild(plane);
+    plane->runFlyingAction(k);
+    arrEnemy->push(plane);
+  }
+}
+
+void BattleScene::onBackgroundChange() {
+  const float W = winSize.width, H = winSize.height;
+
+  // The previous pair has faded out; nothing uses it any more, so it leaves the layer.
+  engine::Array<engine::Sprite>* old = arrBackground;
+  arrBackground = engine::Array<engine::Sprite>::create();
+  arrBackground->retain();
+  if (old) {
+    for (engine::Sprite* s : old->snapshot()) s->removeFromParent(true);
+    old->release();
+  }
+
+  char name[48];
+  std::snprintf(name, sizeof name, "img_bg_level_%d.png", g_iLevel % 4);  // four backgrounds repeat
+  const float heights[2] = {0.5f, 1.5f};
+  for (float h : heights) {
+    engine::Sprite* bg = engine::Sprite::create(name);
+    CommonUtiles::setNormalScale(bg);
+    bg->setPosition(W * 0.5f, H * h);
+    addChild(bg, 0);
+    arrBackground->push(bg);
+    bg->setOpacity(0);
+    bg->runAction(engine::FadeIn::create(1.0));
+  }
+
+  onTimerEnemyAppear(0.1f);
+  schedule(&BattleScene::onTimerEnemyAppear, wavePeriod(g_iLevel));
+}
+
+void BattleScene::onLevelUp() {
+  g_iLevel += 1;
+  bBossAppeared = false;
+  // The next stage, with its first wave, starts when the old ground has faded out (1 s).
+  if (!arrBackground || arrBackground->size() < 2) {
+    onBackgroundChange();
+    return;
+  }
+  arrBackground->at(0)->runAction(engine::FadeOut::create(1.0));
+  arrBackground->at(1)->runAction(engine::Sequence::create(
+      {engine::FadeOut::create(1.0), engine::CallBack::create([this] { onBackgroundChange(); })}));
+}
