@@ -160,6 +160,7 @@ class RepeatForever : public Action {
 class CallBack : public IntervalAction {
  public:
   static CallBack* create(std::function<void()> fn);
+  void start(Node* target) override;
   void update(float t) override;
 
  private:
@@ -171,6 +172,7 @@ class CallBack : public IntervalAction {
 class CallBackNode : public IntervalAction {
  public:
   static CallBackNode* create(std::function<void(Node*)> fn);
+  void start(Node* target) override;
   void update(float t) override;
 
  private:
@@ -192,7 +194,7 @@ class Animate : public IntervalAction {
 
  private:
   explicit Animate(Animation* a);
-  Animation* animation_;          // retained
+  Animation* animation_;             // retained
   SpriteFrame* original_ = nullptr;  // retained while running
   int shown_ = -1;
 };
@@ -218,6 +220,7 @@ class ActionManager {
   std::vector<Entry*> entries_;
   std::vector<const Node*> paused_;
   bool updating_ = false;
+  void purge();  // frees entries of finished or stopped actions, outside a step
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/Action.h"
 #include "engine/Node.h"
@@ -11,6 +12,8 @@
 #include "engine/Scheduler.h"
 
 namespace engine {
+
+class MenuItemImage;
 
 class Director {
  public:
@@ -88,6 +91,11 @@ class Director {
   uint64_t frames_ = 0;
   struct MenuClaim;
   std::vector<MenuClaim*> claims_;
+  Transition* pendingAfter_ = nullptr;  // asked for while another transition still runs
+  std::vector<int> ignoredTouches_;     // ids of touches begun during a transition
+  void dropClaims();
+  void releaseClaim(std::vector<MenuClaim*>::iterator it);
+  MenuItemImage* menuItemAt(Scene* scene, Vec2 location) const;
 };
 
 }  // namespace engine

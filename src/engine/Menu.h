@@ -29,7 +29,10 @@ class MenuItemImage : public Node {
   Sprite* normalImage() const { return normal_; }
   Sprite* selectedImage() const { return selected_; }
   Sprite* disabledImage() const { return disabled_; }
-  void setEnabled(bool on) { enabled_ = on; }
+  void setEnabled(bool on) {
+    enabled_ = on;
+    refreshImages();
+  }
   bool isEnabled() const { return enabled_; }
   bool isSelected() const { return selected_state_; }
   void setCallback(Callback cb) { callback_ = std::move(cb); }
@@ -45,7 +48,7 @@ class MenuItemImage : public Node {
   MenuItemImage() = default;
   void replace(Sprite*& slot, Sprite* s);
   void refreshImages();
-  Sprite* normal_ = nullptr;    // children of the item
+  Sprite* normal_ = nullptr;  // children of the item
   Sprite* selected_ = nullptr;
   Sprite* disabled_ = nullptr;
   bool enabled_ = true;

@@ -1,0 +1,226 @@
+// The audio engine on SDL2_mixer: one music stream and a cache of effect chunks, MP3 files
+// under the resource directory. Every request is recorded, with or without a device.
+#include "engine/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+struct Audio::Impl {
+  bool device = false;
+  std::map<std::string, Mix_Music*> music;  // by file name, loaded once
+  std::map<std::string, Mix_Chunk*> effects;
+  std::set<std::string> reported;            // files already said to be missing
+  float musicVolume = 1, effectsVolume = 1;  // 0..1
+
+  Mix_Music* loadMusic(const std::string& dir, const std::string& file);
+  Mix_Chunk* loadEffect(const std::string& dir, const std::string& file);
+};
+
+namespace {
+int mixerVolume(float v) {
+  if (v < 0) v = 0;
+  if (v > 1) v = 1;
+  return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
+}
+}  // namespace
+
+Audio& Audio::instance() {
+  static Audio audio;
+  return audio;
+}
+
+bool Audio::open() {
+  if (!impl_) impl_ = new Impl();
+  if (impl_->device) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log("audio: no audio device (%s); the game stays silent", SDL_GetError());
+    return false;
+  }
+  Mix_Init(MIX_INIT_MP3);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    log("audio: the device cannot be opened (%s); the game stays silent", Mix_GetError());
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix_AllocateChannels(32);
+  impl_->device = true;
+  Mix_VolumeMusic(mixerVolume(impl_->musicVolume));
+  Mix_Volume(-1, mixerVolume(impl_->effectsVolume));
+  return true;
+}
+
+void Audio::shutdown() {
+  if (impl_) {
+    if (impl_->device) {
+      Mix_HaltChannel(-1);
+      Mix_HaltMusic();
+    }
+    for (auto& [name, m] : impl_->music)
+      if (m) Mix_FreeMusic(m);
+    for (auto& [name, c] : impl_->effects)
+      if (c) Mix_FreeChunk(c);
+    if (impl_->device) {
+      Mix_CloseAudio();
+      Mix_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    delete impl_;
+    impl_ = nullptr;
+  }
+  musicFile_.clear();
+  musicPaused_ = false;
+  musicStarted_ = false;
+  history_.clear();
+}
+
+namespace {
+std::string fullPath(const std::string& dir, const std::string& file) {
+  return (std::filesystem::path(dir) / file).string();
+}
+}  // namespace
+
+// Loads on first use; null (and one log line per file) when the file is missing or unreadable.
+Mix_Music* Audio::Impl::loadMusic(const std::string& dir, const std::string& file) {
+  Impl* impl = this;
+  auto it = impl->music.find(file);
+  if (it != impl->music.end()) return it->second;
+  Mix_Music* m = nullptr;
+  if (impl->device) m = Mix_LoadMUS(fullPath(dir, file).c_str());
+  if (!m && impl->reported.insert(file).second)
+    log("audio: cannot load music %s (%s)", file.c_str(),
+        impl->device ? Mix_GetError() : "no device");
+  if (m || impl->device) impl->music[file] = m;
+  return m;
+}
+
+Mix_Chunk* Audio::Impl::loadEffect(const std::string& dir, const std::string& file) {
+  Impl* impl = this;
+  auto it = impl->effects.find(file);
+  if (it != impl->effects.end()) return it->second;
+  Mix_Chunk* c = nullptr;
+  if (impl->device) c = Mix_LoadWAV(fullPath(dir, file).c_str());
+  if (!c && impl->reported.insert(file).second)
+    log("audio: cannot load sound %s (%s)", file.c_str(),
+        impl->device ? Mix_GetError() : "no device");
+  if (c || impl->device) impl->effects[file] = c;
+  return c;
+}
+
+void Audio::preloadMusic(const std::string& file) {
+  history_.push_back("preloadMusic " + file);
+  if (!impl_) impl_ = new Impl();
+  impl_->loadMusic(resourceDir_, file);
+}
+
+void Audio::playMusic(const std::string& file, bool loop) {
+  history_.push_back("playMusic " + file + (loop ? " loop" : ""));
+  if (!impl_) impl_ = new Impl();
+  musicFile_ = file;
+  musicStarted_ = true;
+  musicPaused_ = false;
+  Mix_Music* m = impl_->loadMusic(resourceDir_, file);
+  if (m && Mix_PlayMusic(m, loop ? -1 : 1) != 0)
+    log("audio: cannot play music %s (%s)", file.c_str(), Mix_GetError());
+}
+
+void Audio::pauseMusic() {
+  history_.push_back("pauseMusic");
+  if (musicStarted_) musicPaused_ = true;
+  if (impl_ && impl_->device) Mix_PauseMusic();
+}
+
+void Audio::resumeMusic() {
+  history_.push_back("resumeMusic");
+  musicPaused_ = false;
+  if (impl_ && impl_->device) Mix_ResumeMusic();
+}
+
+void Audio::stopMusic() {
+  history_.push_back("stopMusic");
+  musicStarted_ = false;
+  musicPaused_ = false;
+  if (impl_ && impl_->device) Mix_HaltMusic();
+}
+
+void Audio::setMusicVolume(float volume) {
+  char line[48];
+  snprintf(line, sizeof line, "setMusicVolume %.2f", static_cast<double>(volume));
+  history_.push_back(line);
+  if (!impl_) impl_ = new Impl();
+  impl_->musicVolume = volume;
+  if (impl_->device) Mix_VolumeMusic(mixerVolume(volume));
+}
+
+bool Audio::isMusicPlaying() const {
+  // With a device and a loaded file the mixer knows (a music played once ends by itself);
+  // otherwise report what was asked for.
+  if (impl_ && impl_->device) {
+    auto it = impl_->music.find(musicFile_);
+    if (musicStarted_ && it != impl_->music.end() && it->second)
+      return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+  }
+  return musicStarted_ && !musicPaused_;
+}
+
+void Audio::preloadEffect(const std::string& file) {
+  history_.push_back("preloadEffect " + file);
+  if (!impl_) impl_ = new Impl();
+  impl_->loadEffect(resourceDir_, file);
+}
+
+void Audio::unloadEffect(const std::string& file) {
+  history_.push_back("unloadEffect " + file);
+  if (!impl_) return;
+  auto it = impl_->effects.find(file);
+  if (it == impl_->effects.end()) return;
+  if (it->second) {
+    // A chunk must not be freed while a channel still plays it.
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+      if (Mix_GetChunk(ch) == it->second) Mix_HaltChannel(ch);
+    Mix_FreeChunk(it->second);
+  }
+  impl_->effects.erase(it);
+}
+
+int Audio::playEffect(const std::string& file, bool loop) {
+  history_.push_back("playEffect " + file + (loop ? " loop" : ""));
+  if (!impl_) impl_ = new Impl();
+  Mix_Chunk* c = impl_->loadEffect(resourceDir_, file);
+  if (!c) return -1;
+  return Mix_PlayChannel(-1, c, loop ? -1 : 0);  // -1 too when every channel is busy
+}
+
+void Audio::pauseAllEffects() {
+  history_.push_back("pauseAllEffects");
+  if (impl_ && impl_->device) Mix_Pause(-1);
+}
+
+void Audio::resumeAllEffects() {
+  history_.push_back("resumeAllEffects");
+  if (impl_ && impl_->device) Mix_Resume(-1);
+}
+
+void Audio::stopAllEffects() {
+  history_.push_back("stopAllEffects");
+  if (impl_ && impl_->device) Mix_HaltChannel(-1);
+}
+
+void Audio::setEffectsVolume(float volume) {
+  char line[48];
+  snprintf(line, sizeof line, "setEffectsVolume %.2f", static_cast<double>(volume));
+  history_.push_back(line);
+  if (!impl_) impl_ = new Impl();
+  impl_->effectsVolume = volume;
+  if (impl_->device) Mix_Volume(-1, mixerVolume(volume));
+}
+
+}  // namespace engine

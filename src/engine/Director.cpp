@@ -1,0 +1,402 @@
+// The director: scene changes (at once, cross-fade, fade through a colour), pause, the frame
+// step and drawing, and the routing of touches and keys to menus and layers.
+#include "engine/Director.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+
+namespace {
+constexpr double kEpsilon = 1e-9;
+
+// Nodes of a subtree in drawing order (z, then arrival), parents before their children.
+template <class F>
+void walk(Node* node, const F& visit) {
+  visit(node);
+  for (Node* child : node->children()) walk(child, visit);
+}
+
+void pauseTree(Node* node) {
+  walk(node, [](Node* n) { n->pause(); });
+}
+
+bool isInScene(const Node* node, const Scene* scene) {
+  for (const Node* n = node; n; n = n->parent())
+    if (n == scene) return true;
+  return false;
+}
+}  // namespace
+
+struct Director::Transition {
+  Scene* from = nullptr;  // retained; paused for the whole transition
+  double duration = 0;    // seconds
+  double elapsed = 0;
+  bool throughColor = false;
+  Color3B color;
+  bool started = false;  // false until the incoming scene is swapped in
+};
+
+// A touch that began on a menu item: the menu owns it until it ends.
+struct Director::MenuClaim {
+  int touchId;
+  Menu* menu;           // retained
+  MenuItemImage* item;  // retained
+};
+
+Director& Director::instance() {
+  static Director director;
+  return director;
+}
+
+bool Director::init(Size points, Size pixels) {
+  points_ = points;
+  pixels_ = pixels;
+  bool ok = renderer_.initGL();
+  if (!ok) log("engine: the renderer could not be set up; nothing will be drawn");
+  initialized_ = true;
+  paused_ = false;
+  animating_ = true;
+  frames_ = 0;
+  return ok;
+}
+
+void Director::shutdown() {
+  for (MenuClaim* c : claims_) {
+    c->item->release();
+    c->menu->release();
+    delete c;
+  }
+  claims_.clear();
+  if (transition_) {
+    if (transition_->from) {
+      transition_->from->cleanup();
+      transition_->from->release();
+    }
+    delete transition_;
+    transition_ = nullptr;
+  }
+  delete pendingAfter_;
+  pendingAfter_ = nullptr;
+  ignoredTouches_.clear();
+  for (Scene** slot : {&next_, &running_}) {
+    if (Scene* s = *slot) {
+      *slot = nullptr;
+      s->cleanup();
+      s->release();
+    }
+  }
+  // Objects freed by a drain may autorelease others; a few rounds empty the pool.
+  for (int i = 0; i < 8 && AutoreleasePool::instance().size() > 0; ++i)
+    AutoreleasePool::instance().drain();
+  AnimationCache::instance().clear();
+  TextureCache::instance().clear();
+  AutoreleasePool::instance().drain();
+  if (initialized_) renderer_.releaseGL();
+  initialized_ = false;
+  paused_ = false;
+  animating_ = true;
+  frames_ = 0;
+}
+
+void Director::runWithScene(Scene* scene) {
+  if (!scene) return;
+  if (running_ || next_) {
+    replaceScene(scene);
+    return;
+  }
+  scene->retain();
+  running_ = scene;
+}
+
+void Director::replaceScene(Scene* scene) {
+  startTransition(scene, 0, false, {});
+}
+
+void Director::replaceSceneCrossFade(Scene* scene, double seconds) {
+  startTransition(scene, seconds, false, {});
+}
+
+void Director::replaceSceneFade(Scene* scene, double seconds, Color3B color) {
+  startTransition(scene, seconds, true, color);
+}
+
+void Director::startTransition(Scene* scene, double seconds, bool throughColor, Color3B color) {
+  if (!scene) return;
+  scene->retain();
+  delete pendingAfter_;
+  pendingAfter_ = nullptr;
+  if (next_) {
+    // Two requests before a step: the later wins; the earlier scene never ran.
+    next_->cleanup();
+    next_->release();
+  }
+  next_ = scene;
+  if (transition_ && !transition_->started) {
+    delete transition_;
+    transition_ = nullptr;
+  }
+  if (seconds > 0) {
+    auto* pending = new Transition();
+    pending->duration = seconds;
+    pending->throughColor = throughColor;
+    pending->color = color;
+    if (transition_) {
+      // One still running: it ends at the swap; keep the new request aside until then.
+      pendingAfter_ = pending;
+    } else {
+      transition_ = pending;
+    }
+  }
+}
+
+void Director::finishTransition() {
+  Transition* t = transition_;
+  transition_ = nullptr;
+  if (!t) return;
+  if (t->from) {
+    t->from->cleanup();
+    t->from->release();
+  }
+  delete t;
+}
+
+void Director::pause() {
+  paused_ = true;
+}
+void Director::resume() {
+  paused_ = false;
+}
+
+float Director::contentScaleFactor() const {
+  return points_.width > 0 ? pixels_.width / points_.width : 1.0f;
+}
+
+void Director::step(double dt) {
+  ++frames_;
+  if (next_) {
+    Scene* incoming = next_;
+    next_ = nullptr;
+    Transition* pending = nullptr;
+    if (transition_ && transition_->started) {
+      finishTransition();
+      pending = pendingAfter_;
+      pendingAfter_ = nullptr;
+    } else {
+      pending = transition_;
+      transition_ = nullptr;
+    }
+    Scene* outgoing = running_;
+    running_ = incoming;
+    dropClaims();
+    if (outgoing && pending) {
+      pending->from = outgoing;  // our reference moves to the transition
+      pending->started = true;
+      pauseTree(outgoing);
+      transition_ = pending;
+    } else {
+      delete pending;
+      if (outgoing) {
+        outgoing->cleanup();
+        outgoing->release();
+      }
+    }
+  }
+  if (!paused_) {
+    scheduler_.update(dt);
+    actions_.update(dt);
+  }
+  if (transition_ && transition_->started) {
+    transition_->elapsed += dt;
+    if (transition_->elapsed + kEpsilon >= transition_->duration) finishTransition();
+  }
+  AutoreleasePool::instance().drain();
+}
+
+void Director::drawScene() {
+  if (!initialized_) return;
+  renderer_.beginFrame(points_, pixels_, Color4F{0, 0, 0, 1});
+  const Affine identity;
+  Transition* t = (transition_ && transition_->started) ? transition_ : nullptr;
+  if (!t) {
+    if (running_) running_->visit(renderer_, identity);
+  } else {
+    double p = t->duration > 0 ? std::clamp(t->elapsed / t->duration, 0.0, 1.0) : 1.0;
+    if (t->throughColor) {
+      // First half: the old scene darkens into the colour; second half: the new one emerges.
+      Scene* shown = p < 0.5 ? t->from : running_;
+      double cover = p < 0.5 ? p * 2 : (1 - p) * 2;
+      if (shown) shown->visit(renderer_, identity);
+      const Vec2 corners[4] = {
+          {0, 0}, {points_.width, 0}, {0, points_.height}, {points_.width, points_.height}};
+      renderer_.drawColorQuad(corners, Color4B{t->color.r, t->color.g, t->color.b,
+                                               static_cast<uint8_t>(cover * 255 + 0.5)});
+    } else {
+      if (t->from) t->from->visit(renderer_, identity);
+      renderer_.setGlobalAlpha(static_cast<float>(p));
+      if (running_) running_->visit(renderer_, identity);
+      renderer_.setGlobalAlpha(1);
+    }
+  }
+  renderer_.endFrame();
+}
+
+// --- input -------------------------------------------------------------------------------------
+
+void Director::dropClaims() {
+  for (MenuClaim* c : claims_) {
+    c->item->unselect();
+    c->item->release();
+    c->menu->release();
+    delete c;
+  }
+  claims_.clear();
+}
+
+void Director::touchesBegan(const TouchSet& touches) {
+  routeTouches(0, touches);
+}
+void Director::touchesMoved(const TouchSet& touches) {
+  routeTouches(1, touches);
+}
+void Director::touchesEnded(const TouchSet& touches) {
+  routeTouches(2, touches);
+}
+void Director::touchesCancelled(const TouchSet& touches) {
+  routeTouches(3, touches);
+}
+
+void Director::routeTouches(int phase, const TouchSet& touches) {
+  if (!running_) return;
+  if (isTransitioning()) {
+    // Input is ignored while scenes change; so are the later phases of touches begun then.
+    if (phase == 0)
+      for (const Touch& t : touches) ignoredTouches_.push_back(t.id);
+    return;
+  }
+  Scene* scene = running_;
+  scene->retain();
+
+  TouchSet forLayers;
+  for (const Touch& touch : touches) {
+    auto ignored = std::find(ignoredTouches_.begin(), ignoredTouches_.end(), touch.id);
+    if (ignored != ignoredTouches_.end()) {
+      if (phase >= 2) ignoredTouches_.erase(ignored);
+      continue;
+    }
+    auto claim = std::find_if(claims_.begin(), claims_.end(),
+                              [&](MenuClaim* c) { return c->touchId == touch.id; });
+    if (phase == 0) {
+      if (claim != claims_.end()) {
+        // A new touch with an id still held (a lost end): let the old claim go.
+        (*claim)->item->unselect();
+        releaseClaim(claim);
+      }
+      if (MenuItemImage* item = menuItemAt(scene, touch.location)) {
+        auto* c = new MenuClaim{touch.id, static_cast<Menu*>(item->parent()), item};
+        c->menu->retain();
+        item->retain();
+        claims_.push_back(c);
+        item->select();
+        continue;
+      }
+      forLayers.push_back(touch);
+      continue;
+    }
+    if (claim == claims_.end()) {
+      forLayers.push_back(touch);
+      continue;
+    }
+    MenuItemImage* item = (*claim)->item;
+    bool inside =
+        item->isVisibleInTree() && item->isEnabled() && item->containsWorldPoint(touch.location);
+    if (phase == 1) {
+      if (inside)
+        item->select();
+      else
+        item->unselect();
+      continue;
+    }
+    // Ended or cancelled: the claim ends; an end inside a still usable item fires it.
+    item->retain();
+    item->unselect();
+    releaseClaim(claim);
+    bool fire = phase == 2 && inside && isInScene(item, running_) &&
+                static_cast<Menu*>(item->parent())->isEnabled();
+    if (fire) item->activate();
+    item->release();
+  }
+
+  if (!forLayers.empty()) {
+    // Every touch-enabled layer, front to back, kept alive while it handles the set.
+    std::vector<Layer*> layers;
+    walk(scene, [&](Node* n) {
+      if (auto* layer = dynamic_cast<Layer*>(n)) layers.push_back(layer);
+    });
+    std::reverse(layers.begin(), layers.end());
+    for (Layer* l : layers) l->retain();
+    for (Layer* layer : layers) {
+      // A handler may have switched touches off, removed a layer or replaced the scene.
+      if (!layer->isTouchEnabled() || !isInScene(layer, scene)) continue;
+      switch (phase) {
+        case 0:
+          layer->touchesBegan(forLayers);
+          break;
+        case 1:
+          layer->touchesMoved(forLayers);
+          break;
+        case 2:
+          layer->touchesEnded(forLayers);
+          break;
+        default:
+          layer->touchesCancelled(forLayers);
+          break;
+      }
+    }
+    for (Layer* l : layers) l->release();
+  }
+  scene->release();
+}
+
+void Director::releaseClaim(std::vector<MenuClaim*>::iterator it) {
+  MenuClaim* c = *it;
+  claims_.erase(it);
+  c->item->release();
+  c->menu->release();
+  delete c;
+}
+
+MenuItemImage* Director::menuItemAt(Scene* scene, Vec2 location) const {
+  // Menus in drawing order; the last drawn is the topmost and is asked first.
+  std::vector<Menu*> menus;
+  walk(scene, [&](Node* n) {
+    if (auto* menu = dynamic_cast<Menu*>(n)) menus.push_back(menu);
+  });
+  for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
+    Menu* menu = *it;
+    if (!menu->isEnabled() || !menu->isVisibleInTree()) continue;
+    if (MenuItemImage* item = menu->itemAt(location)) return item;
+  }
+  return nullptr;
+}
+
+void Director::keyPressed(Key key) {
+  if (!running_ || isTransitioning()) return;
+  Scene* scene = running_;
+  scene->retain();
+  std::vector<Layer*> layers;
+  walk(scene, [&](Node* n) {
+    if (auto* layer = dynamic_cast<Layer*>(n)) layers.push_back(layer);
+  });
+  std::reverse(layers.begin(), layers.end());
+  for (Layer* l : layers) l->retain();
+  for (Layer* layer : layers)
+    if (layer->isKeypadEnabled() && isInScene(layer, scene)) layer->keyPressed(key);
+  for (Layer* l : layers) l->release();
+  scene->release();
+}
+
+}  // namespace engine
