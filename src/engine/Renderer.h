@@ -32,7 +32,8 @@ class Renderer {
   Size projectionSize() const { return projection_; }
 
   // Queues a quad: four corners in world points (bottom-left, bottom-right, top-left, top-right),
-  // texture coordinates of the sub-rectangle, and colour with opacity (0..255).
+  // texture coordinates of the sub-rectangle as {u left, v top, u right, v bottom} (v = 0 is the
+  // first row in memory, the top of an image file), and colour with opacity (0..255).
   void drawQuad(Texture* texture, const Vec2 corners[4], const float uv[4], Color3B color,
                 uint8_t opacity);
   // Untextured coloured quad (fades, fps overlay background).
@@ -44,6 +45,10 @@ class Renderer {
   // Submits queued quads. Anything that changes GL state directly calls this first.
   void flush();
   void endFrame();
+
+  // Reads the default framebuffer (call after drawing, before the swap) as RGBA8, top row first,
+  // for screenshots. False when nothing could be read.
+  bool readFramebuffer(int w, int h, std::vector<uint8_t>& rgbaTopRowFirst);
 
   // Statistics of the last finished frame.
   int drawCallsLastFrame() const { return lastDrawCalls_; }

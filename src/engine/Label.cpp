@@ -1,0 +1,235 @@
+// TrueType labels: lines rendered white with SDL2_ttf, composited into one texture laid out in
+// the label's box, and tinted by the node colour when drawn.
+#include "engine/Label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+
+namespace {
+
+// Liberation Sans has Arial's metrics; the others are fall-backs for machines without it.
+constexpr const char* kSansFonts[] = {
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+float scaleFactor() {
+  const float s = Director::instance().contentScaleFactor();
+  return s > 0 ? s : 1.0f;
+}
+
+bool fileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::string defaultSans() {
+  for (const char* p : kSansFonts)
+    if (fileExists(p)) return p;
+  return kSansFonts[0];
+}
+
+// Open fonts by (file, size in pixels). Fonts stay open for the life of the process.
+TTF_Font* openFont(const std::string& path, int pixels) {
+  static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  static std::set<std::string> failed;
+  if (!TTF_WasInit()) {
+    fonts.clear();  // a shut-down library invalidated them
+    if (TTF_Init() != 0) {
+      log("Label: cannot start the font library: %s", TTF_GetError());
+      return nullptr;
+    }
+  }
+  auto key = std::make_pair(path, pixels);
+  auto it = fonts.find(key);
+  if (it != fonts.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(path.c_str(), pixels);
+  if (!font) {
+    if (failed.insert(path).second) log("Label: cannot open font %s: %s", path.c_str(), TTF_GetError());
+    return nullptr;
+  }
+  fonts[key] = font;
+  return font;
+}
+
+int textWidth(TTF_Font* font, const std::string& s) {
+  int w = 0, h = 0;
+  if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+// Splits at "\n" and, when `maxWidth` (pixels) is positive, wraps at spaces so that each line
+// fits; a single word wider than the box stays whole on its own line.
+std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, int maxWidth) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (true) {
+    size_t nl = text.find('\n', start);
+    std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    if (maxWidth <= 0 || textWidth(font, para) <= maxWidth) {
+      lines.push_back(para);
+    } else {
+      std::string line;
+      size_t i = 0;
+      while (i <= para.size()) {
+        size_t sp = para.find(' ', i);
+        std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+        std::string candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && textWidth(font, candidate) > maxWidth) {
+          lines.push_back(line);
+          line = word;
+        } else {
+          line = candidate;
+        }
+        if (sp == std::string::npos) break;
+        i = sp + 1;
+      }
+      lines.push_back(line);
+    }
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string Label::fontPath(const std::string& fontName) {
+  std::string lower = fontName;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower.empty() || lower == "arial" || lower == "arial.ttf") return defaultSans();
+  if (fileExists(fontName)) return fontName;
+  const std::string inResources = TextureCache::instance().fullPath(fontName);
+  if (fileExists(inResources)) return inResources;
+  if (fileExists(inResources + ".ttf")) return inResources + ".ttf";
+  return defaultSans();
+}
+
+Label* Label::create(const std::string& text, const std::string& font, float size, Size box,
+                     HAlign h, VAlign v) {
+  auto* label = new Label();
+  label->init();
+  label->text_ = text;
+  label->font_ = font;
+  label->fontSize_ = size;
+  label->box_ = box;
+  label->hAlign_ = h;
+  label->vAlign_ = v;
+  label->rebuild();
+  label->autorelease();
+  return label;
+}
+
+Label::Label() { anchor_ = {0.5f, 0.5f}; }
+
+Label::~Label() {
+  if (texture_) texture_->release();
+}
+
+void Label::setText(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  dirty_ = true;
+  rebuild();  // the content size must follow at once, not at the next draw
+}
+
+// Text is rendered white and tinted when drawn, so a colour change needs no new texture.
+void Label::setColor(Color3B c) { Node::setColor(c); }
+
+void Label::rebuild() {
+  dirty_ = false;
+  if (texture_) {
+    texture_->release();
+    texture_ = nullptr;
+  }
+  textSize_ = {};
+  const bool boxed = box_.width > 0 && box_.height > 0;
+  if (text_.empty()) {
+    setContentSize(boxed ? box_ : Size{});
+    return;
+  }
+  const float scale = scaleFactor();
+  const int pixels = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
+  TTF_Font* font = openFont(fontPath(font_), pixels);
+  if (!font) {
+    setContentSize(boxed ? box_ : Size{});
+    return;
+  }
+  const int boxW = boxed ? static_cast<int>(std::ceil(box_.width * scale)) : 0;
+  const int boxH = boxed ? static_cast<int>(std::ceil(box_.height * scale)) : 0;
+  const std::vector<std::string> lines = layoutLines(font, text_, boxed ? boxW : 0);
+  const int lineSkip = std::max(1, TTF_FontLineSkip(font));
+  const int fontHeight = TTF_FontHeight(font);
+  int textW = 0;
+  for (const auto& l : lines) textW = std::max(textW, textWidth(font, l));
+  const int textH = lineSkip * static_cast<int>(lines.size() - 1) + fontHeight;
+  textSize_ = {static_cast<float>(textW) / scale, static_cast<float>(textH) / scale};
+
+  const int W = boxed ? boxW : std::max(1, textW), H = boxed ? boxH : std::max(1, textH);
+  std::vector<uint8_t> rgba(static_cast<size_t>(W) * static_cast<size_t>(H) * 4, 0);
+  int top = 0;  // pixels from the buffer's top to the first line
+  if (vAlign_ == VAlign::Center) top = (H - textH) / 2;
+  if (vAlign_ == VAlign::Bottom) top = H - textH;
+  const SDL_Color white{255, 255, 255, 255};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, lines[i].c_str(), white);
+    if (!rendered) continue;
+    SDL_Surface* line = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!line) continue;
+    int left = 0;
+    if (hAlign_ == HAlign::Center) left = (W - line->w) / 2;
+    if (hAlign_ == HAlign::Right) left = W - line->w;
+    const int y0 = top + static_cast<int>(i) * lineSkip;
+    SDL_LockSurface(line);
+    for (int y = 0; y < line->h; ++y) {
+      const int dy = y0 + y;
+      if (dy < 0 || dy >= H) continue;
+      const uint8_t* src = static_cast<const uint8_t*>(line->pixels) + y * line->pitch;
+      for (int x = 0; x < line->w; ++x) {
+        const int dx = left + x;
+        if (dx < 0 || dx >= W) continue;
+        uint8_t* dst = &rgba[(static_cast<size_t>(dy) * static_cast<size_t>(W) + static_cast<size_t>(dx)) * 4];
+        // Lines do not overlap much; keep the stronger coverage where they do.
+        if (src[x * 4 + 3] > dst[3]) std::memcpy(dst, src + x * 4, 4);
+      }
+    }
+    SDL_UnlockSurface(line);
+    SDL_FreeSurface(line);
+  }
+  texture_ = Texture::createFromPixels(rgba.data(), W, H, "label:" + text_);
+  if (texture_) texture_->retain();
+  setContentSize(boxed ? box_ : Size{static_cast<float>(W) / scale, static_cast<float>(H) / scale});
+}
+
+void Label::draw(Renderer& renderer, const Affine& m) {
+  if (dirty_) rebuild();
+  if (!texture_) return;
+  const float w = contentSize_.width, h = contentSize_.height;
+  const Vec2 corners[4] = {{m.tx, m.ty},
+                           {m.a * w + m.tx, m.b * w + m.ty},
+                           {m.c * h + m.tx, m.d * h + m.ty},
+                           {m.a * w + m.c * h + m.tx, m.b * w + m.d * h + m.ty}};
+  const float uv[4] = {0, 0, 1, 1};
+  renderer.drawQuad(texture_, corners, uv, color_, opacity_);
+}
+
+}  // namespace engine

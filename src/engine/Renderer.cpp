@@ -1,0 +1,310 @@
+// The batched OpenGL ES 2.0 renderer: two small shader programs (textured tinted quads, plain
+// colour quads), one streamed vertex buffer and a static index buffer shared by every batch.
+#include "engine/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+
+namespace {
+
+// 16-bit indices address at most 65536 vertices, i.e. 16384 quads; a batch that fills up is
+// simply submitted and a new one started.
+constexpr int kMaxQuads = 16384;
+
+constexpr GLuint kAttrPos = 0, kAttrUv = 1, kAttrColor = 2;
+
+const char* kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec4 u_proj;  // xy: 2 / size in points, zw: offset (-1, -1)
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+  gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+  v_uv = a_uv;
+  v_color = a_color;
+}
+)";
+
+// Textures hold premultiplied alpha and the vertex colour is premultiplied too, so a plain
+// product is the tinted, faded texel.
+const char* kTextureFragment = R"(
+precision mediump float;
+uniform sampler2D u_tex;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() { gl_FragColor = texture2D(u_tex, v_uv) * v_color; }
+)";
+
+const char* kColorFragment = R"(
+precision mediump float;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() { gl_FragColor = v_color; }
+)";
+
+GLuint compile(GLenum type, const char* source) {
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char info[512] = {0};
+    glGetShaderInfoLog(shader, sizeof info - 1, nullptr, info);
+    log("Renderer: shader does not compile: %s", info);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint link(const char* fragment) {
+  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glBindAttribLocation(program, kAttrPos, "a_pos");
+  glBindAttribLocation(program, kAttrUv, "a_uv");
+  glBindAttribLocation(program, kAttrColor, "a_color");
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char info[512] = {0};
+    glGetProgramInfoLog(program, sizeof info - 1, nullptr, info);
+    log("Renderer: shader program does not link: %s", info);
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+inline uint8_t scale255(unsigned value, unsigned alpha) {
+  return static_cast<uint8_t>((value * alpha + 127) / 255);
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  struct Program {
+    GLuint id = 0;
+    GLint proj = -1;
+    Size projUploaded{-1, -1};  // projection last sent to this program
+  };
+  Program textured, colored;
+  GLuint vbo = 0, ibo = 0;
+  size_t vboBytes = 0;  // capacity of the vertex buffer's store
+  std::vector<QuadVertex> vertices;
+  // Batch key of the queued quads: program and texture (blend state is the same for all).
+  Program* batchProgram = nullptr;
+  GLuint batchTexture = 0;
+  bool ready = false;
+};
+
+Renderer::Renderer() : impl_(new Impl) {}
+
+Renderer::~Renderer() { delete impl_; }
+
+bool Renderer::initGL() {
+  if (impl_->ready) return true;
+  Impl& m = *impl_;
+  m.textured.id = link(kTextureFragment);
+  m.colored.id = link(kColorFragment);
+  if (!m.textured.id || !m.colored.id) {
+    releaseGL();
+    return false;
+  }
+  m.textured.proj = glGetUniformLocation(m.textured.id, "u_proj");
+  m.colored.proj = glGetUniformLocation(m.colored.id, "u_proj");
+  glUseProgram(m.textured.id);
+  glUniform1i(glGetUniformLocation(m.textured.id, "u_tex"), 0);
+
+  std::vector<GLushort> indices(static_cast<size_t>(kMaxQuads) * 6);
+  for (int q = 0; q < kMaxQuads; ++q) {
+    // Corners arrive as bottom-left, bottom-right, top-left, top-right.
+    const GLushort v = static_cast<GLushort>(q * 4);
+    GLushort* i = &indices[static_cast<size_t>(q) * 6];
+    i[0] = v;
+    i[1] = static_cast<GLushort>(v + 1);
+    i[2] = static_cast<GLushort>(v + 2);
+    i[3] = static_cast<GLushort>(v + 2);
+    i[4] = static_cast<GLushort>(v + 1);
+    i[5] = static_cast<GLushort>(v + 3);
+  }
+  glGenBuffers(1, &m.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+               indices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &m.vbo);
+  m.vboBytes = 0;
+  m.vertices.reserve(static_cast<size_t>(kMaxQuads) * 4);
+  m.ready = true;
+  return true;
+}
+
+void Renderer::releaseGL() {
+  Impl& m = *impl_;
+  m.vertices.clear();
+  m.batchProgram = nullptr;
+  if (m.textured.id) glDeleteProgram(m.textured.id);
+  if (m.colored.id) glDeleteProgram(m.colored.id);
+  if (m.vbo) glDeleteBuffers(1, &m.vbo);
+  if (m.ibo) glDeleteBuffers(1, &m.ibo);
+  m.textured = {};
+  m.colored = {};
+  m.vbo = m.ibo = 0;
+  m.vboBytes = 0;
+  m.ready = false;
+}
+
+void Renderer::beginFrame(Size points, Size pixels, Color4F clear) {
+  flush();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, static_cast<GLsizei>(pixels.width), static_cast<GLsizei>(pixels.height));
+  setProjection(points);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Renderer::setProjection(Size points) {
+  if (points == projection_) return;
+  flush();
+  projection_ = points;
+}
+
+void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const float uv[4], Color3B color,
+                        uint8_t opacity) {
+  Impl& m = *impl_;
+  if (!m.ready || !texture || texture->glName() == 0) return;
+  const unsigned alpha = static_cast<unsigned>(static_cast<float>(opacity) * globalAlpha_ + 0.5f);
+  if (alpha == 0) return;  // adds nothing under premultiplied blending
+  if (m.batchProgram != &m.textured || m.batchTexture != texture->glName() ||
+      m.vertices.size() >= static_cast<size_t>(kMaxQuads) * 4) {
+    flush();
+    m.batchProgram = &m.textured;
+    m.batchTexture = texture->glName();
+  }
+  const uint8_t r = scale255(color.r, alpha), g = scale255(color.g, alpha),
+                b = scale255(color.b, alpha), a = static_cast<uint8_t>(std::min(alpha, 255u));
+  const float u0 = uv[0], vTop = uv[1], u1 = uv[2], vBottom = uv[3];
+  m.vertices.push_back({corners[0].x, corners[0].y, u0, vBottom, r, g, b, a});
+  m.vertices.push_back({corners[1].x, corners[1].y, u1, vBottom, r, g, b, a});
+  m.vertices.push_back({corners[2].x, corners[2].y, u0, vTop, r, g, b, a});
+  m.vertices.push_back({corners[3].x, corners[3].y, u1, vTop, r, g, b, a});
+  ++quads_;
+}
+
+void Renderer::drawColorQuad(const Vec2 corners[4], Color4B color) {
+  Impl& m = *impl_;
+  if (!m.ready) return;
+  const unsigned alpha = static_cast<unsigned>(static_cast<float>(color.a) * globalAlpha_ + 0.5f);
+  if (alpha == 0) return;
+  if (m.batchProgram != &m.colored || m.vertices.size() >= static_cast<size_t>(kMaxQuads) * 4) {
+    flush();
+    m.batchProgram = &m.colored;
+    m.batchTexture = 0;
+  }
+  const uint8_t r = scale255(color.r, alpha), g = scale255(color.g, alpha),
+                b = scale255(color.b, alpha), a = static_cast<uint8_t>(std::min(alpha, 255u));
+  for (int i = 0; i < 4; ++i) m.vertices.push_back({corners[i].x, corners[i].y, 0, 0, r, g, b, a});
+  ++quads_;
+}
+
+void Renderer::flush() {
+  Impl& m = *impl_;
+  if (!m.ready || m.vertices.empty() || !m.batchProgram) {
+    m.vertices.clear();
+    return;
+  }
+  Impl::Program& p = *m.batchProgram;
+  glUseProgram(p.id);
+  if (p.projUploaded != projection_) {
+    const float w = std::max(projection_.width, 1.0f), h = std::max(projection_.height, 1.0f);
+    glUniform4f(p.proj, 2.0f / w, 2.0f / h, -1.0f, -1.0f);
+    p.projUploaded = projection_;
+  }
+  if (&p == &m.textured) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m.batchTexture);
+  }
+  // Every batch blends the same way; set it each time so that outside GL calls cannot leak in.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+
+  const size_t bytes = m.vertices.size() * sizeof(QuadVertex);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  if (bytes > m.vboBytes) {
+    m.vboBytes = std::max(bytes, m.vboBytes * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vboBytes), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m.vertices.data());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  const GLsizei stride = sizeof(QuadVertex);
+  glEnableVertexAttribArray(kAttrPos);
+  glEnableVertexAttribArray(kAttrUv);
+  glEnableVertexAttribArray(kAttrColor);
+  glVertexAttribPointer(kAttrPos, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, x)));
+  glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
+  glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, r)));
+  const GLsizei quads = static_cast<GLsizei>(m.vertices.size() / 4);
+  glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+  ++drawCalls_;
+  m.vertices.clear();
+}
+
+void Renderer::endFrame() {
+  flush();
+  lastDrawCalls_ = drawCalls_;
+  lastQuads_ = quads_;
+  // Counting restarts here, so that off-screen drawing done during the next step (collision
+  // tests) belongs to the next frame.
+  drawCalls_ = 0;
+  quads_ = 0;
+}
+
+bool Renderer::readFramebuffer(int w, int h, std::vector<uint8_t>& rgbaTopRowFirst) {
+  if (!impl_->ready || w <= 0 || h <= 0) return false;
+  flush();
+  while (glGetError() != GL_NO_ERROR) {
+  }  // only errors of the read itself count below
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  const size_t row = static_cast<size_t>(w) * 4;
+  std::vector<uint8_t> bottomFirst(row * static_cast<size_t>(h));
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomFirst.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (glGetError() != GL_NO_ERROR) return false;
+  rgbaTopRowFirst.resize(bottomFirst.size());
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&rgbaTopRowFirst[static_cast<size_t>(y) * row],
+                &bottomFirst[static_cast<size_t>(h - 1 - y) * row], row);
+  return true;
+}
+
+}  // namespace engine

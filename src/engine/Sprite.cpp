@@ -1,0 +1,321 @@
+// Textures (PNG files through SDL2_image, uploaded with premultiplied alpha), the texture cache,
+// sprite frames, sprites, and named frame animations.
+#include "engine/Sprite.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+float scaleFactor() {
+  const float s = Director::instance().contentScaleFactor();
+  return s > 0 ? s : 1.0f;
+}
+
+// Uploads straight-alpha RGBA8 rows (top first) as a premultiplied texture; 0 on failure.
+unsigned uploadPremultiplied(const uint8_t* rgba, int width, int height, size_t pitch) {
+  if (width <= 0 || height <= 0) return 0;
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* src = rgba + static_cast<size_t>(y) * pitch;
+    uint8_t* dst = &pixels[static_cast<size_t>(y) * static_cast<size_t>(width) * 4];
+    for (int x = 0; x < width; ++x, src += 4, dst += 4) {
+      const unsigned a = src[3];
+      dst[0] = static_cast<uint8_t>((src[0] * a + 127) / 255);
+      dst[1] = static_cast<uint8_t>((src[1] * a + 127) / 255);
+      dst[2] = static_cast<uint8_t>((src[2] * a + 127) / 255);
+      dst[3] = static_cast<uint8_t>(a);
+    }
+  }
+  // Whatever is queued was recorded against the old binding state; submit it first.
+  Director::instance().renderer().flush();
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  if (!name) return 0;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixels.data());
+  return name;
+}
+
+}  // namespace
+
+// --- Texture -----------------------------------------------------------------------------------
+
+Texture::~Texture() {
+  if (glName_ && SDL_GL_GetCurrentContext()) {
+    // Queued quads may still name this texture.
+    Director::instance().renderer().flush();
+    glDeleteTextures(1, &glName_);
+  }
+}
+
+Size Texture::contentSize() const {
+  const float s = scaleFactor();
+  return {static_cast<float>(pixelWidth_) / s, static_cast<float>(pixelHeight_) / s};
+}
+
+Texture* Texture::createFromPixels(const void* rgba, int width, int height,
+                                   const std::string& name) {
+  unsigned gl = uploadPremultiplied(static_cast<const uint8_t*>(rgba), width, height,
+                                    static_cast<size_t>(width) * 4);
+  if (!gl) return nullptr;
+  auto* t = new Texture();
+  t->glName_ = gl;
+  t->pixelWidth_ = width;
+  t->pixelHeight_ = height;
+  t->fileName_ = name;
+  t->autorelease();
+  return t;
+}
+
+// --- TextureCache ------------------------------------------------------------------------------
+
+TextureCache& TextureCache::instance() {
+  static TextureCache cache;
+  return cache;
+}
+
+std::string TextureCache::fullPath(const std::string& fileName) const {
+  if (fileName.empty() || fileName[0] == '/' || resourceDir_.empty()) return fileName;
+  return resourceDir_ + "/" + fileName;
+}
+
+Texture* TextureCache::add(const std::string& fileName) {
+  auto it = textures_.find(fileName);
+  if (it != textures_.end()) return it->second;
+  if (!(IMG_Init(0) & IMG_INIT_PNG)) IMG_Init(IMG_INIT_PNG);
+
+  SDL_Surface* loaded = fileName.empty() ? nullptr : IMG_Load(fullPath(fileName).c_str());
+  SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (loaded) SDL_FreeSurface(loaded);
+  unsigned gl = 0;
+  int w = 0, h = 0;
+  if (rgba) {
+    SDL_LockSurface(rgba);
+    w = rgba->w;
+    h = rgba->h;
+    gl = uploadPremultiplied(static_cast<const uint8_t*>(rgba->pixels), w, h,
+                             static_cast<size_t>(rgba->pitch));
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+  }
+  if (!gl) {
+    if (!missingLogged_[fileName]) {
+      missingLogged_[fileName] = true;
+      log("Missing image: %s", fileName.c_str());
+    }
+    return nullptr;
+  }
+  auto* t = new Texture();  // the cache owns this first reference
+  t->glName_ = gl;
+  t->pixelWidth_ = w;
+  t->pixelHeight_ = h;
+  t->fileName_ = fileName;
+  textures_[fileName] = t;
+  return t;
+}
+
+Texture* TextureCache::get(const std::string& fileName) const {
+  auto it = textures_.find(fileName);
+  return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::clear() {
+  std::map<std::string, Texture*> old;
+  old.swap(textures_);
+  for (auto& [name, texture] : old) texture->release();
+  missingLogged_.clear();
+}
+
+// --- SpriteFrame -------------------------------------------------------------------------------
+
+SpriteFrame* SpriteFrame::create(Texture* texture, Rect rect) {
+  if (!texture) return nullptr;
+  auto* f = new SpriteFrame();
+  texture->retain();
+  f->texture_ = texture;
+  f->rect_ = rect;
+  f->autorelease();
+  return f;
+}
+
+SpriteFrame* SpriteFrame::createFromFile(const std::string& fileName) {
+  Texture* t = TextureCache::instance().add(fileName);
+  if (!t) return nullptr;
+  return create(t, Rect(Vec2{0, 0}, t->contentSize()));
+}
+
+SpriteFrame::~SpriteFrame() {
+  if (texture_) texture_->release();
+}
+
+// --- Sprite ------------------------------------------------------------------------------------
+
+Sprite* Sprite::create() { return createObject<Sprite>(); }
+
+Sprite* Sprite::create(const std::string& fileName) {
+  auto* s = new Sprite();
+  s->initWithFile(fileName);
+  s->autorelease();
+  return s;
+}
+
+Sprite* Sprite::create(const std::string& fileName, Rect rect) {
+  auto* s = new Sprite();
+  s->init();
+  s->requestedFile_ = fileName;
+  if (Texture* t = TextureCache::instance().add(fileName)) s->setFrame(SpriteFrame::create(t, rect));
+  s->autorelease();
+  return s;
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture, Rect rect) {
+  auto* s = new Sprite();
+  s->initWithFrame(SpriteFrame::create(texture, rect));
+  s->autorelease();
+  return s;
+}
+
+Sprite* Sprite::createWithFrame(SpriteFrame* frame) {
+  auto* s = new Sprite();
+  s->initWithFrame(frame);
+  s->autorelease();
+  return s;
+}
+
+Sprite::Sprite() { anchor_ = {0.5f, 0.5f}; }
+
+Sprite::~Sprite() {
+  if (frame_) frame_->release();
+}
+
+bool Sprite::init() { return Node::init(); }
+
+// A missing file still makes a (empty) sprite: play goes on without the picture.
+bool Sprite::initWithFile(const std::string& fileName) {
+  init();
+  requestedFile_ = fileName;
+  setFrame(SpriteFrame::createFromFile(fileName));
+  return true;
+}
+
+bool Sprite::initWithFrame(SpriteFrame* frame) {
+  init();
+  setFrame(frame);
+  return true;
+}
+
+void Sprite::setFrame(SpriteFrame* frame) {
+  if (frame) frame->retain();
+  if (frame_) frame_->release();
+  frame_ = frame;
+  if (frame_) {
+    requestedFile_ = frame_->texture()->fileName();
+    setContentSize(frame_->rect().size);
+  } else {
+    setContentSize({0, 0});
+  }
+}
+
+void Sprite::setImage(const std::string& fileName) {
+  setFrame(SpriteFrame::createFromFile(fileName));
+  requestedFile_ = fileName;
+}
+
+Texture* Sprite::texture() const { return frame_ ? frame_->texture() : nullptr; }
+
+void Sprite::draw(Renderer& renderer, const Affine& m) {
+  if (!frame_) return;
+  Texture* t = frame_->texture();
+  const Rect r = frame_->rect();
+  const float w = contentSize_.width, h = contentSize_.height;
+  const Vec2 corners[4] = {{m.tx, m.ty},
+                           {m.a * w + m.tx, m.b * w + m.ty},
+                           {m.c * h + m.tx, m.d * h + m.ty},
+                           {m.a * w + m.c * h + m.tx, m.b * w + m.d * h + m.ty}};
+  // The frame rectangle is in points from the image's top left; texture rows are top first.
+  const float s = scaleFactor();
+  const float iw = static_cast<float>(t->pixelWidth()), ih = static_cast<float>(t->pixelHeight());
+  const float uv[4] = {r.minX() * s / iw, r.minY() * s / ih, r.maxX() * s / iw, r.maxY() * s / ih};
+  renderer.drawQuad(t, corners, uv, color_, opacity_);
+}
+
+std::string Sprite::imageName() const { return requestedFile_; }
+
+// --- Animation ---------------------------------------------------------------------------------
+
+Animation* Animation::create() {
+  auto* a = new Animation();
+  a->autorelease();
+  return a;
+}
+
+Animation::~Animation() {
+  for (SpriteFrame* f : frames_) f->release();
+}
+
+void Animation::addFrame(SpriteFrame* frame) {
+  if (!frame) return;
+  frame->retain();
+  frames_.push_back(frame);
+}
+
+void Animation::addFrameWithFile(const std::string& fileName) {
+  addFrame(SpriteFrame::createFromFile(fileName));
+}
+
+// --- AnimationCache ----------------------------------------------------------------------------
+
+AnimationCache& AnimationCache::instance() {
+  static AnimationCache cache;
+  return cache;
+}
+
+void AnimationCache::add(Animation* animation, const std::string& name) {
+  if (!animation) return;
+  animation->retain();
+  auto it = animations_.find(name);
+  if (it != animations_.end()) {
+    Animation* old = it->second;
+    it->second = animation;
+    old->release();
+  } else {
+    animations_[name] = animation;
+  }
+}
+
+Animation* AnimationCache::get(const std::string& name) const {
+  auto it = animations_.find(name);
+  return it == animations_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> AnimationCache::names() const {
+  std::vector<std::string> out;
+  out.reserve(animations_.size());
+  for (const auto& [name, animation] : animations_) out.push_back(name);
+  return out;
+}
+
+void AnimationCache::clear() {
+  std::map<std::string, Animation*> old;
+  old.swap(animations_);
+  for (auto& [name, animation] : old) animation->release();
+}
+
+}  // namespace engine
