@@ -1,0 +1,140 @@
+// The player's profile: the globals, the key table that drives loading and dumping, the price
+// tables, and the loader with its guard against an out-of-range fighter.
+#include "app/GameProfile.h"
+
+#include <cstdio>
+
+#include "app/CommonUtiles.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+
+bool bOptionMusic = false;
+int g_iPlayerType = 0;
+int g_iCoins = 0;
+int g_iDiamonds = 0;
+int g_iBestScore = 0;
+int g_iToolCount1 = 0;
+int g_iToolCount2 = 0;
+int g_iToolCount3 = 0;
+int g_iToolCount4 = 0;
+int g_iToolCount5 = 0;
+int g_iToolCount6 = 0;
+int g_iEquip1 = 0;
+int g_iEquip2 = 0;
+int g_iEquip3 = 0;
+int g_iEquip4 = 0;
+int g_iBossWorldLevel = 0;
+bool g_bBossWorldFlag = false;
+bool g_bNextSceneFlag = false;
+int g_iPlayerLevel[4] = {};
+int g_iChildPlayerLevel[6] = {};
+
+int g_iLevel = 0;
+int g_iSceneType = 0;
+int g_adsNum = 0;
+
+const int iEquip[7] = {10, 20, 50, 100, 200, 300, 400};
+const int iDiamond[7] = {0, 0, 10, 20, 30, 40, 50};
+const int diamondNum[8] = {50, 100, 220, 550, 900, 1200, 1500, 2000};
+const int coinDiamondNum[8] = {5, 10, 20, 50, 80, 100, 140, 180};
+const int coinNum[8] = {5000, 10000, 22000, 55000, 90000, 120000, 150000, 200000};
+
+namespace {
+
+ProfileKey intKey(const char* global, const std::string& key, int* value, int def, int index = -1) {
+  return {global, index, key, ProfileKey::kInt, value, nullptr, def};
+}
+ProfileKey boolKey(const char* global, const std::string& key, bool* value, bool def) {
+  return {global, -1, key, ProfileKey::kBool, nullptr, value, def ? 1 : 0};
+}
+std::string numbered(const char* format, int n) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, format, n);
+  return buf;
+}
+
+// The loading screen reads the keys in exactly this order.
+std::vector<ProfileKey> buildTable() {
+  std::vector<ProfileKey> t = {
+      boolKey("bOptionMusic", "MusicOption", &bOptionMusic, true),
+      intKey("g_iPlayerType", "PlayerType", &g_iPlayerType, 1),
+      intKey("g_iCoins", "CoinS", &g_iCoins, 0),  // capital S, as stored on every device
+      intKey("g_iDiamonds", "Diamonds", &g_iDiamonds, 20),
+      intKey("g_iBestScore", "BestScore", &g_iBestScore, 0),
+      intKey("g_iToolCount1", "Tool1Count", &g_iToolCount1, 0),
+      intKey("g_iToolCount2", "Tool2Count", &g_iToolCount2, 0),
+      intKey("g_iToolCount3", "Tool3Count", &g_iToolCount3, 0),
+      intKey("g_iToolCount4", "Tool4Count", &g_iToolCount4, 0),
+      intKey("g_iToolCount5", "Tool5Count", &g_iToolCount5, 0),
+      intKey("g_iToolCount6", "Tool6Count", &g_iToolCount6, 0),
+      intKey("g_iEquip1", "Equip1Count", &g_iEquip1, 0),
+      intKey("g_iEquip2", "Equip2Count", &g_iEquip2, 1),
+      intKey("g_iEquip3", "Equip3Count", &g_iEquip3, 1),
+      intKey("g_iEquip4", "Equip4Count", &g_iEquip4, 1),
+      intKey("g_iBossWorldLevel", "BossWorldLevel", &g_iBossWorldLevel, 1),
+      boolKey("g_bBossWorldFlag", "BossWorldFlag", &g_bBossWorldFlag, false),
+      boolKey("g_bNextSceneFlag", "NextSceneFlag", &g_bNextSceneFlag, false),
+  };
+  for (int i = 0; i < 4; ++i)
+    t.push_back(intKey("g_iPlayerLevel", numbered("Player%dLevel", i + 1), &g_iPlayerLevel[i], 1, i));
+  for (int i = 0; i < 6; ++i)
+    t.push_back(intKey("g_iChildPlayerLevel", numbered("ChildPlayer%dLevel", i + 1),
+                       &g_iChildPlayerLevel[i], 1, i));
+  return t;
+}
+
+constexpr int kFighterCount = 4;  // fighters 1..4; PlayerType indexes g_iPlayerLevel
+
+}  // namespace
+
+const std::vector<ProfileKey>& profileKeys() {
+  static const std::vector<ProfileKey> table = buildTable();
+  return table;
+}
+
+const ProfileKey* findProfileKey(const std::string& key) {
+  for (const auto& k : profileKeys())
+    if (k.key == key) return &k;
+  return nullptr;
+}
+
+void loadProfile() {
+  auto& store = engine::Settings::instance();
+  for (const auto& k : profileKeys()) {
+    if (k.type == ProfileKey::kBool)
+      *k.boolValue = store.getBool(k.key, k.defaultValue != 0);
+    else
+      *k.intValue = store.getInt(k.key, k.defaultValue);
+  }
+  // A damaged or hand-edited store must not make the fighter index read past g_iPlayerLevel.
+  if (g_iPlayerType < 1 || g_iPlayerType > kFighterCount) {
+    engine::log("Profile: stored PlayerType %d is not a fighter (1..%d); using fighter 1",
+                g_iPlayerType, kFighterCount);
+    g_iPlayerType = 1;
+  }
+}
+
+bool writeProfileKey(const std::string& key) {
+  const ProfileKey* k = findProfileKey(key);
+  if (!k) return false;
+  auto& store = engine::Settings::instance();
+  if (k->type == ProfileKey::kBool)
+    store.setBool(k->key, *k->boolValue);
+  else
+    store.setInt(k->key, *k->intValue);
+  return true;
+}
+
+void clearProfileGlobals() {
+  for (const auto& k : profileKeys()) {
+    if (k.type == ProfileKey::kBool)
+      *k.boolValue = false;
+    else
+      *k.intValue = 0;
+  }
+  g_iLevel = 0;
+  g_iSceneType = 0;
+  g_adsNum = 0;
+  g_bBattleSceneFlag = false;
+  g_bPauseflag = false;
+}

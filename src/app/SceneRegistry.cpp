@@ -1,0 +1,42 @@
+// Screens by name for the loading screen's hand-over and the host's --scene option.
+#include "app/SceneRegistry.h"
+
+#include <map>
+
+#include "engine/Log.h"
+
+namespace {
+std::map<std::string, SceneFactory>& factories() {
+  static std::map<std::string, SceneFactory> map;
+  return map;
+}
+// No title screen yet: the loading screen hands over to a battle unless told otherwise.
+std::string& target() {
+  static std::string name = "battle";
+  return name;
+}
+}  // namespace
+
+void registerSceneFactory(const std::string& name, SceneFactory factory) {
+  factories()[name] = std::move(factory);
+}
+
+bool hasSceneFactory(const std::string& name) { return factories().count(name) != 0; }
+
+std::vector<std::string> sceneFactoryNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, factory] : factories()) names.push_back(name);
+  return names;
+}
+
+engine::Scene* createSceneByName(const std::string& name) {
+  auto it = factories().find(name);
+  if (it == factories().end() || !it->second) {
+    engine::log("No screen named \"%s\"", name.c_str());
+    return nullptr;
+  }
+  return it->second();
+}
+
+void setHandOverScene(const std::string& name) { target() = name; }
+const std::string& handOverScene() { return target(); }

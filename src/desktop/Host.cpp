@@ -1,0 +1,385 @@
+// The desktop host: boots window, engine and game; turns SDL events into touches, keys and
+// background/foreground; steps fixed 1/60 s frames; writes dumps and screenshots at the end.
+#include "desktop/Host.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/GameApplication.h"
+#include "app/SceneRegistry.h"
+#include "app/StateDump.h"
+#include "desktop/Screenshot.h"
+#include "desktop/TreeDump.h"
+#include "engine/Engine.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kPausedRedrawSeconds = 0.25;  // a paused director is redrawn ~4 times a second
+constexpr int kIdleWaitMs = 250;               // background: wake up this often to look at events
+constexpr int kHeadlessWidth = 512, kHeadlessHeight = 768;  // points
+
+bool writeJson(const std::string& path, const nlohmann::json& j) {
+  std::ofstream out(path);
+  out << j.dump(2) << '\n';
+  out.close();
+  if (!out) {
+    engine::log("Host: cannot write %s", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+double secondsSince(uint64_t counter) {
+  return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+Host::Host(HostOptions options, std::vector<InputEvent> replay)
+    : options_(std::move(options)), replay_(std::move(replay)) {}
+
+Host::~Host() { shutdown(); }
+
+bool Host::boot() {
+  if (options_.headless) {
+    // Offscreen Mesa and no sound card: the same run on every machine.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  // The mouse is touch 0 and fingers are real touches; no synthesised duplicates either way.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    engine::log("Host: SDL cannot start: %s", SDL_GetError());
+    return false;
+  }
+  WindowConfig config;
+  config.headless = options_.headless;
+  if (options_.width > 0) {
+    config.width = options_.width;
+    config.height = options_.height;
+  } else if (options_.headless) {
+    config.width = kHeadlessWidth;
+    config.height = kHeadlessHeight;
+  } else {
+    const engine::Size s = Window::defaultPortraitSize();
+    config.width = static_cast<int>(s.width);
+    config.height = static_cast<int>(s.height);
+  }
+  if (!window_.open(config)) return false;
+
+  auto& director = engine::Director::instance();
+  if (!director.init(window_.sizeInPoints(), window_.sizeInPixels())) {
+    engine::log("Host: the engine cannot start on this window");
+    return false;
+  }
+  const std::string resources = resolveResourceDir();
+  engine::TextureCache::instance().setResourceDir(resources);
+  engine::Audio::instance().setResourceDir(resources);
+  engine::Audio::instance().open();
+  // An unwritable directory leaves the game playable; the store says so once.
+  engine::Settings::instance().open(resolveDataDir(options_));
+
+  setHandOverScene(options_.scene);
+  if (!options_.recordFile.empty()) recorder_.open(options_.recordFile);
+
+  if (options_.showFps) {
+    fpsLabel_ = engine::Label::create("-- fps", "arial", 14, {}, engine::HAlign::Left);
+    if (fpsLabel_) {
+      fpsLabel_->retain();
+      fpsLabel_->setAnchorPoint({0, 1});
+      fpsLabel_->setPosition(4, window_.sizeInPoints().height - 4);
+      fpsLabel_->setColor({255, 255, 0});
+    }
+  }
+
+  app_ = std::make_unique<GameApplication>();
+  app_->applicationDidFinishLaunching();
+  return true;
+}
+
+void Host::shutdown() {
+  if (fpsLabel_) {
+    fpsLabel_->release();
+    fpsLabel_ = nullptr;
+  }
+  auto& director = engine::Director::instance();
+  // Scenes first (their destructors unload sounds), then the application shuts audio down.
+  if (director.isInitialized()) director.shutdown();
+  engine::AnimationCache::instance().clear();
+  engine::AutoreleasePool::instance().drain();
+  app_.reset();
+  engine::Audio::instance().shutdown();
+  engine::Settings::instance().close();
+  recorder_.close();
+  if (window_.isOpen()) window_.close();
+  if (SDL_WasInit(0)) SDL_Quit();
+}
+
+int Host::run() {
+  if (!boot()) {
+    shutdown();
+    return 1;
+  }
+  nextFrameAt_ = SDL_GetPerformanceCounter();
+  fpsWindowStart_ = nextFrameAt_;
+  const uint64_t started = nextFrameAt_;
+  while (!quit_) {
+    if (options_.frames >= 0 && frame_ >= options_.frames) break;
+    inputThisFrame_ = false;
+    if (!options_.headless) pollEvents();
+    if (quit_) break;
+    deliverReplayEvents();
+    runFrame();
+    ++frame_;
+    updateFps();
+    if (!options_.headless) pace();
+  }
+  if (options_.showFps) {
+    const double s = secondsSince(started);
+    engine::log("fps: %.1f on average over %lld frames", s > 0 ? static_cast<double>(frame_) / s : 0.0,
+                static_cast<long long>(frame_));
+  }
+  const bool outputsOk = writeOutputs();
+  shutdown();
+  return outputsOk ? 0 : 1;
+}
+
+void Host::deliverReplayEvents() {
+  while (replayNext_ < replay_.size() && replay_[replayNext_].frame <= frame_)
+    deliver(replay_[replayNext_++]);
+}
+
+void Host::deliver(const InputEvent& in) {
+  InputEvent event = in;
+  event.frame = frame_;
+  auto& director = engine::Director::instance();
+  switch (event.kind) {
+    case InputEvent::kDown:
+    case InputEvent::kMove:
+    case InputEvent::kUp: {
+      const engine::Vec2 at{event.x, event.y};
+      if (event.kind == InputEvent::kDown) {
+        lastTouch_[event.id] = at;
+        touchStart_[event.id] = at;
+      } else if (!lastTouch_.count(event.id)) {
+        return;  // a move or lift of a touch that never began
+      }
+      engine::Touch t;
+      t.id = event.id;
+      t.location = at;
+      t.previousLocation = lastTouch_[event.id];
+      t.startLocation = touchStart_[event.id];
+      lastTouch_[event.id] = at;
+      const engine::TouchSet set{t};
+      if (event.kind == InputEvent::kDown)
+        director.touchesBegan(set);
+      else if (event.kind == InputEvent::kMove)
+        director.touchesMoved(set);
+      else {
+        director.touchesEnded(set);
+        lastTouch_.erase(event.id);
+        touchStart_.erase(event.id);
+      }
+      break;
+    }
+    case InputEvent::kKeyBack:
+      director.keyPressed(engine::Key::Back);
+      break;
+    case InputEvent::kBackground:
+      if (background_) return;
+      background_ = true;
+      app_->applicationDidEnterBackground();
+      break;
+    case InputEvent::kForeground:
+      if (!background_) return;
+      background_ = false;
+      app_->applicationWillEnterForeground();
+      break;
+  }
+  inputThisFrame_ = true;
+  recorder_.write(event);
+}
+
+int Host::touchIdForFinger(int64_t finger, bool create) {
+  auto it = fingers_.find(finger);
+  if (it != fingers_.end()) return it->second;
+  if (!create) return -1;
+  int id = 1;  // 0 is the mouse
+  for (bool taken = true; taken; ++id) {
+    taken = false;
+    for (const auto& [f, used] : fingers_)
+      if (used == id) taken = true;
+    if (!taken) break;
+  }
+  fingers_[finger] = id;
+  return id;
+}
+
+void Host::pollEvents() {
+  const engine::Size size = window_.sizeInPoints();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    InputEvent ev;
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+          ev.kind = InputEvent::kBackground;
+          deliver(ev);
+        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                   e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                   e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+          ev.kind = InputEvent::kForeground;
+          deliver(ev);
+        }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        ev.kind = InputEvent::kBackground;
+        deliver(ev);
+        break;
+      case SDL_APP_WILLENTERFOREGROUND:
+        ev.kind = InputEvent::kForeground;
+        deliver(ev);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+        mouseDown_ = true;
+        ev = {0, InputEvent::kDown, 0, static_cast<float>(e.button.x),
+              size.height - static_cast<float>(e.button.y)};
+        deliver(ev);
+        break;
+      case SDL_MOUSEMOTION:
+        if (!mouseDown_ || e.motion.which == SDL_TOUCH_MOUSEID) break;
+        ev = {0, InputEvent::kMove, 0, static_cast<float>(e.motion.x),
+              size.height - static_cast<float>(e.motion.y)};
+        deliver(ev);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_ || e.button.which == SDL_TOUCH_MOUSEID)
+          break;
+        mouseDown_ = false;
+        ev = {0, InputEvent::kUp, 0, static_cast<float>(e.button.x),
+              size.height - static_cast<float>(e.button.y)};
+        deliver(ev);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // Fingers come normalised to 0..1 with y down; touches are points with y up.
+        const int id = touchIdForFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+        if (id < 0) break;
+        ev.kind = e.type == SDL_FINGERDOWN   ? InputEvent::kDown
+                  : e.type == SDL_FINGERUP ? InputEvent::kUp
+                                           : InputEvent::kMove;
+        ev.id = id;
+        ev.x = e.tfinger.x * size.width;
+        ev.y = (1.0f - e.tfinger.y) * size.height;
+        deliver(ev);
+        if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+          ev.kind = InputEvent::kKeyBack;
+          deliver(ev);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void Host::runFrame() {
+  auto& director = engine::Director::instance();
+  // In the background the game neither advances nor draws.
+  if (background_ || !director.isAnimating()) return;
+  director.step(kFrameSeconds);
+  if (options_.headless || !director.isPaused() || inputThisFrame_ ||
+      secondsSince(lastPausedDraw_) >= kPausedRedrawSeconds) {
+    draw();
+    if (director.isPaused()) lastPausedDraw_ = SDL_GetPerformanceCounter();
+  }
+}
+
+void Host::draw() {
+  auto& director = engine::Director::instance();
+  director.drawScene();
+  if (fpsLabel_) {
+    fpsLabel_->visit(director.renderer(), engine::Affine::identity());
+    director.renderer().flush();
+  }
+  window_.swap();
+  drewAnything_ = true;
+  ++fpsFrames_;
+}
+
+void Host::updateFps() {
+  const double s = secondsSince(fpsWindowStart_);
+  if (s < 1.0) return;
+  fps_ = static_cast<float>(fpsFrames_ / s);
+  fpsFrames_ = 0;
+  fpsWindowStart_ = SDL_GetPerformanceCounter();
+  if (fpsLabel_) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f fps", static_cast<double>(fps_));
+    fpsLabel_->setText(text);
+  }
+}
+
+void Host::pace() {
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  const uint64_t period = freq / 60;
+  auto& director = engine::Director::instance();
+  if (background_ || !director.isAnimating()) {
+    SDL_WaitEventTimeout(nullptr, kIdleWaitMs);  // minimised: nothing to draw, just listen
+    nextFrameAt_ = SDL_GetPerformanceCounter();
+    return;
+  }
+  if (director.isPaused() && !inputThisFrame_) {
+    // Paused: sleep until input arrives or the next slow redraw is due.
+    const double left = kPausedRedrawSeconds - secondsSince(lastPausedDraw_);
+    if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000) + 1);
+    nextFrameAt_ = SDL_GetPerformanceCounter();
+    return;
+  }
+  nextFrameAt_ += period;
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (nextFrameAt_ > now) {
+    SDL_Delay(static_cast<Uint32>((nextFrameAt_ - now) * 1000 / freq));
+  } else if (now - nextFrameAt_ > 5 * period) {
+    nextFrameAt_ = now;  // far behind (a stall): do not race to catch up
+  }
+}
+
+bool Host::writeOutputs() {
+  bool ok = true;
+  if (!options_.dumpStateFile.empty()) ok &= writeJson(options_.dumpStateFile, dumpGameState(frame_));
+  if (!options_.dumpTreeFile.empty()) ok &= writeJson(options_.dumpTreeFile, dumpRunningSceneTree());
+  if (!options_.screenshotFile.empty()) {
+    // Drawing the unchanged scene again reproduces the last frame; the swap left the back
+    // buffer undefined.
+    auto& director = engine::Director::instance();
+    director.drawScene();
+    if (fpsLabel_) {
+      fpsLabel_->visit(director.renderer(), engine::Affine::identity());
+      director.renderer().flush();
+    }
+    const engine::Size px = window_.sizeInPixels();
+    ok &= saveScreenshot(options_.screenshotFile, static_cast<int>(px.width),
+                         static_cast<int>(px.height));
+  }
+  return ok;
+}
+
+}  // namespace desktop

@@ -1,0 +1,67 @@
+// The desktop host: owns the window, boots the engine and the game, runs the event loop (mouse
+// and fingers as touches, Escape as back, minimise as background), paces 60 frames per second,
+// and carries out the tooling options.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "desktop/Options.h"
+#include "desktop/ReplayFile.h"
+#include "desktop/Window.h"
+
+class GameApplication;
+namespace engine {
+class Label;
+}
+
+namespace desktop {
+
+class Host {
+ public:
+  // `replay` holds the already checked events of --replay (empty without it).
+  Host(HostOptions options, std::vector<InputEvent> replay);
+  ~Host();
+  // Runs until --frames is reached or the window is closed; the process exit status.
+  int run();
+
+ private:
+  bool boot();
+  void shutdown();
+  void pollEvents();               // window events, mouse, fingers, keys
+  void deliverReplayEvents();      // the replay's events of the current frame
+  void deliver(const InputEvent& event);  // to the game, and to the recording
+  void runFrame();                 // one fixed step, then draw unless minimised or idle
+  void draw();
+  void updateFps();
+  void pace();
+  bool writeOutputs();
+  int touchIdForFinger(int64_t finger, bool create);
+
+  HostOptions options_;
+  std::vector<InputEvent> replay_;
+  size_t replayNext_ = 0;
+  Window window_;
+  std::unique_ptr<GameApplication> app_;
+  ReplayRecorder recorder_;
+  engine::Label* fpsLabel_ = nullptr;  // retained; drawn after the scene
+
+  int64_t frame_ = 0;             // the frame about to run; frame 0 is the first after launch
+  bool quit_ = false;
+  bool background_ = false;       // minimised or hidden: neither stepped nor drawn
+  bool inputThisFrame_ = false;   // a paused director is redrawn at once after input
+  bool drewAnything_ = false;
+  uint64_t lastPausedDraw_ = 0;   // performance counter of the last draw while paused
+  uint64_t nextFrameAt_ = 0;      // performance counter deadline of the next frame
+  uint64_t fpsWindowStart_ = 0;
+  int fpsFrames_ = 0;
+  float fps_ = 0;
+  bool mouseDown_ = false;
+  std::map<int64_t, int> fingers_;  // SDL finger id -> touch id (mouse is touch 0)
+  std::map<int, engine::Vec2> lastTouch_;  // touch id -> last location (points)
+  std::map<int, engine::Vec2> touchStart_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,150 @@
+// The host's command line: parsing with exact messages, help text, data and resource directories.
+#include "desktop/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#ifndef VORNIX_VERSION
+#define VORNIX_VERSION "0"
+#endif
+#ifndef VORNIX_RESOURCE_DIR
+#define VORNIX_RESOURCE_DIR "resources"
+#endif
+
+namespace desktop {
+
+namespace {
+
+bool parsePositive(const std::string& s, int64_t& out) {
+  if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool parseWindow(const std::string& s, int& w, int& h) {
+  const auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  int64_t ww = 0, hh = 0;
+  if (!parsePositive(s.substr(0, x), ww) || !parsePositive(s.substr(x + 1), hh)) return false;
+  if (ww < 1 || hh < 1 || ww > 16384 || hh > 16384) return false;
+  w = static_cast<int>(ww);
+  h = static_cast<int>(hh);
+  return true;
+}
+
+// Options that take a value, and where the value goes.
+struct ValueOption {
+  const char* name;
+  std::string HostOptions::*target;
+};
+const ValueOption kFileOptions[] = {
+    {"--data-dir", &HostOptions::dataDir},
+    {"--scene", &HostOptions::scene},
+    {"--record", &HostOptions::recordFile},
+    {"--replay", &HostOptions::replayFile},
+    {"--dump-state", &HostOptions::dumpStateFile},
+    {"--dump-tree", &HostOptions::dumpTreeFile},
+    {"--screenshot", &HostOptions::screenshotFile},
+};
+
+}  // namespace
+
+std::string usageText() {
+  return "Usage: vornix [options]\n"
+         "  --headless          offscreen, dummy audio, fixed 1/60 s frames, no sleeping\n"
+         "                      (default window 512x768 points)\n"
+         "  --frames N          stop after N frames (frame 0 is the first after launch)\n"
+         "  --window WxH        window size in points\n"
+         "  --data-dir DIR      where progress is saved (default $XDG_DATA_HOME/vornix,\n"
+         "                      else ~/.local/share/vornix)\n"
+         "  --scene NAME        screen shown after the loading screen (default battle)\n"
+         "  --show-fps          overlay the frame rate\n"
+         "  --record FILE       write every input event with its frame number\n"
+         "  --replay FILE       feed the events of FILE back (see README.md for the format)\n"
+         "  --dump-state FILE   write a JSON snapshot of the game after the last frame\n"
+         "  --dump-tree FILE    write the running scene's node tree as JSON after the last frame\n"
+         "  --screenshot FILE   write a PNG of the last drawn frame\n"
+         "  --help              this text\n"
+         "  --version           the version\n";
+}
+
+ParseOutcome parseOptions(const std::vector<std::string>& args, HostOptions& o,
+                          std::string& message) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        message = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    if (a == "--help" || a == "-h") {
+      message = usageText();
+      return ParseOutcome::kExitSuccess;
+    }
+    if (a == "--version") {
+      message = std::string("vornix ") + VORNIX_VERSION + "\n";
+      return ParseOutcome::kExitSuccess;
+    }
+    if (a == "--headless") {
+      o.headless = true;
+      continue;
+    }
+    if (a == "--show-fps") {
+      o.showFps = true;
+      continue;
+    }
+    if (a == "--frames") {
+      std::string v;
+      if (!value(v)) return ParseOutcome::kUsageError;
+      int64_t n = 0;
+      if (!parsePositive(v, n)) {
+        message = "--frames takes a non-negative whole number, not '" + v + "'";
+        return ParseOutcome::kUsageError;
+      }
+      o.frames = n;
+      continue;
+    }
+    if (a == "--window") {
+      std::string v;
+      if (!value(v)) return ParseOutcome::kUsageError;
+      if (!parseWindow(v, o.width, o.height)) {
+        message = "--window takes WxH in points (e.g. 512x768), not '" + v + "'";
+        return ParseOutcome::kUsageError;
+      }
+      continue;
+    }
+    bool matched = false;
+    for (const auto& f : kFileOptions) {
+      if (a != f.name) continue;
+      matched = true;
+      if (!value(o.*f.target)) return ParseOutcome::kUsageError;
+      if ((o.*f.target).empty()) {
+        message = a + " needs a non-empty value";
+        return ParseOutcome::kUsageError;
+      }
+    }
+    if (matched) continue;
+    message = "unknown option '" + a + "' (see --help)";
+    return ParseOutcome::kUsageError;
+  }
+  return ParseOutcome::kRun;
+}
+
+std::string resolveDataDir(const HostOptions& options) {
+  if (!options.dataDir.empty()) return options.dataDir;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return std::string(xdg) + "/vornix";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.local/share/vornix";
+}
+
+std::string resolveResourceDir() {
+  const char* env = std::getenv("VORNIX_RESOURCES");
+  if (env && *env) return env;
+  return VORNIX_RESOURCE_DIR;
+}
+
+}  // namespace desktop

@@ -1,0 +1,34 @@
+// The host's command line: window, data directory, the screen after loading, and the tooling
+// options (headless frames, record/replay, state and tree dumps, screenshot).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct HostOptions {
+  bool headless = false;     // offscreen, dummy audio, fixed 1/60 s frames without sleeping
+  int64_t frames = -1;       // stop after this many frames; -1 runs until the window closes
+  int width = 0, height = 0;  // window size in points; 0 = default for the mode
+  std::string dataDir;       // settings store directory; empty = $XDG_DATA_HOME/vornix
+  std::string scene = "battle";  // screen the loading screen hands over to
+  bool showFps = false;
+  std::string recordFile, replayFile, dumpStateFile, dumpTreeFile, screenshotFile;
+};
+
+enum class ParseOutcome { kRun, kExitSuccess, kUsageError };
+
+// Parses argv. kExitSuccess: --help or --version, `message` holds the text to print.
+// kUsageError: `message` names the problem (the caller exits with status 2).
+ParseOutcome parseOptions(const std::vector<std::string>& args, HostOptions& options,
+                          std::string& message);
+std::string usageText();
+
+// Where progress is kept: --data-dir, else $XDG_DATA_HOME/vornix, else ~/.local/share/vornix.
+std::string resolveDataDir(const HostOptions& options);
+// Image and sound directory: $VORNIX_RESOURCES, else the one built in.
+std::string resolveResourceDir();
+
+}  // namespace desktop

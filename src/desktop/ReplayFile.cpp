@@ -1,0 +1,158 @@
+// Input event files for --record and --replay: parsing with line-exact errors, and writing.
+#include "desktop/ReplayFile.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace desktop {
+
+namespace {
+
+struct KindName {
+  InputEvent::Kind kind;
+  const char* word;
+};
+const KindName kTouchWords[] = {
+    {InputEvent::kDown, "down"}, {InputEvent::kMove, "move"}, {InputEvent::kUp, "up"}};
+
+bool parseFrame(const std::string& s, int64_t& out) {
+  if (s.empty() || s[0] == '+' || s[0] == '-') return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool parseId(const std::string& s, int& out) {
+  if (s.empty() || s[0] == '+' || s[0] == '-') return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool parseCoordinate(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  const char* begin = s.data();
+  if (*begin == '+') ++begin;  // from_chars takes no plus sign
+  auto [end, ec] = std::from_chars(begin, s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+// Reason the tokens are not an event, or empty when they are (then `ev` is filled in).
+std::string parseTokens(const std::vector<std::string>& t, InputEvent& ev) {
+  if (!parseFrame(t[0], ev.frame)) return "frame is not a non-negative whole number";
+  if (t.size() < 2) return "missing event after the frame";
+  const std::string& word = t[1];
+  for (const auto& k : kTouchWords) {
+    if (word != k.word) continue;
+    ev.kind = k.kind;
+    if (t.size() != 5) return std::string("'") + k.word + "' takes <id> <x> <y>";
+    if (!parseId(t[2], ev.id)) return "touch id is not a non-negative whole number";
+    if (!parseCoordinate(t[3], ev.x)) return "x is not a number";
+    if (!parseCoordinate(t[4], ev.y)) return "y is not a number";
+    return {};
+  }
+  if (word == "key") {
+    ev.kind = InputEvent::kKeyBack;
+    if (t.size() != 3 || t[2] != "back") return "'key' takes only 'back'";
+    return {};
+  }
+  if (word == "background" || word == "foreground") {
+    ev.kind = word == "background" ? InputEvent::kBackground : InputEvent::kForeground;
+    if (t.size() != 2) return "'" + word + "' takes no arguments";
+    return {};
+  }
+  return "unknown event '" + word + "'";
+}
+
+std::string shortest(float v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+}  // namespace
+
+ReplayParse parseReplay(std::istream& in, const std::string& name) {
+  ReplayParse result;
+  std::string line;
+  int lineNo = 0;
+  int64_t lastFrame = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    std::string body = line.substr(0, line.find('#'));
+    std::istringstream words(body);
+    std::vector<std::string> tokens;
+    for (std::string w; words >> w;) tokens.push_back(w);
+    if (tokens.empty()) continue;
+    InputEvent ev;
+    std::string reason = parseTokens(tokens, ev);
+    if (reason.empty() && ev.frame < lastFrame) reason = "frame goes back in time";
+    if (!reason.empty()) {
+      result.errorLine = lineNo;
+      result.error = name + ":" + std::to_string(lineNo) + ": " + reason + ": " + line;
+      result.events.clear();
+      return result;
+    }
+    lastFrame = ev.frame;
+    result.events.push_back(ev);
+  }
+  return result;
+}
+
+ReplayParse loadReplayFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    ReplayParse result;
+    result.error = path + ": cannot be read";
+    return result;
+  }
+  return parseReplay(in, path);
+}
+
+std::string formatEvent(const InputEvent& e) {
+  std::string frame = std::to_string(e.frame);
+  switch (e.kind) {
+    case InputEvent::kDown:
+    case InputEvent::kMove:
+    case InputEvent::kUp: {
+      const char* word = e.kind == InputEvent::kDown ? "down" : e.kind == InputEvent::kMove ? "move" : "up";
+      return frame + " " + word + " " + std::to_string(e.id) + " " + shortest(e.x) + " " + shortest(e.y);
+    }
+    case InputEvent::kKeyBack:
+      return frame + " key back";
+    case InputEvent::kBackground:
+      return frame + " background";
+    case InputEvent::kForeground:
+      return frame + " foreground";
+  }
+  return frame;
+}
+
+ReplayRecorder::~ReplayRecorder() { close(); }
+
+bool ReplayRecorder::open(const std::string& path) {
+  close();
+  file_ = std::fopen(path.c_str(), "w");
+  if (!file_) {
+    engine::log("Record: cannot write %s", path.c_str());
+    return false;
+  }
+  std::fputs("# vornix input recording: <frame> <event> ...\n", file_);
+  return true;
+}
+
+void ReplayRecorder::write(const InputEvent& event) {
+  if (!file_) return;
+  std::fputs(formatEvent(event).c_str(), file_);
+  std::fputc('\n', file_);
+  std::fflush(file_);
+}
+
+void ReplayRecorder::close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+}  // namespace desktop
