@@ -1,0 +1,135 @@
+// The heaviest player fire headless: power level 8, six companions, the shield kept on and the
+// squadron steered in a circle by synthetic touches; update and draw milliseconds per frame.
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "app/CommonUtiles.h"
+#include "app/GameProfile.h"
+#include "app/LoadingLayer.h"
+#include "battle/BattleScene.h"
+#include "battle/MyPlane.h"
+#include "desktop/Window.h"
+#include "engine/Engine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// Boots what launch and the loading screen set up, offscreen, with a throw-away data directory.
+struct Game {
+  desktop::Window window;
+  std::string dataDir;
+
+  Game() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    char tmpl[] = "/tmp/vornix-bench-XXXXXX";
+    dataDir = mkdtemp(tmpl);
+    desktop::WindowConfig config;
+    config.headless = true;
+    window.open(config);
+    auto& d = engine::Director::instance();
+    d.init(window.sizeInPoints(), window.sizeInPixels());
+    engine::TextureCache::instance().setResourceDir(VORNIX_RESOURCE_DIR);
+    engine::Audio::instance().setResourceDir(VORNIX_RESOURCE_DIR);
+    engine::Audio::instance().open();
+    engine::Settings::instance().open(dataDir);
+    engine::setLogQuiet(true);
+    setupScaleGlobals(d.winSize(), d.winSizeInPixels());
+    clearProfileGlobals();
+    loadProfile();
+    g_iLevel = 0;
+    LoadingLayer::registerAnimations();
+  }
+  ~Game() {
+    engine::Director::instance().shutdown();
+    engine::Audio::instance().shutdown();
+    engine::Settings::instance().close();
+    window.close();
+    std::filesystem::remove_all(dataDir);
+  }
+};
+
+void touch(void (engine::Director::*phase)(const engine::TouchSet&), engine::Vec2 p) {
+  engine::Touch t;
+  t.location = t.previousLocation = t.startLocation = p;
+  (engine::Director::instance().*phase)({t});
+}
+
+void BM_HeaviestFire(benchmark::State& state) {
+  Game game;
+  srand48(7);
+  engine::Director& d = engine::Director::instance();
+  engine::Scene* scene = BattleScene::scene();
+  d.runWithScene(scene);
+  auto* battle = dynamic_cast<BattleScene*>(scene->mainLayer());
+  // Shield on for the whole run: the squadron never dies and every enemy bullet stays in play.
+  battle->unschedule(&BattleScene::onReleaseShield);
+  battle->pMyPlane->pMainPlane->iPowerLevel = 8;
+
+  const engine::Vec2 centre(256, 300);
+  const float radius = 120;  // points
+  touch(&engine::Director::touchesBegan, centre + engine::Vec2(radius, 0));
+  int frame = 0;
+  auto oneFrame = [&](double* updateMs, double* drawMs) {
+    ++frame;
+    // One turn of the finger every 4 s.
+    float a = static_cast<float>(frame) * 2.0f * 3.14159265f / 240.0f;
+    touch(&engine::Director::touchesMoved,
+          centre + engine::Vec2(radius * std::cos(a), radius * std::sin(a)));
+    battle->pMyPlane->pMainPlane->iPowerLevel = 8;  // hits taken never lower it for the run
+    auto t0 = Clock::now();
+    d.step(1.0 / 60.0);
+    *updateMs = msSince(t0);
+    t0 = Clock::now();
+    d.drawScene();
+    glFinish();  // software GL: count the rasterising, not only the queueing
+    game.window.swap();
+    *drawMs = msSince(t0);
+  };
+
+  double u, dr;
+  for (int i = 0; i < 240; ++i) oneFrame(&u, &dr);  // fill the screen with bullets first
+
+  double updateSum = 0, drawSum = 0, updateWorst = 0, drawWorst = 0, totalWorst = 0;
+  size_t bullets = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    oneFrame(&u, &dr);
+    updateSum += u;
+    drawSum += dr;
+    updateWorst = std::max(updateWorst, u);
+    drawWorst = std::max(drawWorst, dr);
+    totalWorst = std::max(totalWorst, u + dr);
+    bullets += battle->arrMainBullet->size() + battle->arrChildBullet->size();
+    ++frames;
+    state.SetIterationTime((u + dr) / 1000.0);
+  }
+  const double n = static_cast<double>(std::max<int64_t>(frames, 1));
+  state.counters["update_ms_mean"] = updateSum / n;
+  state.counters["update_ms_worst"] = updateWorst;
+  state.counters["draw_ms_mean"] = drawSum / n;
+  state.counters["draw_ms_worst"] = drawWorst;
+  state.counters["frame_ms_mean"] = (updateSum + drawSum) / n;
+  state.counters["frame_ms_worst"] = totalWorst;
+  state.counters["player_bullets_mean"] = static_cast<double>(bullets) / n;
+  state.counters["enemies_end"] = static_cast<double>(battle->arrEnemy->size());
+}
+
+// 30 s of game time after the 4 s warm-up.
+BENCHMARK(BM_HeaviestFire)->Iterations(1800)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,147 @@
+// Battle set-up: the nodes of the layer with their images, z-orders, visibility and places; the
+// HUD; sound on and off; the tool counts; the first wave and the battle's timers.
+#include <algorithm>
+
+#include "BattleFixture.h"
+
+namespace battle_test {
+namespace {
+
+using engine::Vec2;
+
+TEST_F(BattleTest, NodesOfTheLayerHaveTheirImagesZOrdersAndVisibility) {
+  start();
+  struct Row {
+    const char* field;
+    engine::Node* node;
+    const char* image;
+    int z;
+    bool visible;
+  };
+  const Row rows[] = {
+      {"pHeartItem", b->pHeartItem, "powerup2_0.png", 10, false},
+      {"pShieldItem", b->pShieldItem, "powerup1_0.png", 10, false},
+      {"pPowerUpItem", b->pPowerUpItem, "powerup0_0.png", 10, false},
+      {"pPauseTitle", b->pPauseTitle, "font_gamepause.png", 61, false},
+      {"pWarning", b->pWarning, "font_warning.png", 11, false},
+      {"pHPBarFrame", b->pHPBarFrame, "bar_frame.png", 50, true},
+      {"pDimLayer", b->pDimLayer, "black_alpha.png", 60, false},
+      {"pGameOverTitle", b->pGameOverTitle, "font_gameover.png", 61, false},
+      {"pDamageFlash", b->pDamageFlash, "red_bg.png", 52, false},
+      {"pShield", b->pShield, "shield.png", 21, false},
+      {"pDialogBg", b->pDialogBg, "alertdialog_bg.png", 61, false},
+      {"pMsgBox", b->pMsgBox, "msg.png", 21, false},
+      {"pThunder", b->pThunder, "thunder_0.png", 19, false},
+      {"pMyPlane", b->pMyPlane, "", 20, true},
+      {"pRenderTexture", b->pRenderTexture, nullptr, 100, false},
+      {"pSaveMeCostLabel", b->pSaveMeCostLabel, nullptr, 61, false},
+      {"pHPLabel", b->pHPLabel, nullptr, 50, true},
+      {"pSaveMeMenu", b->pSaveMeMenu, nullptr, 61, false},
+      {"pPauseMenu", b->pPauseMenu, nullptr, 50, true},
+      {"pToolMenu", b->pToolMenu, nullptr, 50, true},
+  };
+  for (const Row& r : rows) {
+    ASSERT_NE(r.node, nullptr) << r.field;
+    EXPECT_EQ(r.node->parent(), b) << r.field;
+    EXPECT_EQ(r.node->zOrder(), r.z) << r.field;
+    EXPECT_EQ(r.node->isVisible(), r.visible) << r.field;
+    if (r.image) {
+      EXPECT_EQ(r.node->imageName(), r.image) << r.field;
+    }
+  }
+  EXPECT_EQ(b->pHPBar->parent(), b->pHPBarFrame);
+  EXPECT_FLOAT_EQ(b->pHPBar->percentage(), 100);
+  EXPECT_EQ(b->pMsgLabel->parent(), b->pMsgBox);
+  EXPECT_EQ(b->pMsgLabel->text(), "!");
+  EXPECT_FALSE(b->pMsgLabel->isVisible());
+  EXPECT_EQ(b->pHPLabel->position(), b->pHPBarFrame->position());
+  EXPECT_EQ(b->pShopLayer, nullptr);
+  EXPECT_EQ(b->pResultPanel, nullptr);
+  EXPECT_EQ(g_iSceneType, 6);
+  EXPECT_TRUE(g_bBattleSceneFlag);
+  EXPECT_TRUE(b->isTouchEnabled());
+}
+
+TEST_F(BattleTest, BackgroundPairIsStackedAndScrollsOneUnitPerFrameFiveDuringTheRush) {
+  g_iLevel = 2;
+  start();
+  quiet();
+  ASSERT_EQ(b->arrBackground->size(), 2u);
+  engine::Sprite* lower = b->arrBackground->at(0);
+  engine::Sprite* upper = b->arrBackground->at(1);
+  EXPECT_EQ(lower->imageName(), "img_bg_level_2.png");
+  EXPECT_EQ(lower->position(), Vec2(256, 384));
+  EXPECT_EQ(upper->position(), Vec2(256, 1152));
+  EXPECT_EQ(lower->zOrder(), 0);
+  const float y = lower->y();
+  h->step(10);
+  EXPECT_NEAR(lower->y(), y - 10 * getY(767), 1e-3);
+  b->bEquip2Active = true;
+  h->step(1);
+  EXPECT_NEAR(lower->y(), y - 15 * getY(767), 1e-3);
+  b->bEquip2Active = false;
+  // Wrap: a sprite below -0.5 window heights goes up two window heights before its step.
+  lower->setPosition(256, -0.5f * 768 - 0.5f);
+  h->step(1);
+  EXPECT_NEAR(lower->y(), -0.5f * 768 - 0.5f + 2 * 768 - getY(767), 1e-3);
+}
+
+TEST_F(BattleTest, WithSoundOffNoMusicPlaysAndTheSoundButtonShowsNoSound) {
+  bOptionMusic = false;
+  start();
+  EXPECT_FALSE(engine::Audio::instance().isMusicPlaying());
+  EXPECT_EQ(b->pSoundItem->normalImage()->imageName(), "btn_nosound.png");
+  EXPECT_EQ(b->pSoundItem->selectedImage()->imageName(), "btn_nosound.png");
+}
+
+TEST_F(BattleTest, WithSoundOnTheBattleMusicLoops) {
+  bOptionMusic = true;
+  start();
+  EXPECT_EQ(engine::Audio::instance().musicFile(), "sound/shot.mp3");
+  EXPECT_EQ(b->pSoundItem->normalImage()->imageName(), "btn_sound.png");
+}
+
+TEST_F(BattleTest, ToolButtonsShowTheirCountsAZeroCountShowsTheDigitZero) {
+  g_iEquip2 = 0;
+  g_iEquip3 = 12;
+  g_iEquip4 = 3;
+  start();
+  const std::vector<engine::MenuItemImage*> items = b->pToolMenu->items();
+  ASSERT_EQ(items.size(), 3u);
+  const char* images[] = {"btn_tool0.png", "btn_tool1.png", "btn_tool2.png"};
+  const int buttonY[] = {392, 492, 592};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(items[i]->imageName(), images[i]);
+    EXPECT_EQ(items[i]->position(), Vec2(getX(49), getY(buttonY[i])));
+  }
+  struct Count {
+    int tagBase, digits, countY;
+  };
+  for (Count c : {Count{200, 1, 420}, Count{300, 2, 520}, Count{400, 1, 620}}) {
+    for (int i = 0; i < c.digits; ++i) {
+      engine::Node* digit = b->getChildByTag(c.tagBase + i);
+      ASSERT_NE(digit, nullptr) << c.tagBase + i;
+      EXPECT_FLOAT_EQ(digit->y(), getY(c.countY));
+      EXPECT_EQ(digit->zOrder(), 50);
+    }
+    EXPECT_EQ(b->getChildByTag(c.tagBase + c.digits), nullptr);
+  }
+  const auto pauseItems = b->pPauseMenu->items();
+  ASSERT_EQ(pauseItems.size(), 2u);
+  EXPECT_EQ(pauseItems[0], b->pPauseItem);
+  EXPECT_EQ(b->pPauseItem->position(), Vec2(getX(473), getY(62)));
+  EXPECT_EQ(b->pSoundItem->position(), Vec2(getX(473), getY(141)));
+}
+
+TEST_F(BattleTest, TheFirstWaveComesAtOnceAndTheBattleTimersRun) {
+  start();
+  EXPECT_EQ(b->iWaveCount, 1);
+  EXPECT_FALSE(b->arrEnemy->empty());
+  EXPECT_TRUE(b->isScheduled(&BattleScene::onTimerEnemyAppear));
+  EXPECT_TRUE(b->isScheduled(&BattleScene::onTimerMainShooting));
+  EXPECT_TRUE(b->isScheduled(&BattleScene::onTimerChildShooting));
+  EXPECT_TRUE(b->isScheduled(&BattleScene::onReleaseShield));
+}
+
+}  // namespace
+}  // namespace battle_test

@@ -1,0 +1,85 @@
+// The shield timer: seven seconds of shield and three of blinking at the start of every battle,
+// and the Shield pick-up re-arming it under the timer rule (pending release or during the blink).
+#include "BattleFixture.h"
+
+namespace battle_test {
+namespace {
+
+using engine::Vec2;
+
+void catchShield(BattleScene* b, Vec2 p) {
+  b->iShieldItemState = 1;
+  b->fShieldItemSpeedX = 0;
+  b->pShieldItem->setVisible(true);
+  b->pShieldItem->setPosition(p.x, p.y + getY(767));  // the next frame's fall lands it on the plane
+}
+
+TEST_F(BattleTest, EveryBattleStartsWithSevenSecondsOfShieldThenThreeOfBlinking) {
+  start();
+  quiet();
+  EXPECT_TRUE(b->bShieldActive);
+  h->step(1);
+  EXPECT_TRUE(b->pShield->isVisible());
+  EXPECT_EQ(b->pShield->position(), P());
+
+  h->step(7 * 60 - 3);  // just before 7 s
+  EXPECT_TRUE(b->bShieldActive);
+  EXPECT_EQ(b->pShieldEndAction, nullptr);
+  EXPECT_EQ(b->pShield->opacity(), 255);
+
+  h->step(5);  // just after 7 s: blinking, still protecting
+  EXPECT_NE(b->pShieldEndAction, nullptr);
+  EXPECT_FALSE(b->isScheduled(&BattleScene::onReleaseShield));
+  EXPECT_TRUE(b->bShieldActive);
+  EXPECT_LT(b->pShield->opacity(), 255);
+
+  h->step(3 * 60 - 10);  // just before 10 s
+  EXPECT_TRUE(b->bShieldActive);
+  h->step(12);  // just after
+  EXPECT_FALSE(b->bShieldActive);
+  EXPECT_EQ(b->pShieldEndAction, nullptr);
+  h->step(1);
+  EXPECT_FALSE(b->pShield->isVisible());
+}
+
+TEST_F(BattleTest, APickUpWhileTheReleaseIsPendingOnlyShortensItsIntervalToSixSeconds) {
+  start();
+  quiet();
+  h->step(2 * 60);
+  catchShield(b, P());
+  h->step(1);
+  ASSERT_EQ(b->iShieldItemState, 0);
+  EXPECT_TRUE(b->bShieldActive);
+  // Blinking starts 6 s after the first arming, not 6 s after the pick-up.
+  h->step(6 * 60 - 2 * 60 - 4);
+  EXPECT_EQ(b->pShieldEndAction, nullptr);
+  h->step(8);
+  EXPECT_NE(b->pShieldEndAction, nullptr);
+}
+
+TEST_F(BattleTest, APickUpDuringTheBlinkRestoresASteadyShieldForSixMoreSeconds) {
+  start();
+  quiet();
+  h->step(8 * 60);  // one second into the blinking
+  ASSERT_NE(b->pShieldEndAction, nullptr);
+  catchShield(b, P());
+  h->step(1);
+  EXPECT_EQ(b->pShield->opacity(), 255);
+  EXPECT_EQ(b->pShield->numberOfRunningActions(), 0);
+  EXPECT_TRUE(b->bShieldActive);
+  EXPECT_TRUE(b->isScheduled(&BattleScene::onReleaseShield));
+
+  // Past the old blink's end: still on and steady.
+  h->step(3 * 60);
+  EXPECT_TRUE(b->bShieldActive);
+  EXPECT_EQ(b->pShield->opacity(), 255);
+  // The new release comes 6 s after the pick-up, then 3 s of blinking.
+  h->step(3 * 60 + 5);
+  EXPECT_LT(b->pShield->opacity(), 255);
+  EXPECT_TRUE(b->bShieldActive);
+  h->step(3 * 60);
+  EXPECT_FALSE(b->bShieldActive);
+}
+
+}  // namespace
+}  // namespace battle_test
