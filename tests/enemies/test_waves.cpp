@@ -1,0 +1,159 @@
+// Wave timeline: the draws of a wave call and the formations they pick, the stage period, the boss
+// calls in their order with the warning, and the stage change after a boss.
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "EnemyFixture.h"
+#include "support/engine/EngineHarness.h"
+
+namespace {
+
+// Column heights in multiples of H, by group size and formation (x of column i = W / (n + 1) * i).
+const std::map<std::pair<int, int>, std::vector<float>> kFormations = {
+    {{3, 1}, {1.5f, 1.5f, 1.5f}},
+    {{3, 2}, {1.5f, 1.6f, 1.5f}},
+    {{3, 3}, {1.6f, 1.5f, 1.6f}},
+    {{4, 1}, {1.5f, 1.5f, 1.5f, 1.5f}},
+    {{4, 2}, {1.6f, 1.6f, 1.5f, 1.5f}},
+    {{4, 3}, {1.5f, 1.5f, 1.6f, 1.6f}},
+    {{5, 1}, {1.5f, 1.5f, 1.5f, 1.5f, 1.5f}},
+    {{5, 2}, {1.7f, 1.6f, 1.5f, 1.6f, 1.7f}},
+    {{5, 3}, {1.5f, 1.6f, 1.7f, 1.6f, 1.5f}},
+    {{6, 1}, {1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f}},
+    {{6, 2}, {1.5f, 1.6f, 1.7f, 1.8f, 1.7f, 1.6f}},
+    {{6, 3}, {1.6f, 1.7f, 1.8f, 1.7f, 1.6f, 1.5f}},
+};
+
+std::vector<engine::Vec2> expectedPositions(int n, int f, float W, float H) {
+  std::vector<engine::Vec2> out;
+  if (n == 5 && f == 4) {
+    const float d[5][2] = {{0.25f, 1.6f}, {0.5f, 1.7f}, {0.5f, 1.6f}, {0.5f, 1.5f}, {0.75f, 1.6f}};
+    for (auto& p : d) out.push_back({W * p[0], H * p[1]});
+    return out;
+  }
+  const std::vector<float>& heights = kFormations.at({n, f});
+  for (int i = 1; i <= n; ++i)
+    out.push_back({W / static_cast<float>(n + 1) * static_cast<float>(i), H * heights[i - 1]});
+  return out;
+}
+
+}  // namespace
+
+TEST_F(EnemyFixture, WaveCallDrawsTypeSizeFormationKindInOrder) {
+  std::set<std::pair<int, int>> seenFormations;
+  std::set<std::pair<int, int>> seenSizeKind;
+  for (int seed = 1; seed <= 300; ++seed) {
+    // What the draws must give: type, size, formation, kind, then one fire draw per plane.
+    srand48(seed);
+    const int t = static_cast<int>(lrand48() % 6);
+    const int n = t > 3 ? static_cast<int>(lrand48() % 3) + 3 : static_cast<int>(lrand48() % 4) + 3;
+    const int f = static_cast<int>(lrand48() % (n == 5 ? 4 : 3)) + 1;
+    const int k = static_cast<int>(lrand48() % (n == 4 || n == 6 ? 4 : 3)) + 1;
+
+    clearEnemies();
+    battle->iWaveCount = 0;
+    srand48(seed);
+    battle->onTimerEnemyAppear(0.1f);
+    ASSERT_EQ(battle->iWaveCount, 1);
+    ASSERT_EQ(battle->arrEnemy->size(), static_cast<size_t>(n)) << "seed " << seed;
+    const std::vector<engine::Vec2> at = expectedPositions(n, f, W(), H());
+    for (int i = 0; i < n; ++i) {
+      const EnemyPlane* p = battle->arrEnemy->at(static_cast<size_t>(i));
+      EXPECT_EQ(p->iEnemyType, t);
+      EXPECT_EQ(p->iFlyingType, k);
+      EXPECT_EQ(p->parent(), battle);
+      EXPECT_NEAR(p->planePosition().x, at[i].x, 1e-3) << "seed " << seed << " plane " << i;
+      EXPECT_NEAR(p->planePosition().y, at[i].y, 1e-3) << "seed " << seed << " plane " << i;
+    }
+    // The rules themselves: six only for types 0..3, the swerve only for groups of 4 and 6.
+    if (t > 3) EXPECT_LE(n, 5);
+    if (k == 4) EXPECT_TRUE(n == 4 || n == 6);
+    seenFormations.insert({n, f});
+    seenSizeKind.insert({n, k});
+  }
+  // 300 draws reach every formation, including the diamond.
+  EXPECT_EQ(seenFormations.size(), 13u);
+  EXPECT_TRUE(seenSizeKind.count({4, 4}) && seenSizeKind.count({6, 4}));
+}
+
+class StagePeriod : public EnemyFixture,
+                    public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(StagePeriod, WaveTimerFollowsTheStage) {
+  const auto [level, frames] = GetParam();
+  g_iLevel = level;
+  battle->iWaveCount = 0;
+  battle->onBackgroundChange();
+  EXPECT_EQ(battle->iWaveCount, 1);  // the first wave comes at once
+  char name[40];
+  std::snprintf(name, sizeof name, "img_bg_level_%d.png", level % 4);
+  ASSERT_EQ(battle->arrBackground->size(), 2u);
+  EXPECT_EQ(battle->arrBackground->at(0)->imageName(), name);
+  EXPECT_FLOAT_EQ(battle->arrBackground->at(1)->y() - battle->arrBackground->at(0)->y(), H());
+  harness.step(frames - 1);
+  EXPECT_EQ(battle->iWaveCount, 1);
+  harness.step(1);
+  EXPECT_EQ(battle->iWaveCount, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StagePeriod,
+                         ::testing::Values(std::pair{0, 360}, std::pair{1, 330}, std::pair{2, 300},
+                                           std::pair{3, 270}, std::pair{4, 240}, std::pair{5, 210},
+                                           std::pair{6, 180}, std::pair{7, 180},
+                                           std::pair{11, 180}));
+
+TEST_F(EnemyFixture, BossCallsComeInOrderWithTheWarning) {
+  const std::pair<int, int> calls[] = {{10, 6}, {20, 7}, {30, 8}, {40, 9}, {50, 6}};
+  for (auto [call, type] : calls) {
+    SCOPED_TRACE("call " + std::to_string(call));
+    clearEnemies();
+    battle->pWarning->stopAllActions();
+    battle->schedule(&BattleScene::onTimerEnemyAppear, 6.0);
+    battle->iWaveCount = call - 1;
+    battle->bEquip2Active = true;
+    battle->bBossAppeared = false;
+    testing_support::LogCapture log;
+    battle->onTimerEnemyAppear(6.0f);
+    ASSERT_EQ(battle->arrEnemy->size(), 1u);
+    const EnemyPlane* boss = battle->arrEnemy->at(0);
+    EXPECT_EQ(boss->iEnemyType, type);
+    EXPECT_EQ(boss->iFlyingType, 3);
+    EXPECT_EQ(boss->planePosition(), engine::Vec2(W() * 0.5f, H() * 1.5f));
+    EXPECT_TRUE(battle->bBossAppeared);
+    EXPECT_FALSE(battle->bEquip2Active);
+    EXPECT_FALSE(battle->isScheduled(&BattleScene::onTimerEnemyAppear));
+    EXPECT_TRUE(battle->pWarning->isVisible());
+    EXPECT_EQ(battle->pWarning->position(), engine::Vec2(W() * 0.5f, H() * 0.6f));
+    EXPECT_EQ(log.contains("Boss 4 Appear"), type == 9);
+  }
+  // The banner blinks for 1 s, then leaves through the top in 2 s and stays there.
+  harness.step(181);
+  EXPECT_NEAR(battle->pWarning->y(), H() * 1.6f, 1e-2);
+}
+
+TEST_F(EnemyFixture, LevelUpFadesIntoTheNextStage) {
+  g_iLevel = 2;
+  battle->bBossAppeared = true;
+  battle->iWaveCount = 30;
+  std::vector<engine::Sprite*> old = battle->arrBackground->snapshot();
+  for (engine::Sprite* s : old) s->retain();
+  battle->onLevelUp();
+  EXPECT_EQ(g_iLevel, 3);
+  EXPECT_FALSE(battle->bBossAppeared);
+  harness.step(58);
+  EXPECT_EQ(battle->iWaveCount, 30);  // still fading out
+  EXPECT_GT(old[1]->opacity(), 0);
+  harness.step(3);
+  EXPECT_EQ(battle->iWaveCount, 31);  // the first wave of stage 3
+  EXPECT_TRUE(battle->isScheduled(&BattleScene::onTimerEnemyAppear));
+  ASSERT_EQ(battle->arrBackground->size(), 2u);
+  EXPECT_EQ(battle->arrBackground->at(0)->imageName(), "img_bg_level_3.png");
+  EXPECT_LT(battle->arrBackground->at(0)->opacity(), 255);  // fading in
+  for (engine::Sprite* s : old) {
+    EXPECT_EQ(s->parent(), nullptr);  // the faded pair has left the layer
+    s->release();
+  }
+  harness.step(60);
+  EXPECT_EQ(battle->arrBackground->at(1)->opacity(), 255);
+}
