@@ -12,12 +12,14 @@ using engine::Vec2;
 struct VolleyCase {
   int powerLevel;
   const char* image;
-  int tag;  // with the plane's iDamage set to 3
+  int tag;                    // with the plane's iDamage set to 3
   std::vector<Vec2> offsets;  // points from ptCenter, in creation order
 };
 
 // Offsets in design units turned into points: dx on the width scale, dy on the height scale.
-Vec2 design(int dx, int dy) { return {getX(dx), getY(768 - dy)}; }
+Vec2 design(int dx, int dy) {
+  return {getX(dx), getY(768 - dy)};
+}
 
 std::vector<VolleyCase> volleyCases() {
   // getX/getY need the scale globals, which the harness sets; built inside the test.
@@ -87,8 +89,8 @@ TEST_F(BattleTest, LevelOneFiresTwoBulletsEveryQuarterSecondThatRiseTwoWindowHei
   bullet->retain();
   const float y0 = bullet->y();
   h->step(30);
-  EXPECT_NEAR(bullet->y(), y0 + 384, 1e-2);  // half a window height in 0.5 s: two in 2 s
-  h->step(30);                               // now above the window
+  EXPECT_NEAR(bullet->y(), y0 + 384, 1e-2);          // half a window height in 0.5 s: two in 2 s
+  h->step(30);                                       // now above the window
   EXPECT_EQ(b->arrMainBullet->indexOf(bullet), -1);  // left the window: culled
   EXPECT_EQ(bullet->parent(), nullptr);
   bullet->release();

@@ -86,19 +86,51 @@ TEST_F(BattleTest, BackgroundPairIsStackedAndScrollsOneUnitPerFrameFiveDuringThe
   EXPECT_NEAR(lower->y(), -0.5f * 768 - 0.5f + 2 * 768 - getY(767), 1e-3);
 }
 
-TEST_F(BattleTest, WithSoundOffNoMusicPlaysAndTheSoundButtonShowsNoSound) {
+// Index of the first history entry equal to `entry` at or after `from`, or -1.
+int findFrom(const std::vector<std::string>& history, const std::string& entry, size_t from = 0) {
+  for (size_t i = from; i < history.size(); ++i)
+    if (history[i] == entry) return static_cast<int>(i);
+  return -1;
+}
+
+TEST_F(BattleTest, WithSoundOffTheMusicIsPausedAtOnceAndTheSoundButtonShowsNoSound) {
   bOptionMusic = false;
+  engine::Audio::instance().clearHistory();
   start();
-  EXPECT_FALSE(engine::Audio::instance().isMusicPlaying());
+  const auto& history = engine::Audio::instance().history();
+  int play = findFrom(history, "playMusic sound/shot.mp3 loop");
+  ASSERT_GE(play, 0);
+  EXPECT_GT(findFrom(history, "pauseMusic", play), play);
   EXPECT_EQ(b->pSoundItem->normalImage()->imageName(), "btn_nosound.png");
   EXPECT_EQ(b->pSoundItem->selectedImage()->imageName(), "btn_nosound.png");
 }
 
-TEST_F(BattleTest, WithSoundOnTheBattleMusicLoops) {
+TEST_F(BattleTest, WithSoundOnTheBattleMusicLoopsAndTheSoundsAreHeldForTheBattle) {
   bOptionMusic = true;
+  engine::Audio::instance().clearHistory();
   start();
-  EXPECT_EQ(engine::Audio::instance().musicFile(), "sound/shot.mp3");
+  const auto& history = engine::Audio::instance().history();
+  // Preloads in construction order, before the music starts.
+  int at = 0;
+  for (const char* entry : {"preloadEffect sound/explode4.mp3", "preloadEffect sound/explode5.mp3",
+                            "preloadEffect sound/explode6.mp3", "preloadMusic sound/shot.mp3",
+                            "preloadEffect sound/toolcatch.mp3", "playMusic sound/shot.mp3 loop"}) {
+    int next = findFrom(history, entry, at);
+    EXPECT_GE(next, at) << entry;
+    at = std::max(at, next);
+  }
+  EXPECT_EQ(findFrom(history, "pauseMusic"), -1);
   EXPECT_EQ(b->pSoundItem->normalImage()->imageName(), "btn_sound.png");
+
+  // Leaving the battle unloads the four effects.
+  engine::Audio::instance().clearHistory();
+  h->director().replaceScene(engine::Scene::create());
+  h->step(2);
+  for (const char* effect :
+       {"sound/explode4.mp3", "sound/explode5.mp3", "sound/explode6.mp3", "sound/toolcatch.mp3"})
+    EXPECT_GE(findFrom(engine::Audio::instance().history(), std::string("unloadEffect ") + effect),
+              0)
+        << effect;
 }
 
 TEST_F(BattleTest, ToolButtonsShowTheirCountsAZeroCountShowsTheDigitZero) {

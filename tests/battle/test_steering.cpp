@@ -136,7 +136,7 @@ TEST_F(BattleTest, ATouchThatBeganWhileDeadNeverSteers) {
   h->touchDown(256, 300);
   EXPECT_FALSE(b->bTouching);
   EXPECT_EQ(b->ptTouch, Vec2(256, 300));  // recorded even while dead
-  b->bMyPlaneDead = false;                 // as after a revival
+  b->bMyPlaneDead = false;                // as after a revival
   const Vec2 before = P();
   h->touchMove(300, 300);
   EXPECT_EQ(P(), before);

@@ -40,14 +40,14 @@ TEST_P(CullTest, BulletsOutsideTheWindowLeaveTheLayerAndTheirArrayTheSameFrame) 
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, CullTest,
-    ::testing::Values(CullCase{List::Main, {256, 769}, true}, CullCase{List::Main, {513, 400}, true},
-                      CullCase{List::Main, {-1, 400}, true}, CullCase{List::Main, {256, 767}, false},
-                      CullCase{List::Main, {256, -20}, false},  // below: still rising
-                      CullCase{List::Child, {256, 769}, true}, CullCase{List::Child, {-1, 400}, true},
-                      CullCase{List::Child, {400, 700}, false},
-                      CullCase{List::Enemy, {256, -1}, true}, CullCase{List::Enemy, {256, 769}, true},
-                      CullCase{List::Enemy, {513, 400}, true}, CullCase{List::Enemy, {-1, 400}, true},
-                      CullCase{List::Enemy, {450, 600}, false}));
+    ::testing::Values(
+        CullCase{List::Main, {256, 769}, true}, CullCase{List::Main, {513, 400}, true},
+        CullCase{List::Main, {-1, 400}, true}, CullCase{List::Main, {256, 767}, false},
+        CullCase{List::Main, {256, -20}, false},  // below: still rising
+        CullCase{List::Child, {256, 769}, true}, CullCase{List::Child, {-1, 400}, true},
+        CullCase{List::Child, {400, 700}, false}, CullCase{List::Enemy, {256, -1}, true},
+        CullCase{List::Enemy, {256, 769}, true}, CullCase{List::Enemy, {513, 400}, true},
+        CullCase{List::Enemy, {-1, 400}, true}, CullCase{List::Enemy, {450, 600}, false}));
 
 TEST_F(BattleTest, WithTheShieldEnemyBulletsPassThroughAndStayInPlay) {
   start();
@@ -134,9 +134,12 @@ struct Slot {
 };
 Slot slot(BattleScene* b, int which) {
   switch (which) {
-    case 0: return {&b->iHeartItemState, b->pHeartItem, &b->fHeartItemSpeedX};
-    case 1: return {&b->iPowerUpItemState, b->pPowerUpItem, &b->fPowerUpItemSpeedX};
-    default: return {&b->iShieldItemState, b->pShieldItem, &b->fShieldItemSpeedX};
+    case 0:
+      return {&b->iHeartItemState, b->pHeartItem, &b->fHeartItemSpeedX};
+    case 1:
+      return {&b->iPowerUpItemState, b->pPowerUpItem, &b->fPowerUpItemSpeedX};
+    default:
+      return {&b->iShieldItemState, b->pShieldItem, &b->fShieldItemSpeedX};
   }
 }
 
@@ -272,7 +275,7 @@ TEST_F(BattleTest, ADiamondInTheLowerHalfIsPulledDownAndTowardsThePlane) {
   const Vec2 start = d->position();
   h->step(10);
   EXPECT_LT(d->y(), start.y);
-  EXPECT_LT(d->x(), start.x);  // the plane is to its left
+  EXPECT_LT(d->x(), start.x);                  // the plane is to its left
   EXPECT_GT(d->numberOfRunningActions(), 10);  // two more moves every frame in the lower half
   engine::Sprite* high = place(b->arrDiamond, "diamend0_0.png", Vec2(450, 600), -1, 10);
   h->step(1);
