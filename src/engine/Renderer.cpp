@@ -173,6 +173,8 @@ void Renderer::releaseGL() {
   m.vbo = m.ibo = 0;
   m.vboBytes = 0;
   m.ready = false;
+  drawCalls_ = quads_ = lastDrawCalls_ = lastQuads_ = 0;
+  projection_ = {};
 }
 
 void Renderer::beginFrame(Size points, Size pixels, Color4F clear) {

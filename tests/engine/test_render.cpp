@@ -1,0 +1,120 @@
+// The renderer: one draw call per run of quads sharing a texture, colour quads, the global
+// alpha of transitions, and framebuffer read-back for screenshots.
+#include <SDL_image.h>
+
+#include "engine/test_render_util.h"
+
+namespace {
+
+using namespace render_test;
+using engine::Sprite;
+
+class RenderTest : public DrawingTest {};
+
+// Each letter is one sprite drawn in order: A and B are two textures, '.' an empty sprite.
+TEST_F(RenderTest, DrawCallsFollowRunsOfTheSameTexture) {
+  writeSolid("a.png", 4, 4, kRed);
+  writeSolid("b.png", 4, 4, kGreen);
+  struct Case {
+    const char* order;
+    int drawCalls;
+    int quads;
+  };
+  const Case cases[] = {
+      {"AAAAAAAAAAAAAAAAAAAA", 1, 20}, {"ABABABAB", 8, 8}, {"AAAABBBB", 2, 8},
+      {"AABBAAB", 4, 7},               {"A.A.A.A", 1, 4},  {"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    auto* scene = engine::Scene::create();
+    int i = 0;
+    for (const char* p = c.order; *p; ++p, ++i) {
+      Sprite* s = *p == 'A' ? Sprite::create("a.png") : *p == 'B' ? Sprite::create("b.png") : Sprite::create();
+      s->setPosition(static_cast<float>(4 + (i % 8) * 6), static_cast<float>(4 + (i / 8) * 6));
+      scene->addChild(s);
+    }
+    harness_.director().runWithScene(scene);
+    harness_.step(1);
+    EXPECT_EQ(harness_.director().renderer().drawCallsLastFrame(), c.drawCalls) << c.order;
+    EXPECT_EQ(harness_.director().renderer().quadsLastFrame(), c.quads) << c.order;
+  }
+}
+
+TEST_F(RenderTest, HiddenSubtreesAndZeroOpacityQueueNothing) {
+  writeSolid("a.png", 4, 4, kRed);
+  auto* scene = engine::Scene::create();
+  auto* hidden = engine::Node::create();
+  hidden->setVisible(false);
+  hidden->addChild(Sprite::create("a.png"));
+  scene->addChild(hidden);
+  Sprite* faded = Sprite::create("a.png");
+  faded->setOpacity(0);
+  scene->addChild(faded);
+  scene->addChild(Sprite::create("a.png"));
+  harness_.director().runWithScene(scene);
+  harness_.step(1);
+  EXPECT_EQ(harness_.director().renderer().quadsLastFrame(), 1);
+}
+
+TEST_F(RenderTest, ColourQuadsAndGlobalAlphaArePremultiplied) {
+  engine::Renderer& renderer = harness_.director().renderer();
+  engine::RenderTexture* rt = engine::RenderTexture::create(8, 8);
+  ASSERT_NE(rt, nullptr);
+  writeSolid("w.png", 8, 8, kWhite);
+  Sprite* s = Sprite::create("w.png");
+  s->setAnchorPoint({0, 0});
+  s->setPosition(4, 0);  // right half
+
+  rt->begin({0, 0, 0, 0});
+  const engine::Vec2 left[4] = {{0, 0}, {4, 0}, {0, 8}, {4, 8}};
+  renderer.drawColorQuad(left, {0, 255, 0, 51});
+  renderer.setGlobalAlpha(0.5f);
+  rt->drawNode(s);
+  renderer.setGlobalAlpha(1);
+  std::vector<uint8_t> px(8 * 8 * 4);
+  rt->readPixels(0, 0, 8, 8, px.data());
+  rt->end();
+
+  const uint8_t* green = &px[(3 * 8 + 1) * 4];
+  EXPECT_EQ(green[0], 0);
+  EXPECT_EQ(green[1], 51);
+  EXPECT_EQ(green[3], 51);
+  const uint8_t* white = &px[(3 * 8 + 6) * 4];
+  EXPECT_NEAR(white[0], 128, 1);
+  EXPECT_NEAR(white[3], 128, 1);
+}
+
+TEST_F(RenderTest, FramebufferReadsTopRowFirstAndSavesAsPng) {
+  writeSolid("a.png", 8, 8, kRed);
+  auto* scene = engine::Scene::create();
+  Sprite* s = Sprite::create("a.png");
+  s->setAnchorPoint({0, 1});
+  s->setPosition(0, 64);  // top-left corner of the 64 x 64 window
+  scene->addChild(s);
+  harness_.director().runWithScene(scene);
+  harness_.director().step(1.0 / 60.0);
+  harness_.director().drawScene();
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(harness_.director().renderer().readFramebuffer(64, 64, rgba));
+  ASSERT_EQ(rgba.size(), 64u * 64u * 4u);
+  EXPECT_EQ(rgba[0], 255);  // first row is the top
+  EXPECT_EQ(rgba[1], 0);
+  const size_t bottomLeft = static_cast<size_t>(63 * 64) * 4;
+  EXPECT_EQ(rgba[bottomLeft], 0);
+  EXPECT_EQ(rgba[bottomLeft + 3], 255);  // cleared to opaque black
+
+  const std::string file = harness_.dataDir() + "/shot.png";
+  ASSERT_TRUE(engine::savePng(file, rgba, 64, 64));
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(conv, nullptr);
+  EXPECT_EQ(conv->w, 64);
+  EXPECT_EQ(conv->h, 64);
+  const uint8_t* p = static_cast<const uint8_t*>(conv->pixels);
+  EXPECT_EQ(p[0], 255);
+  EXPECT_EQ(p[63 * conv->pitch], 0);
+  SDL_FreeSurface(conv);
+}
+
+}  // namespace
