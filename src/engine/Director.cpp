@@ -273,8 +273,11 @@ void Director::routeTouches(int phase, const TouchSet& touches) {
   if (!running_) return;
   if (isTransitioning()) {
     // Input is ignored while scenes change; so are the later phases of touches begun then.
-    if (phase == 0)
-      for (const Touch& t : touches) ignoredTouches_.push_back(t.id);
+    for (const Touch& t : touches) {
+      auto it = std::find(ignoredTouches_.begin(), ignoredTouches_.end(), t.id);
+      if (phase == 0 && it == ignoredTouches_.end()) ignoredTouches_.push_back(t.id);
+      if (phase >= 2 && it != ignoredTouches_.end()) ignoredTouches_.erase(it);
+    }
     return;
   }
   Scene* scene = running_;

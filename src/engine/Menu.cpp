@@ -10,7 +10,7 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
                                      const std::string& disabledFile, Callback callback) {
   auto* item = new MenuItemImage();
   item->setAnchorPoint({0.5f, 0.5f});
-  item->setNormalImage(Sprite::create(normalFile));
+  if (!normalFile.empty()) item->setNormalImage(Sprite::create(normalFile));
   if (!selectedFile.empty()) item->setSelectedImage(Sprite::create(selectedFile));
   if (!disabledFile.empty()) item->setDisabledImage(Sprite::create(disabledFile));
   item->callback_ = std::move(callback);
