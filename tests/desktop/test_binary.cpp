@@ -1,0 +1,171 @@
+// End to end: the real vornix executable, headless, with its tooling options and exit statuses.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Binary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vornix-e2e-XXXXXX";
+    dir = mkdtemp(tmpl);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  // Runs vornix with `args`; returns the exit status, stderr goes to `err`.
+  int run(const std::string& args) {
+    const std::string errFile = dir + "/stderr.txt";
+    const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
+                            VORNIX_BINARY + "' " + args + " >" + dir + "/stdout.txt 2>" + errFile;
+    const int status = std::system(cmd.c_str());
+    err = read(errFile);
+    out = read(dir + "/stdout.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static std::string read(const std::string& path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  static nlohmann::json json(const std::string& path) { return nlohmann::json::parse(read(path)); }
+  std::string file(const std::string& name) const { return dir + "/" + name; }
+  std::string headless(int frames) const {
+    return "--headless --frames " + std::to_string(frames) + " --data-dir " + file("data");
+  }
+  void writeFile(const std::string& name, const std::string& text) const {
+    std::ofstream(file(name)) << text;
+  }
+
+  std::string dir, err, out;
+};
+
+// Finds a node of `cls` anywhere below `node`.
+bool hasClass(const nlohmann::json& node, const std::string& cls) {
+  if (node.at("class") == cls) return true;
+  for (const auto& c : node.at("children"))
+    if (hasClass(c, cls)) return true;
+  return false;
+}
+
+TEST_F(Binary, HeadlessRunWritesStateTreeAndScreenshot) {
+  ASSERT_EQ(run(headless(100) + " --dump-state " + file("state.json") + " --dump-tree " +
+                file("tree.json") + " --screenshot " + file("shot.png")),
+            0)
+      << err;
+  const auto state = json(file("state.json"));
+  EXPECT_EQ(state.at("frame"), 100);
+  // Hand-over after 60 frames, then an 18-frame cross-fade: the battle runs by frame 100.
+  EXPECT_EQ(state.at("scene"), "BattleScene");
+  EXPECT_EQ(state.at("transitioning"), false);
+  EXPECT_EQ(state.at("director_paused"), false);
+  const auto& g = state.at("globals");
+  for (const char* key : {"bOptionMusic", "g_iPlayerType", "g_iCoins", "g_iDiamonds",
+                          "g_iBestScore", "g_iToolCount1", "g_iToolCount6", "g_iEquip1",
+                          "g_iEquip4", "g_iBossWorldLevel", "g_bBossWorldFlag", "g_bNextSceneFlag",
+                          "g_iLevel", "g_iSceneType", "g_adsNum", "g_bBattleSceneFlag",
+                          "g_bPauseflag"})
+    EXPECT_TRUE(g.contains(key)) << key;
+  EXPECT_EQ(g.at("g_iPlayerLevel").size(), 4u);
+  EXPECT_EQ(g.at("g_iChildPlayerLevel").size(), 6u);
+  EXPECT_EQ(g.at("g_iDiamonds"), 20);
+  EXPECT_EQ(g.at("g_iSceneType"), 6);
+
+  const auto tree = json(file("tree.json"));
+  EXPECT_EQ(tree.at("class"), "Scene");
+  EXPECT_TRUE(hasClass(tree, "BattleScene"));
+  for (const char* key : {"image", "tag", "z", "position", "anchor", "scale", "rotation",
+                          "visible", "opacity", "children"})
+    EXPECT_TRUE(tree.contains(key)) << key;
+
+  // A PNG of the whole 512 x 768 window.
+  const std::string png = read(file("shot.png"));
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  auto be32 = [&](size_t at) {
+    return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+           (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
+  };
+  EXPECT_EQ(be32(16), 512u);
+  EXPECT_EQ(be32(20), 768u);
+}
+
+TEST_F(Binary, LoadingScreenShowsFirstAndTheWindowSizeIsHonoured) {
+  ASSERT_EQ(run(headless(30) + " --window 333x777 --dump-state " + file("s.json") +
+                " --dump-tree " + file("t.json")),
+            0)
+      << err;
+  EXPECT_EQ(json(file("s.json")).at("scene"), "LoadingLayer");
+  const auto tree = json(file("t.json"));
+  ASSERT_FALSE(tree.at("children").empty());
+  const auto& layer = tree.at("children")[0];
+  EXPECT_EQ(layer.at("class"), "LoadingLayer");
+  // The splash is centred in the 333 x 777 window.
+  ASSERT_FALSE(layer.at("children").empty());
+  EXPECT_FLOAT_EQ(layer.at("children")[0].at("position")[0].get<float>(), 166.5f);
+  EXPECT_FLOAT_EQ(layer.at("children")[0].at("position")[1].get<float>(), 388.5f);
+}
+
+TEST_F(Binary, BackgroundStopsTheGameUntilForeground) {
+  // 10 frames run, 90 frames in the background, then 50 more: one second of game time after
+  // frame 149, so at frame 140 the loading screen is still up.
+  writeFile("bg.txt", "10 background\n100 foreground\n");
+  ASSERT_EQ(run(headless(140) + " --replay " + file("bg.txt") + " --record " + file("rec.txt") +
+                " --dump-state " + file("s.json")),
+            0)
+      << err;
+  EXPECT_EQ(json(file("s.json")).at("scene"), "LoadingLayer");
+  EXPECT_EQ(json(file("s.json")).at("frame"), 140);
+  // The recording holds what was delivered, at the same frames.
+  EXPECT_NE(read(file("rec.txt")).find("10 background\n100 foreground\n"), std::string::npos);
+
+  ASSERT_EQ(run(headless(200) + " --replay " + file("bg.txt") + " --dump-state " + file("s2.json")),
+            0)
+      << err;
+  EXPECT_EQ(json(file("s2.json")).at("scene"), "BattleScene");
+}
+
+TEST_F(Binary, MalformedReplayStopsBeforeAnythingRuns) {
+  writeFile("bad.txt", "# two good lines, then a bad one\n0 down 0 10 10\n5 wiggle 0 1 2\n");
+  EXPECT_EQ(run(headless(10) + " --replay " + file("bad.txt") + " --dump-state " + file("s.json")),
+            2);
+  EXPECT_NE(err.find("bad.txt:3:"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(file("s.json")));
+  EXPECT_FALSE(fs::exists(file("data")));  // not even the data directory was touched
+}
+
+TEST_F(Binary, CommandLineMistakesExitWithStatusTwo) {
+  EXPECT_EQ(run("--frames many"), 2);
+  EXPECT_NE(err.find("--frames"), std::string::npos);
+  EXPECT_EQ(run("--headless --scene nowhere"), 2);
+  EXPECT_NE(err.find("nowhere"), std::string::npos);
+  EXPECT_EQ(run("--version"), 0);
+  EXPECT_EQ(out.rfind("vornix ", 0), 0u);
+  EXPECT_EQ(run("--help"), 0);
+  EXPECT_NE(out.find("--replay FILE"), std::string::npos);
+}
+
+TEST_F(Binary, ProgressIsKeptInTheDataDirectory) {
+  // A stored profile is read by the next run; the dump shows it.
+  fs::create_directories(file("data"));
+  writeFile("data/settings.json", R"({"CoinS": 4321, "PlayerType": 9})");
+  ASSERT_EQ(run(headless(5) + " --dump-state " + file("s.json")), 0) << err;
+  const auto g = json(file("s.json")).at("globals");
+  EXPECT_EQ(g.at("g_iCoins"), 4321);
+  EXPECT_EQ(g.at("g_iPlayerType"), 1);  // not a fighter: taken as fighter 1
+  EXPECT_NE(err.find("PlayerType"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The host's command line: accepted forms, exact refusals, and where progress is kept.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "desktop/Options.h"
+
+namespace {
+
+using desktop::HostOptions;
+using desktop::ParseOutcome;
+
+ParseOutcome parse(std::vector<std::string> args, HostOptions& o, std::string& msg) {
+  return desktop::parseOptions(args, o, msg);
+}
+
+TEST(Options, ReadsEveryOption) {
+  HostOptions o;
+  std::string msg;
+  ASSERT_EQ(parse({"--headless", "--frames", "120", "--window", "640x1136", "--data-dir", "/tmp/d",
+                   "--scene", "battle", "--show-fps", "--record", "r.txt", "--replay", "p.txt",
+                   "--dump-state", "s.json", "--dump-tree", "t.json", "--screenshot", "a.png"},
+                  o, msg),
+            ParseOutcome::kRun)
+      << msg;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_EQ(o.width, 640);
+  EXPECT_EQ(o.height, 1136);
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.scene, "battle");
+  EXPECT_TRUE(o.showFps);
+  EXPECT_EQ(o.recordFile, "r.txt");
+  EXPECT_EQ(o.replayFile, "p.txt");
+  EXPECT_EQ(o.dumpStateFile, "s.json");
+  EXPECT_EQ(o.dumpTreeFile, "t.json");
+  EXPECT_EQ(o.screenshotFile, "a.png");
+}
+
+TEST(Options, DefaultsWithoutArguments) {
+  HostOptions o;
+  std::string msg;
+  ASSERT_EQ(parse({}, o, msg), ParseOutcome::kRun);
+  EXPECT_FALSE(o.headless);
+  EXPECT_EQ(o.frames, -1);
+  EXPECT_EQ(o.width, 0);
+  EXPECT_EQ(o.scene, "battle");
+}
+
+TEST(Options, HelpAndVersionExitSuccessfully) {
+  HostOptions o;
+  std::string msg;
+  EXPECT_EQ(parse({"--help"}, o, msg), ParseOutcome::kExitSuccess);
+  EXPECT_NE(msg.find("--dump-state FILE"), std::string::npos);
+  EXPECT_EQ(parse({"--version"}, o, msg), ParseOutcome::kExitSuccess);
+  EXPECT_EQ(msg.rfind("vornix ", 0), 0u);
+}
+
+TEST(Options, RefusesMalformedCommandLines) {
+  const struct {
+    std::vector<std::string> args;
+    const char* fragment;
+  } cases[] = {
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "ten"}, "non-negative whole number"},
+      {{"--frames", "-5"}, "non-negative whole number"},
+      {{"--window", "640"}, "WxH"},
+      {{"--window", "0x100"}, "WxH"},
+      {{"--window", "100x-3"}, "WxH"},
+      {{"--window", "axb"}, "WxH"},
+      {{"--data-dir"}, "--data-dir needs a value"},
+      {{"--screenshot", ""}, "non-empty"},
+      {{"--fast"}, "unknown option '--fast'"},
+      {{"battle"}, "unknown option 'battle'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    HostOptions o;
+    std::string msg;
+    EXPECT_EQ(parse(c.args, o, msg), ParseOutcome::kUsageError);
+    EXPECT_NE(msg.find(c.fragment), std::string::npos) << msg;
+  }
+}
+
+TEST(Options, OddAndLandscapeWindowsAreAccepted) {
+  for (const char* w : {"333x777", "1024x384", "1x1"}) {
+    HostOptions o;
+    std::string msg;
+    EXPECT_EQ(parse({"--window", w}, o, msg), ParseOutcome::kRun) << w << ": " << msg;
+  }
+}
+
+// Restores an environment variable after the test changes it.
+class EnvGuard {
+ public:
+  explicit EnvGuard(const char* name) : name_(name) {
+    const char* v = std::getenv(name);
+    had_ = v != nullptr;
+    if (had_) old_ = v;
+  }
+  ~EnvGuard() {
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+TEST(Options, DataDirectoryFollowsTheDesktopConventions) {
+  EnvGuard xdg("XDG_DATA_HOME"), home("HOME");
+  HostOptions o;
+  setenv("HOME", "/home/pilot", 1);
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(desktop::resolveDataDir(o), "/home/pilot/.local/share/vornix");
+  setenv("XDG_DATA_HOME", "/data/xdg", 1);
+  EXPECT_EQ(desktop::resolveDataDir(o), "/data/xdg/vornix");
+  o.dataDir = "/tmp/mine";
+  EXPECT_EQ(desktop::resolveDataDir(o), "/tmp/mine");
+}
+
+TEST(Options, ResourceDirectoryCanBeOverridden) {
+  EnvGuard res("VORNIX_RESOURCES");
+  unsetenv("VORNIX_RESOURCES");
+  EXPECT_EQ(desktop::resolveResourceDir(), VORNIX_RESOURCE_DIR);
+  setenv("VORNIX_RESOURCES", "/opt/vornix/res", 1);
+  EXPECT_EQ(desktop::resolveResourceDir(), "/opt/vornix/res");
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// Replay files: every event kind, comments and blank lines, round trips through the recorder's
+// format, and the exact line named for each kind of malformed line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "desktop/ReplayFile.h"
+
+namespace {
+
+using desktop::InputEvent;
+
+desktop::ReplayParse parse(const std::string& text) {
+  std::istringstream in(text);
+  return desktop::parseReplay(in, "play.txt");
+}
+
+TEST(ReplayFile, ReadsEveryEventKindInFileOrder) {
+  const auto r = parse(
+      "# a short session\n"
+      "\n"
+      "0 down 0 256 100\n"
+      "0 move 0 256.5 101.25   # same frame, file order\n"
+      "  3 up 0 -1.5 +2\n"
+      "10 down 2 10 20\n"
+      "12 key back\n"
+      "40 background\n"
+      "41 foreground\n");
+  ASSERT_TRUE(r.ok()) << r.error;
+  const std::vector<InputEvent> expected = {
+      {0, InputEvent::kDown, 0, 256, 100},     {0, InputEvent::kMove, 0, 256.5f, 101.25f},
+      {3, InputEvent::kUp, 0, -1.5f, 2},       {10, InputEvent::kDown, 2, 10, 20},
+      {12, InputEvent::kKeyBack, 0, 0, 0},     {40, InputEvent::kBackground, 0, 0, 0},
+      {41, InputEvent::kForeground, 0, 0, 0},
+  };
+  EXPECT_EQ(r.events, expected);
+}
+
+TEST(ReplayFile, FormattedEventsReadBackUnchanged) {
+  const std::vector<InputEvent> events = {
+      {0, InputEvent::kDown, 0, 12.345678f, 700.1f}, {5, InputEvent::kMove, 3, 0.1f, 1e-3f},
+      {5, InputEvent::kUp, 3, 511, 767},             {9, InputEvent::kKeyBack, 0, 0, 0},
+      {99, InputEvent::kBackground, 0, 0, 0},        {120, InputEvent::kForeground, 0, 0, 0},
+  };
+  std::string text;
+  for (const auto& e : events) text += desktop::formatEvent(e) + "\n";
+  const auto r = parse(text);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.events, events);
+}
+
+struct BadLine {
+  const char* line;
+  const char* reason;  // a fragment of the message
+};
+
+TEST(ReplayFile, MalformedLinesAreNamedWithTheirLineNumber) {
+  const BadLine cases[] = {
+      {"x down 0 1 2", "frame"},
+      {"-1 down 0 1 2", "frame"},
+      {"1.5 down 0 1 2", "frame"},
+      {"7", "missing event"},
+      {"7 tap 0 1 2", "unknown event 'tap'"},
+      {"7 down 0 1", "takes <id> <x> <y>"},
+      {"7 move 0 1 2 3", "takes <id> <x> <y>"},
+      {"7 up -1 1 2", "touch id"},
+      {"7 down a 1 2", "touch id"},
+      {"7 down 0 1,5 2", "x is not a number"},
+      {"7 down 0 nan 2", "x is not a number"},
+      {"7 down 0 1 inf", "y is not a number"},
+      {"7 down 0 1 2px", "y is not a number"},
+      {"7 key", "'key' takes only 'back'"},
+      {"7 key menu", "'key' takes only 'back'"},
+      {"7 background now", "takes no arguments"},
+      {"7 foreground 1", "takes no arguments"},
+      {"3 down 0 1 2", "back in time"},  // after frame 5 below
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    // Two good lines (one a comment) first, so the bad one is line 4.
+    const std::string text = std::string("# header\n5 down 0 1 2\n\n") + c.line + "\n9 up 0 1 2\n";
+    const auto r = parse(text);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.errorLine, 4);
+    EXPECT_NE(r.error.find("play.txt:4:"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(c.line), std::string::npos) << r.error;
+    EXPECT_TRUE(r.events.empty());
+  }
+}
+
+TEST(ReplayFile, MissingFileIsAnError) {
+  const auto r = desktop::loadReplayFile("/nonexistent/vornix/replay.txt");
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.error.find("cannot be read"), std::string::npos);
+}
+
+TEST(ReplayRecorder, WritesLinesTheParserAccepts) {
+  char path[] = "/tmp/vornix-rec-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  {
+    desktop::ReplayRecorder rec;
+    ASSERT_TRUE(rec.open(path));
+    rec.write({2, InputEvent::kDown, 0, 10.5f, 20});
+    rec.write({4, InputEvent::kKeyBack, 0, 0, 0});
+  }
+  const auto r = desktop::loadReplayFile(path);
+  std::remove(path);
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_EQ(r.events.size(), 2u);
+  EXPECT_EQ(r.events[0], (InputEvent{2, InputEvent::kDown, 0, 10.5f, 20}));
+  EXPECT_EQ(r.events[1].kind, InputEvent::kKeyBack);
+}
+
+}  // namespace
