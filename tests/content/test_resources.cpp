@@ -1,0 +1,342 @@
+// Content checks: every image and sound the game asks for exists and decodes, and the art keeps
+// the promises the screens rely on (ten-cell digit strips, seamless scrolling, drawn touch areas).
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kDir = VORNIX_RESOURCE_DIR;
+
+std::string path(const std::string& name) { return kDir + "/" + name; }
+
+// A "%d" family and the numbers it is filled with; two-number families list both ranges.
+struct Family {
+  const char* format;
+  int first0, last0;
+  int first1, last1;  // unused (-1) for one-number families
+};
+
+const Family kImageFamilies[] = {
+    {"p%d_%d.png", 0, 3, 0, 5},          {"enemy_%d_%d.png", 0, 5, 0, 1},
+    {"boss_%d_%d.png", 1, 4, 0, 1},      {"explosion0_%d.png", 0, 6, -1, -1},
+    {"explosion1_%d.png", 0, 6, -1, -1}, {"diamend0_%d.png", 0, 3, -1, -1},
+    {"diamend1_%d.png", 0, 3, -1, -1},   {"powerup0_%d.png", 0, 1, -1, -1},
+    {"powerup1_%d.png", 0, 1, -1, -1},   {"powerup2_%d.png", 0, 1, -1, -1},
+    {"thunder_%d.png", 0, 1, -1, -1},    {"player_bullet_%d.png", 0, 6, -1, -1},
+    {"bullet_%d.png", 0, 2, -1, -1},     {"anim_s%d.png", 0, 5, -1, -1},
+    {"anim_blt%d.png", 0, 5, -1, -1},    {"anim_b%d.png", 0, 5, -1, -1},
+    {"driver_b%d.png", 0, 3, -1, -1},    {"driver_sn%d.png", 0, 3, -1, -1},
+    {"driver_n%d.png", 0, 3, -1, -1},    {"driver_s%d.png", 0, 3, -1, -1},
+    {"img_bg_level_%d.png", 0, 3, -1, -1}, {"got_tool%d.png", 0, 5, -1, -1},
+};
+
+const char* const kSingleImages[] = {
+    "alertdialog_bg.png", "anim_center_bg.png", "animname_bg.png", "bar_blood.png", "bar_frame.png",
+    "black_alpha.png", "black_bg.png", "blackhole_bg.png", "btn_back.png", "btn_fb.png",
+    "btn_gameend.png", "btn_lock_no.png", "btn_lock_yes.png", "btn_nosound.png", "btn_pause.png",
+    "btn_rank.png", "btn_saveme.png", "btn_sound.png", "btn_start_yes.png", "btn_strang_no.png",
+    "btn_strang_yes.png", "btn_tool0.png", "btn_tool1.png", "btn_tool2.png", "charge_back.png",
+    "charge_barbg.png", "charge_btn_coin.png", "charge_btn_diamond.png", "charge_font_b.png",
+    "charge_ic_coin.png", "charge_ic_diamond.png", "charge_next.png", "charge_title.png",
+    "charge_upper.png", "charge_x.png", "cloudsblack.png", "coin_add.png", "coin_pre.png",
+    "diamond_add.png", "diamond_pre.png", "effect_light.png", "enemylife_bar.png",
+    "enemylife_frame.png", "font_cur_material.png", "font_gameover.png", "font_gamepause.png",
+    "font_gamewin.png", "font_hp.png", "font_warning.png", "got_bg.png", "got_btngo.png", "logo.png",
+    "menubg.png", "msg.png", "num_levelup.png", "num_money.png", "num_small.png", "num_xxbig.png",
+    "p_levelup_bg.png", "p_levelup_move.png", "planename.png", "planestar.png", "pressx.png",
+    "red_bg.png", "score.png", "select_bg.png", "select_dice.png", "select_kick.png",
+    "select_rank.png", "select_store.png", "shield.png", "splash_bg.png", "tool_bg.png",
+};
+
+std::string fill(const char* format, int a, int b) {
+  char buf[128];
+  if (b < 0) {
+    std::snprintf(buf, sizeof buf, format, a);
+  } else {
+    std::snprintf(buf, sizeof buf, format, a, b);
+  }
+  return buf;
+}
+
+std::vector<std::string> allImageNames() {
+  std::vector<std::string> names(std::begin(kSingleImages), std::end(kSingleImages));
+  for (const Family& f : kImageFamilies) {
+    for (int a = f.first0; a <= f.last0; ++a) {
+      if (f.first1 < 0) {
+        names.push_back(fill(f.format, a, -1));
+      } else {
+        for (int b = f.first1; b <= f.last1; ++b) names.push_back(fill(f.format, a, b));
+      }
+    }
+  }
+  return names;
+}
+
+// Images are read back as RGBA32 so that pixel tests see one layout whatever the file holds.
+struct Image {
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> s{nullptr, SDL_FreeSurface};
+  int w() const { return s->w; }
+  int h() const { return s->h; }
+  const Uint8* px(int x, int y) const {
+    return static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+  }
+};
+
+Image load(const std::string& name) {
+  Image img;
+  SDL_Surface* raw = IMG_Load(path(name).c_str());
+  if (raw) {
+    img.s.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
+    SDL_FreeSurface(raw);
+  }
+  return img;
+}
+
+class ContentTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    IMG_Init(IMG_INIT_PNG);
+    Mix_Init(MIX_INIT_MP3);
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+  }
+  static void TearDownTestSuite() {
+    Mix_CloseAudio();
+    Mix_Quit();
+    IMG_Quit();
+    SDL_Quit();
+  }
+};
+
+TEST_F(ContentTest, EveryImageExistsAndDecodes) {
+  for (const std::string& name : allImageNames()) {
+    Image img = load(name);
+    ASSERT_TRUE(img.s) << name << ": " << IMG_GetError();
+    EXPECT_GT(img.w(), 0) << name;
+    EXPECT_GT(img.h(), 0) << name;
+  }
+}
+
+// The frame images of each animation: every frame must differ from the one before it.
+TEST_F(ContentTest, AnimationFramesDiffer) {
+  const Family anims[] = {{"explosion0_%d.png", 0, 6}, {"explosion1_%d.png", 0, 6},
+                          {"diamend0_%d.png", 0, 3},   {"diamend1_%d.png", 0, 3},
+                          {"powerup0_%d.png", 0, 1},   {"powerup1_%d.png", 0, 1},
+                          {"powerup2_%d.png", 0, 1},   {"thunder_%d.png", 0, 1}};
+  for (const Family& f : anims) {
+    for (int i = f.first0 + 1; i <= f.last0; ++i) {
+      Image a = load(fill(f.format, i - 1, -1)), b = load(fill(f.format, i, -1));
+      ASSERT_TRUE(a.s && b.s) << f.format << " " << i;
+      ASSERT_EQ(a.w(), b.w()) << f.format << ": frames share one size";
+      ASSERT_EQ(a.h(), b.h()) << f.format;
+      long diff = 0;
+      for (int y = 0; y < a.h(); ++y)
+        for (int x = 0; x < a.w(); ++x)
+          for (int c = 0; c < 4; ++c) diff += std::abs(a.px(x, y)[c] - b.px(x, y)[c]);
+      EXPECT_GT(diff, 0) << f.format << " frame " << i << " repeats frame " << i - 1;
+    }
+  }
+}
+
+// Size ranges that keep each kind of sprite readable in the 512 x 768 layouts.
+TEST_F(ContentTest, SpritesFitTheirLayouts) {
+  struct Range {
+    const char* name;
+    int minW, maxW, minH, maxH;
+  };
+  const Range ranges[] = {
+      {"p0_2.png", 64, 96, 64, 100},    {"p3_2.png", 64, 96, 64, 100},
+      {"anim_s0.png", 28, 44, 28, 44},  {"anim_s5.png", 28, 44, 28, 44},
+      {"boss_1_0.png", 200, 300, 120, 260}, {"boss_4_0.png", 200, 300, 120, 260},
+      {"player_bullet_0.png", 6, 24, 8, 26}, {"player_bullet_6.png", 6, 24, 8, 26},
+      {"bullet_0.png", 8, 24, 8, 24},   {"bullet_2.png", 8, 24, 8, 24},
+      {"anim_blt2.png", 6, 24, 8, 24},  {"btn_tool0.png", 60, 80, 60, 80},
+      {"enemy_0_0.png", 48, 96, 40, 96}, {"enemy_5_0.png", 48, 96, 40, 96},
+  };
+  for (const Range& r : ranges) {
+    Image img = load(r.name);
+    ASSERT_TRUE(img.s) << r.name;
+    EXPECT_GE(img.w(), r.minW) << r.name;
+    EXPECT_LE(img.w(), r.maxW) << r.name;
+    EXPECT_GE(img.h(), r.minH) << r.name;
+    EXPECT_LE(img.h(), r.maxH) << r.name;
+  }
+}
+
+TEST_F(ContentTest, FullScreenArtIsTheDesignCanvas) {
+  const char* const full[] = {"img_bg_level_0.png", "img_bg_level_1.png", "img_bg_level_2.png",
+                              "img_bg_level_3.png", "black_bg.png",       "cloudsblack.png",
+                              "black_alpha.png",    "red_bg.png",         "font_gamepause.png",
+                              "alertdialog_bg.png", "got_bg.png",         "select_bg.png",
+                              "tool_bg.png",        "anim_center_bg.png", "menubg.png",
+                              "splash_bg.png",      "font_gameover.png"};
+  for (const char* name : full) {
+    Image img = load(name);
+    ASSERT_TRUE(img.s) << name;
+    EXPECT_EQ(img.w(), 512) << name;
+    EXPECT_EQ(img.h(), 768) << name;
+  }
+}
+
+TEST_F(ContentTest, DigitStripsHoldTenDrawnCells) {
+  const char* const strips[] = {"score.png",       "num_xxbig.png",  "num_small.png",
+                                "num_money.png",   "num_levelup.png", "charge_font_b.png"};
+  for (const char* name : strips) {
+    Image img = load(name);
+    ASSERT_TRUE(img.s) << name;
+    ASSERT_EQ(img.w() % 10, 0) << name << " width " << img.w();
+    const int cell = img.w() / 10;
+    for (int d = 0; d < 10; ++d) {
+      int opaque = 0;
+      bool touchesEdge = false;
+      for (int y = 0; y < img.h(); ++y)
+        for (int x = d * cell; x < (d + 1) * cell; ++x) {
+          if (img.px(x, y)[3] > 128) {
+            ++opaque;
+            if (x == d * cell || x == (d + 1) * cell - 1) touchesEdge = true;
+          }
+        }
+      EXPECT_GT(opaque, cell * img.h() / 12) << name << " digit " << d << " is nearly empty";
+      EXPECT_FALSE(touchesEdge) << name << " digit " << d << " spills into its neighbour";
+    }
+  }
+}
+
+// Two copies stack one window height apart, so the top row must continue the bottom row: their
+// difference may not exceed the ordinary difference between neighbouring rows by much.
+TEST_F(ContentTest, ScrollingBackgroundsTileVertically) {
+  const char* const tiles[] = {"img_bg_level_0.png", "img_bg_level_1.png", "img_bg_level_2.png",
+                               "img_bg_level_3.png", "black_bg.png",       "cloudsblack.png"};
+  for (const char* name : tiles) {
+    Image img = load(name);
+    ASSERT_TRUE(img.s) << name;
+    auto rowDiff = [&](int ya, int yb) {
+      double sum = 0;
+      for (int x = 0; x < img.w(); ++x)
+        for (int c = 0; c < 4; ++c) sum += std::abs(img.px(x, ya)[c] - img.px(x, yb)[c]);
+      return sum / (img.w() * 4.0);
+    };
+    double typical = 0;
+    for (int y = 1; y < img.h(); ++y) typical += rowDiff(y - 1, y);
+    typical /= img.h() - 1;
+    const double seam = rowDiff(img.h() - 1, 0);
+    EXPECT_LE(seam, typical * 2.0 + 1.0) << name << ": seam " << seam << " vs rows " << typical;
+  }
+}
+
+// Touch areas (design x0, y0, x1, y1; y from the top) must show a button: opaque, and standing
+// out from what lies just around it.
+TEST_F(ContentTest, TouchAreasAreDrawn) {
+  struct Area {
+    const char* image;
+    const char* what;
+    int x0, y0, x1, y1;
+  };
+  const Area areas[] = {
+      {"select_bg.png", "start", 168, 676, 340, 742},
+      {"select_bg.png", "previous fighter", 121, 182, 142, 257},
+      {"select_bg.png", "next fighter", 378, 182, 399, 257},
+      {"select_bg.png", "underworld", 15, 666, 110, 753},
+      {"select_bg.png", "companions", 425, 665, 496, 742},
+      {"tool_bg.png", "start", 159, 557, 348, 628},
+      {"tool_bg.png", "buy item 1", 353, 217, 450, 260},
+      {"tool_bg.png", "buy item 2", 353, 297, 450, 340},
+      {"tool_bg.png", "buy item 3", 353, 379, 450, 422},
+      {"tool_bg.png", "buy item 4", 353, 462, 450, 505},
+      {"font_gamepause.png", "resume", 96, 393, 242, 467},
+      {"font_gamepause.png", "leave", 264, 393, 410, 467},
+      {"alertdialog_bg.png", "yes", 73, 425, 194, 471},
+      {"alertdialog_bg.png", "no", 288, 425, 409, 471},
+      {"anim_center_bg.png", "previous companion", 106, 449, 153, 495},
+      {"anim_center_bg.png", "next companion", 337, 449, 384, 495},
+  };
+  for (const Area& a : areas) {
+    Image img = load(a.image);
+    ASSERT_TRUE(img.s) << a.image;
+    ASSERT_EQ(img.w(), 512);
+    ASSERT_EQ(img.h(), 768);
+    double in[4] = {0, 0, 0, 0}, out[4] = {0, 0, 0, 0};
+    int nIn = 0, nOut = 0;
+    const int margin = 3, band = 10;  // the outline may spill a few pixels; compare beyond it
+    for (int y = std::max(0, a.y0 - margin - band); y < std::min(768, a.y1 + margin + band); ++y)
+      for (int x = std::max(0, a.x0 - margin - band); x < std::min(512, a.x1 + margin + band); ++x) {
+        const Uint8* p = img.px(x, y);
+        const bool inside = x >= a.x0 + margin && x < a.x1 - margin && y >= a.y0 + margin &&
+                            y < a.y1 - margin;
+        const bool outside = x < a.x0 - margin || x >= a.x1 + margin || y < a.y0 - margin ||
+                             y >= a.y1 + margin;
+        if (inside) {
+          for (int c = 0; c < 4; ++c) in[c] += p[c];
+          ++nIn;
+        } else if (outside) {
+          for (int c = 0; c < 4; ++c) out[c] += p[c];
+          ++nOut;
+        }
+      }
+    ASSERT_GT(nIn, 0);
+    ASSERT_GT(nOut, 0);
+    for (int c = 0; c < 4; ++c) {
+      in[c] /= nIn;
+      out[c] /= nOut;
+    }
+    EXPECT_GT(in[3], 0.95 * 255) << a.image << " " << a.what << " is not drawn on";
+    const double contrast = std::abs(in[0] - out[0]) + std::abs(in[1] - out[1]) +
+                            std::abs(in[2] - out[2]) + std::abs(in[3] - out[3]);
+    EXPECT_GT(contrast, 40.0) << a.image << " " << a.what << " does not stand out";
+  }
+}
+
+// Sounds, decoded to the opened format (44.1 kHz, 16-bit stereo).
+struct Sound {
+  const char* name;
+  bool music;
+  double minSeconds, maxSeconds;
+};
+const Sound kSounds[] = {
+    {"sound/titlemusic.mp3", true, 30, 60}, {"sound/shot.mp3", true, 30, 60},
+    {"sound/explode4.mp3", false, 0.3, 3},  {"sound/explode5.mp3", false, 0.5, 4},
+    {"sound/explode6.mp3", false, 0.1, 2},  {"sound/toolcatch.mp3", false, 0.1, 1.5},
+};
+
+TEST_F(ContentTest, SoundsDecodeAsMusicAndEffects) {
+  for (const Sound& s : kSounds) {
+    if (s.music) {
+      Mix_Music* m = Mix_LoadMUS(path(s.name).c_str());
+      EXPECT_NE(m, nullptr) << s.name << ": " << Mix_GetError();
+      if (m) Mix_FreeMusic(m);
+    }
+    Mix_Chunk* c = Mix_LoadWAV(path(s.name).c_str());
+    ASSERT_NE(c, nullptr) << s.name << ": " << Mix_GetError();
+    const Sint16* pcm = reinterpret_cast<const Sint16*>(c->abuf);
+    const size_t samples = c->alen / sizeof(Sint16);
+    const double seconds = samples / 2.0 / 44100.0;
+    EXPECT_GE(seconds, s.minSeconds) << s.name;
+    EXPECT_LE(seconds, s.maxSeconds) << s.name;
+    int peak = 0;
+    for (size_t i = 0; i < samples; ++i) peak = std::max(peak, std::abs(int(pcm[i])));
+    EXPECT_GT(peak, 32767 / 8) << s.name << " is nearly silent";
+    EXPECT_LT(peak, 32767) << s.name << " clips";
+    if (s.music) {
+      // A loop without a click starts and ends near silence (the first and last 2 ms).
+      const size_t edge = 2 * 88;
+      int ends = 0;
+      for (size_t i = 0; i < edge; ++i)
+        ends = std::max({ends, std::abs(int(pcm[i])), std::abs(int(pcm[samples - 1 - i]))});
+      EXPECT_LT(ends, 32767 / 20) << s.name << " would click at the loop point";
+    }
+    Mix_FreeChunk(c);
+  }
+}
+
+}  // namespace

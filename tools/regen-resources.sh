@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Regenerates every image and sound in resources/ and the contact sheet in tools/out/.
+# Uses Debian's Python (with python3-pil, python3-numpy) and lame; see tools/install-deps.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+exec /usr/bin/python3 tools/gen_resources.py "$@"

@@ -1,0 +1,212 @@
+# Full-screen art, 512 x 768: the four stage grounds, the star field, clouds, title and splash
+# pictures, the Underworld vortex and the two overlays. Scrolling ones are periodic top to bottom.
+import math
+
+import numpy as np
+from PIL import Image
+
+from .common import Canvas, PAL, INK, blur, lighter, darker, font
+
+W, H = 512, 768
+
+
+def periodic_noise(rng, h, w, scale, octaves=4, persistence=0.55):
+    """Fractal noise built in the frequency domain, so it wraps exactly on both axes."""
+    out = np.zeros((h, w), np.float32)
+    amp, tot = 1.0, 0.0
+    fy = np.fft.fftfreq(h)[:, None] * h
+    fx = np.fft.fftfreq(w)[None, :] * w
+    for o in range(octaves):
+        f0 = scale * (2 ** o)
+        spec = (rng.standard_normal((h, w)) + 1j * rng.standard_normal((h, w)))
+        r = np.sqrt(fx ** 2 + fy ** 2)
+        band = np.exp(-((r - f0) ** 2) / (2 * (f0 * 0.6) ** 2))
+        layer = np.real(np.fft.ifft2(spec * band))
+        layer = (layer - layer.mean()) / (layer.std() + 1e-9)
+        out += amp * layer
+        tot += amp
+        amp *= persistence
+    out /= tot
+    return (out - out.min()) / (out.max() - out.min() + 1e-9)
+
+
+def colour_ramp(v, stops):
+    """Map 0..1 values through colour stops [(pos, (r,g,b)), ...]."""
+    v = np.clip(v, 0, 1)
+    out = np.zeros(v.shape + (3,), np.float32)
+    for (p0, c0), (p1, c1) in zip(stops[:-1], stops[1:]):
+        m = (v >= p0) & (v <= p1)
+        t = ((v - p0) / max(1e-6, p1 - p0))[..., None]
+        c0, c1 = np.array(c0, np.float32), np.array(c1, np.float32)
+        out = np.where(m[..., None], c0 + (c1 - c0) * t, out)
+    return out
+
+
+def to_img(rgb):
+    return Image.fromarray(np.round(np.clip(rgb, 0, 255)).astype(np.uint8), "RGB")
+
+
+def wrap_stamp(base, stamp, x, y, alpha=1.0):
+    """Alpha-paste an RGBA stamp onto an RGB float array, wrapping vertically (for tiling art)."""
+    arr = np.asarray(stamp, np.float32)
+    sh, sw = arr.shape[:2]
+    for yy in (y, y - H, y + H):
+        y0, y1 = max(0, yy), min(H, yy + sh)
+        x0, x1 = max(0, x), min(W, x + sw)
+        if y1 <= y0 or x1 <= x0:
+            continue
+        s = arr[y0 - yy:y1 - yy, x0 - x:x1 - x]
+        a = s[..., 3:] / 255.0 * alpha
+        base[y0:y1, x0:x1] = s[..., :3] * a + base[y0:y1, x0:x1] * (1 - a)
+
+
+def shade_relief(height, strength=1.0):
+    """Light from the top left on a height field (wrapping), as a multiplier."""
+    dx = np.roll(height, -1, axis=1) - np.roll(height, 1, axis=1)
+    dy = np.roll(height, -1, axis=0) - np.roll(height, 1, axis=0)
+    return np.clip(1.0 - (dx + dy) * 6.0 * strength, 0.55, 1.45)
+
+
+def level_bg(n):
+    rng = np.random.default_rng(100 + n)
+    hgt = periodic_noise(rng, H, W, 3, 5)
+    detail = periodic_noise(rng, H, W, 24, 3)
+    if n == 0:  # coast: deep sea, shallows, sand and green islands
+        v = hgt * 0.85 + detail * 0.15
+        rgb = colour_ramp(v, [(0, (10, 34, 70)), (0.45, (20, 70, 110)), (0.58, (40, 120, 140)),
+                              (0.62, (190, 180, 130)), (0.68, (70, 120, 60)), (1.0, (40, 80, 40))])
+        rgb *= np.where(v > 0.61, shade_relief(hgt, 1.2), 1.0)[..., None]
+        foam = np.clip(1 - np.abs(v - 0.605) * 90, 0, 1)
+        rgb += foam[..., None] * 60
+    elif n == 1:  # desert canyon: dunes and dark rifts
+        v = hgt * 0.7 + detail * 0.3
+        rgb = colour_ramp(v, [(0, (70, 40, 30)), (0.3, (120, 70, 40)), (0.55, (170, 120, 70)),
+                              (0.8, (200, 160, 100)), (1.0, (220, 190, 130))])
+        rgb *= shade_relief(hgt * 0.8 + detail * 0.2, 1.4)[..., None]
+    elif n == 2:  # forest with a winding river
+        v = hgt * 0.7 + detail * 0.3
+        rgb = colour_ramp(v, [(0, (20, 50, 30)), (0.5, (40, 90, 45)), (0.75, (70, 120, 55)), (1.0, (110, 140, 70))])
+        rgb *= shade_relief(detail, 0.8)[..., None]
+        ys = np.arange(H)
+        cx = W * 0.5 + 110 * np.sin(ys / H * 2 * math.pi) + 40 * np.sin(ys / H * 6 * math.pi)
+        dist = np.abs(np.arange(W)[None, :] - cx[:, None])
+        river = np.clip(1 - (dist - 16) / 4, 0, 1)
+        rgb = rgb * (1 - river[..., None]) + np.array([30, 80, 120], np.float32) * river[..., None]
+        bank = np.clip(1 - np.abs(dist - 18) / 3, 0, 1)
+        rgb = rgb * (1 - 0.5 * bank[..., None]) + np.array([120, 110, 80], np.float32) * 0.5 * bank[..., None]
+    else:  # alien plateau: cold blue rock with glowing cracks
+        v = hgt * 0.8 + detail * 0.2
+        rgb = colour_ramp(v, [(0, (20, 22, 40)), (0.4, (40, 48, 80)), (0.7, (70, 80, 110)), (1.0, (110, 120, 150))])
+        rgb *= shade_relief(hgt, 1.2)[..., None]
+        crack = np.clip(1 - np.abs(detail - 0.5) * 40, 0, 1) * (hgt < 0.5)
+        rgb += crack[..., None] * np.array([40, 160, 170], np.float32)
+    # darken so the planes and bullets stay the brightest things on screen
+    rgb = rgb * 0.78
+    return to_img(rgb)
+
+
+def starfield(seed, tint=(10, 12, 26), nebula=(60, 30, 90)):
+    rng = np.random.default_rng(seed)
+    neb = periodic_noise(rng, H, W, 2, 4)
+    rgb = np.array(tint, np.float32) + (neb ** 2)[..., None] * np.array(nebula, np.float32)
+    stars = np.zeros((H, W), np.float32)
+    n = 520
+    ys, xs = rng.integers(0, H, n), rng.integers(0, W, n)
+    br = rng.uniform(0.25, 1.0, n) ** 2
+    stars[ys, xs] = br
+    glow = blur(stars, 1.2, wrap_y=True) * 4
+    rgb += (stars * 230)[..., None] + (glow * 120)[..., None] * np.array([0.7, 0.8, 1.0], np.float32)
+    return rgb
+
+
+def black_bg():
+    return to_img(starfield(5))
+
+
+def clouds():
+    """Soft grey-white clouds on transparency; drawn at reduced opacity over the title picture."""
+    rng = np.random.default_rng(9)
+    v = periodic_noise(rng, H, W, 3, 5, 0.6)
+    a = np.clip((v - 0.5) * 3.0, 0, 1) ** 1.3
+    shade = shade_relief(v, 0.8)
+    rgb = np.clip(np.array([220, 228, 240], np.float32)[None, None, :] * shade[..., None], 0, 255)
+    out = np.concatenate([rgb, a[..., None] * 255], axis=2)
+    return Image.fromarray(np.round(out).astype(np.uint8), "RGBA")
+
+
+def menubg():
+    gy = np.linspace(0, 1, H)[:, None, None]
+    rgb = (np.array([12, 24, 60], np.float32) * (1 - gy) + np.array([40, 90, 150], np.float32) * gy) * \
+        np.ones((1, W, 1), np.float32)
+    rgb = rgb * 0.6 + starfield(21, (0, 0, 0), (30, 40, 90)) * 0.5 * (1 - gy)
+    img = to_img(rgb).convert("RGBA")
+    # a planet rising in the upper half, lit from the top left
+    cv = Canvas(W, H, ss=1)
+    planet = cv.ellipse(360, 250, 170)
+    cv.paint(blur(cv.ellipse(360, 250, 182), 10), (120, 200, 255), 0.35)
+    cv.paint(planet, cv.gradient(planet, (110, 170, 230), (10, 20, 50), 45))
+    band = cv.ellipse(330, 230, 170, 40)
+    cv.paint(band * planet, (180, 220, 255), 0.15)
+    cv.paint(blur(cv.ellipse(300, 190, 110, 90), 20) * planet, (255, 255, 255), 0.25)
+    img.alpha_composite(cv.image())
+    return img
+
+
+def splash():
+    rgb = starfield(33, (6, 8, 20), (20, 40, 90))
+    img = to_img(rgb).convert("RGBA")
+    cv = Canvas(W, H, ss=2)
+    cv.text("VORNIX", 84, W / 2, 330, PAL["sky"], ow=4, kind="heavy", spacing=4, bottom=PAL["blue"])
+    cv.text("LOADING...", 22, W / 2, 560, PAL["silver"], ow=1.6)
+    img.alpha_composite(cv.image())
+    return img
+
+
+def blackhole():
+    """The Underworld vortex: a swirling red-violet disc fading into the dark."""
+    w, h = 512, 560
+    yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)
+    cx, cy = w / 2, 220
+    dx, dy = xx - cx, (yy - cy) * 1.25
+    r = np.sqrt(dx ** 2 + dy ** 2)
+    ang = np.arctan2(dy, dx)
+    spiral = 0.5 + 0.5 * np.sin(ang * 3 + r / 14.0)
+    rn = r / 210
+    disc = np.clip(1 - rn, 0, 1) ** 0.7
+    col = np.array([200, 40, 120], np.float32) * spiral[..., None] + np.array([90, 30, 160], np.float32) * \
+        (1 - spiral[..., None])
+    rgb = col * disc[..., None]
+    hole = np.clip((r - 34) / 16, 0, 1)
+    rim = np.clip(1 - np.abs(r - 40) / 8, 0, 1)
+    rgb = rgb * hole[..., None] + rim[..., None] * np.array([255, 170, 220], np.float32)
+    a = np.clip(disc * 1.4, 0, 1) * 0.95
+    a = np.maximum(a, 1 - hole)  # the hole itself is solid black
+    out = np.concatenate([np.clip(rgb, 0, 255), a[..., None] * 255], axis=2)
+    return Image.fromarray(np.round(out).astype(np.uint8), "RGBA")
+
+
+def overlay(color, alpha_fn):
+    yy, xx = np.mgrid[0:H, 0:W].astype(np.float32)
+    a = alpha_fn(xx, yy)
+    out = np.zeros((H, W, 4), np.float32)
+    out[..., :3] = color
+    out[..., 3] = a * 255
+    return Image.fromarray(np.round(out).astype(np.uint8), "RGBA")
+
+
+def generate():
+    out = {}
+    for n in range(4):
+        out[f"img_bg_level_{n}.png"] = level_bg(n)
+    out["black_bg.png"] = black_bg()
+    out["cloudsblack.png"] = clouds()
+    out["menubg.png"] = menubg()
+    out["splash_bg.png"] = splash()
+    out["blackhole_bg.png"] = blackhole()
+    out["black_alpha.png"] = overlay((0, 0, 8), lambda x, y: np.full_like(x, 0.62))
+
+    def red(x, y):  # red vignette: strong at the edges, light in the middle
+        r = np.sqrt(((x - W / 2) / (W / 2)) ** 2 + ((y - H / 2) / (H / 2)) ** 2) / math.sqrt(2)
+        return np.clip(0.18 + 0.6 * r ** 1.6, 0, 0.8)
+    out["red_bg.png"] = overlay((220, 20, 20), red)
+    return out
