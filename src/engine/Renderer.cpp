@@ -256,11 +256,9 @@ void Renderer::flush() {
 
   const size_t bytes = m.vertices.size() * sizeof(QuadVertex);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  if (bytes > m.vboBytes) {
-    m.vboBytes = std::max(bytes, m.vboBytes * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vboBytes), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m.vertices.data());
+  // A fresh store for every batch (orphaning): the previous batch may still be read by the
+  // rasteriser, and writing into its store would make us wait for it.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), m.vertices.data(), GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   const GLsizei stride = sizeof(QuadVertex);
   glEnableVertexAttribArray(kAttrPos);
