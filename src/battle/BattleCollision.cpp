@@ -54,17 +54,18 @@ bool BattleScene::isEnemyCollision(engine::Sprite* bullet, EnemyPlane* enemy, bo
   if (pw <= 0 || ph <= 0) return false;
 
   // Bullet into red (and alpha), enemy with its body and shown life bar into green (and alpha);
-  // a pixel that both covered has red and green. Only the overlap is cleared and read: nothing
-  // outside it is ever looked at.
-  engine::Renderer& renderer = engine::Director::instance().renderer();
+  // a pixel that both covered has red and green. Only the overlap is cleared, drawn (scissored)
+  // and read: nothing outside it is ever looked at, so the result is that of a full draw, while a
+  // boss-sized body costs no more to rasterise than the bullet.
   pRenderTexture->beginWithClearRect({0, 0, 0, 0}, px, py, pw, ph);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(px, py, pw, ph);
   glColorMask(GL_TRUE, GL_FALSE, GL_FALSE, GL_TRUE);
-  pRenderTexture->drawNode(bullet);
-  renderer.flush();
+  pRenderTexture->drawNode(bullet);  // drawNode submits its draws before returning
   glColorMask(GL_FALSE, GL_TRUE, GL_FALSE, GL_TRUE);
   pRenderTexture->drawNode(enemy);
-  renderer.flush();
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
   std::vector<uint8_t> pixels(static_cast<size_t>(pw) * static_cast<size_t>(ph) * 4);
   pRenderTexture->readPixels(px, py, pw, ph, pixels.data());
   pRenderTexture->end();

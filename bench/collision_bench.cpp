@@ -1,0 +1,178 @@
+// The heaviest battle frame headless: power level 8, six companions, a type-9 boss firing its 24-
+// bullet fans, a fresh wave every 3 s; update, collision (with pixel tests) and draw ms per frame.
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "app/CommonUtiles.h"
+#include "app/GameProfile.h"
+#include "app/LoadingLayer.h"
+#include "battle/BattleScene.h"
+#include "battle/MyPlane.h"
+#include "desktop/Window.h"
+#include "enemies/EnemyPlane.h"
+#include "engine/Engine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// Boots what launch and the loading screen set up, offscreen, with a throw-away data directory.
+struct Game {
+  desktop::Window window;
+  std::string dataDir;
+
+  Game() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    char tmpl[] = "/tmp/vornix-bench-XXXXXX";
+    dataDir = mkdtemp(tmpl);
+    desktop::WindowConfig config;
+    config.headless = true;
+    window.open(config);
+    auto& d = engine::Director::instance();
+    d.init(window.sizeInPoints(), window.sizeInPixels());
+    engine::TextureCache::instance().setResourceDir(VORNIX_RESOURCE_DIR);
+    engine::Audio::instance().setResourceDir(VORNIX_RESOURCE_DIR);
+    engine::Audio::instance().open();
+    engine::Settings::instance().open(dataDir);
+    engine::setLogQuiet(true);
+    setupScaleGlobals(d.winSize(), d.winSizeInPixels());
+    clearProfileGlobals();
+    loadProfile();
+    g_iLevel = 0;
+    LoadingLayer::registerAnimations();
+  }
+  ~Game() {
+    engine::Director::instance().shutdown();
+    engine::Audio::instance().shutdown();
+    engine::Settings::instance().close();
+    window.close();
+    std::filesystem::remove_all(dataDir);
+  }
+};
+
+void touch(void (engine::Director::*phase)(const engine::TouchSet&), engine::Vec2 p) {
+  engine::Touch t;
+  t.location = t.previousLocation = t.startLocation = p;
+  (engine::Director::instance().*phase)({t});
+}
+
+// The frame update's bullet-against-enemy pass, run again on the same state and timed alone:
+// every player bullet against every enemy, the pixel test behind each box overlap.
+double collisionPass(BattleScene* battle, int* pixelTests, int* hits) {
+  const auto t0 = Clock::now();
+  for (engine::Array<engine::Sprite>* list : {battle->arrMainBullet, battle->arrChildBullet})
+    for (engine::Sprite* bullet : *list)
+      for (EnemyPlane* enemy : *battle->arrEnemy) {
+        if (!battle->isEnemyCollision(bullet, enemy, false)) continue;
+        ++*pixelTests;
+        if (battle->isEnemyCollision(bullet, enemy, true)) {
+          ++*hits;
+          break;
+        }
+      }
+  return msSince(t0);
+}
+
+void BM_HeaviestBattleFrame(benchmark::State& state) {
+  Game game;
+  srand48(11);
+  engine::Director& d = engine::Director::instance();
+  engine::Scene* scene = BattleScene::scene();
+  d.runWithScene(scene);
+  auto* battle = dynamic_cast<BattleScene*>(scene->mainLayer());
+  const float W = winSize.width, H = winSize.height;
+  // Shield on for the whole run: the squadron never dies and every enemy bullet stays in play.
+  battle->unschedule(&BattleScene::onReleaseShield);
+  // Waves come every 3 s from the script below, never a boss call.
+  battle->unschedule(&BattleScene::onTimerEnemyAppear);
+  battle->pMyPlane->pMainPlane->iPowerLevel = 8;
+  EnemyPlane* boss = EnemyPlane::initEnemyPlane(9, {W * 0.5f, H * 1.5f}, battle);
+  battle->addChild(boss);
+  boss->runFlyingAction(3);
+  battle->arrEnemy->push(boss);
+  boss->retain();
+
+  const engine::Vec2 centre(256, 260);
+  const float radius = 100;  // points
+  touch(&engine::Director::touchesBegan, centre + engine::Vec2(radius, 0));
+  int frame = 0;
+  auto oneFrame = [&](double* updateMs, double* drawMs) {
+    ++frame;
+    if (frame % 180 == 1) {
+      battle->iWaveCount = 1;  // keeps the count off the boss calls
+      battle->onTimerEnemyAppear(3.0f);
+    }
+    const float a = static_cast<float>(frame) * 2.0f * 3.14159265f / 240.0f;
+    touch(&engine::Director::touchesMoved,
+          centre + engine::Vec2(radius * std::cos(a), radius * 0.5f * std::sin(a)));
+    battle->pMyPlane->pMainPlane->iPowerLevel = 8;
+    boss->iLife = boss->iMaxLife;  // the boss stays for the whole run
+    auto t0 = Clock::now();
+    d.step(1.0 / 60.0);
+    *updateMs = msSince(t0);
+    t0 = Clock::now();
+    d.drawScene();
+    glFinish();  // software GL: count the rasterising, not only the queueing
+    game.window.swap();
+    *drawMs = msSince(t0);
+  };
+
+  double u, dr;
+  for (int i = 0; i < 300; ++i) oneFrame(&u, &dr);  // the boss arrives, the screen fills
+
+  double updateSum = 0, drawSum = 0, collisionSum = 0;
+  double updateWorst = 0, drawWorst = 0, collisionWorst = 0, frameWorst = 0;
+  int64_t pixelTestsSum = 0, pixelTestsWorst = 0, hitsSum = 0, enemyBulletsSum = 0, frames = 0;
+  for (auto _ : state) {
+    oneFrame(&u, &dr);
+    int pixelTests = 0, hits = 0;
+    const double c = collisionPass(battle, &pixelTests, &hits);
+    updateSum += u;
+    drawSum += dr;
+    collisionSum += c;
+    updateWorst = std::max(updateWorst, u);
+    drawWorst = std::max(drawWorst, dr);
+    collisionWorst = std::max(collisionWorst, c);
+    frameWorst = std::max(frameWorst, u + dr);
+    pixelTestsSum += pixelTests;
+    pixelTestsWorst = std::max<int64_t>(pixelTestsWorst, pixelTests);
+    hitsSum += hits;
+    enemyBulletsSum += static_cast<int64_t>(battle->arrEnemyBullet->size());
+    ++frames;
+    state.SetIterationTime((u + dr) / 1000.0);
+  }
+  const double n = static_cast<double>(std::max<int64_t>(frames, 1));
+  state.counters["update_ms_mean"] = updateSum / n;
+  state.counters["update_ms_worst"] = updateWorst;
+  state.counters["collision_ms_mean"] = collisionSum / n;
+  state.counters["collision_ms_worst"] = collisionWorst;
+  state.counters["pixel_tests_mean"] = static_cast<double>(pixelTestsSum) / n;
+  state.counters["pixel_tests_worst"] = static_cast<double>(pixelTestsWorst);
+  state.counters["pixel_hits_mean"] = static_cast<double>(hitsSum) / n;
+  state.counters["draw_ms_mean"] = drawSum / n;
+  state.counters["draw_ms_worst"] = drawWorst;
+  state.counters["frame_ms_mean"] = (updateSum + drawSum) / n;
+  state.counters["frame_ms_worst"] = frameWorst;
+  state.counters["enemy_bullets_mean"] = static_cast<double>(enemyBulletsSum) / n;
+  state.counters["enemies_end"] = static_cast<double>(battle->arrEnemy->size());
+  boss->release();
+}
+
+// 30 s of game time after the 5 s warm-up.
+BENCHMARK(BM_HeaviestBattleFrame)->Iterations(1800)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
