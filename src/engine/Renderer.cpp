@@ -111,13 +111,39 @@ struct Renderer::Impl {
   };
   Program textured, colored;
   GLuint vbo = 0, ibo = 0;
-  size_t vboBytes = 0;  // capacity of the vertex buffer's store
   std::vector<QuadVertex> vertices;
   // Batch key of the queued quads: program and texture (blend state is the same for all).
   Program* batchProgram = nullptr;
   GLuint batchTexture = 0;
   bool ready = false;
+  // Fixed pipeline state (blending, buffers, attribute layout) is set once per frame, not per
+  // batch; only this renderer touches it, and a draw call is dear on the software rasteriser.
+  bool stateApplied = false;
+  Program* boundProgram = nullptr;
+  void applyState();
 };
+
+void Renderer::Impl::applyState() {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  const GLsizei stride = sizeof(QuadVertex);
+  glEnableVertexAttribArray(kAttrPos);
+  glEnableVertexAttribArray(kAttrUv);
+  glEnableVertexAttribArray(kAttrColor);
+  glVertexAttribPointer(kAttrPos, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, x)));
+  glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
+  glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, r)));
+  glActiveTexture(GL_TEXTURE0);
+  boundProgram = nullptr;
+  stateApplied = true;
+}
 
 Renderer::Renderer() : impl_(new Impl) {}
 
@@ -154,7 +180,7 @@ bool Renderer::initGL() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                indices.data(), GL_STATIC_DRAW);
   glGenBuffers(1, &m.vbo);
-  m.vboBytes = 0;
+  m.stateApplied = false;
   m.vertices.reserve(static_cast<size_t>(kMaxQuads) * 4);
   m.ready = true;
   return true;
@@ -171,8 +197,9 @@ void Renderer::releaseGL() {
   m.textured = {};
   m.colored = {};
   m.vbo = m.ibo = 0;
-  m.vboBytes = 0;
   m.ready = false;
+  m.stateApplied = false;
+  m.boundProgram = nullptr;
   drawCalls_ = quads_ = lastDrawCalls_ = lastQuads_ = 0;
   projection_ = {};
 }
@@ -182,6 +209,7 @@ void Renderer::beginFrame(Size points, Size pixels, Color4F clear) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, static_cast<GLsizei>(pixels.width), static_cast<GLsizei>(pixels.height));
   setProjection(points);
+  impl_->stateApplied = false;
   glDisable(GL_SCISSOR_TEST);
   glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -237,39 +265,24 @@ void Renderer::flush() {
     m.vertices.clear();
     return;
   }
+  if (!m.stateApplied) m.applyState();
   Impl::Program& p = *m.batchProgram;
-  glUseProgram(p.id);
+  if (m.boundProgram != &p) {
+    glUseProgram(p.id);
+    m.boundProgram = &p;
+  }
   if (p.projUploaded != projection_) {
     const float w = std::max(projection_.width, 1.0f), h = std::max(projection_.height, 1.0f);
     glUniform4f(p.proj, 2.0f / w, 2.0f / h, -1.0f, -1.0f);
     p.projUploaded = projection_;
   }
-  if (&p == &m.textured) {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m.batchTexture);
-  }
-  // Every batch blends the same way; set it each time so that outside GL calls cannot leak in.
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-
-  const size_t bytes = m.vertices.size() * sizeof(QuadVertex);
-  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  // Texture uploads elsewhere change the binding, so bind every time (cheap when unchanged).
+  if (&p == &m.textured) glBindTexture(GL_TEXTURE_2D, m.batchTexture);
   // A fresh store for every batch (orphaning): the previous batch may still be read by the
   // rasteriser, and writing into its store would make us wait for it.
+  const size_t bytes = m.vertices.size() * sizeof(QuadVertex);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), m.vertices.data(), GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  const GLsizei stride = sizeof(QuadVertex);
-  glEnableVertexAttribArray(kAttrPos);
-  glEnableVertexAttribArray(kAttrUv);
-  glEnableVertexAttribArray(kAttrColor);
-  glVertexAttribPointer(kAttrPos, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(QuadVertex, x)));
-  glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
-  glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<const void*>(offsetof(QuadVertex, r)));
   const GLsizei quads = static_cast<GLsizei>(m.vertices.size() / 4);
   glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
   ++drawCalls_;
