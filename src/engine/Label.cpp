@@ -46,10 +46,11 @@ std::string defaultSans() {
   return kSansFonts[0];
 }
 
-// Open fonts by (file, size in pixels). Fonts stay open for the life of the process.
+// Open fonts by (file, size in pixels). Fonts stay open for the life of the process; the table
+// is never destroyed, so that it outlives every label and keeps the fonts reachable.
 TTF_Font* openFont(const std::string& path, int pixels) {
-  static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-  static std::set<std::string> failed;
+  static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
+  static auto& failed = *new std::set<std::string>();
   if (!TTF_WasInit()) {
     fonts.clear();  // a shut-down library invalidated them
     if (TTF_Init() != 0) {
