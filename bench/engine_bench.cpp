@@ -22,8 +22,12 @@ constexpr int kSprites = 2000;
 constexpr double kFrame = 1.0 / 60.0;  // seconds
 
 // Image sizes in pixels: fourteen bullet and pick-up sizes, then six plane sizes.
-int imageWidth(int t) { return t < 14 ? 8 + t : 32 + 6 * (t - 14); }
-int imageHeight(int t) { return t < 14 ? 14 + t : 32 + 6 * (t - 14); }
+int imageWidth(int t) {
+  return t < 14 ? 8 + t : 32 + 6 * (t - 14);
+}
+int imageHeight(int t) {
+  return t < 14 ? 14 + t : 32 + 6 * (t - 14);
+}
 
 // Boots the engine offscreen with a throw-away directory holding the generated images.
 struct Engine {
@@ -76,8 +80,8 @@ struct Engine {
 };
 
 // The scene under test: sprites drift every frame and one in ten also spins (as tilting planes
-// do), one label counts frames, the bar cycles. `grouped` puts each texture's sprites together (as the game's layers do); otherwise
-// textures alternate sprite by sprite, the batching worst case.
+// do), one label counts frames, the bar cycles. `grouped` puts each texture's sprites together (as
+// the game's layers do); otherwise textures alternate sprite by sprite, the batching worst case.
 class BenchLayer : public engine::Layer {
  public:
   static BenchLayer* create(bool grouped) {
@@ -100,7 +104,8 @@ class BenchLayer : public engine::Layer {
     for (int i = 0; i < kSprites; ++i) {
       const int t = grouped_ ? i / (kSprites / kTextures) : i % kTextures;
       engine::Sprite* s = engine::Sprite::create("t" + std::to_string(t) + ".png");
-      s->setPosition(static_cast<float>(drand48() * win.width), static_cast<float>(drand48() * win.height));
+      s->setPosition(static_cast<float>(drand48() * win.width),
+                     static_cast<float>(drand48() * win.height));
       const bool spins = i % 10 == 0;
       if (spins) s->setRotation(static_cast<float>(drand48() * 360));
       pixels_ += imageWidth(t) * imageHeight(t);
@@ -190,15 +195,19 @@ void runFrames(benchmark::State& state, bool grouped) {
   const double n = static_cast<double>(std::max<int64_t>(frames, 1));
   state.counters["ms_per_frame"] = (stepMs + drawMs + finishMs) / n;
   state.counters["step_ms"] = stepMs / n;
-  state.counters["draw_ms"] = drawMs / n;  // scene walk and GL submission
+  state.counters["draw_ms"] = drawMs / n;      // scene walk and GL submission
   state.counters["finish_ms"] = finishMs / n;  // waiting for the rasteriser
   state.counters["draw_calls"] = d.renderer().drawCallsLastFrame();
   state.counters["quads"] = d.renderer().quadsLastFrame();
   state.counters["sprite_pixels"] = static_cast<double>(layer->pixels_);
 }
 
-void BM_Sprites2000Grouped(benchmark::State& state) { runFrames(state, true); }
-void BM_Sprites2000Interleaved(benchmark::State& state) { runFrames(state, false); }
+void BM_Sprites2000Grouped(benchmark::State& state) {
+  runFrames(state, true);
+}
+void BM_Sprites2000Interleaved(benchmark::State& state) {
+  runFrames(state, false);
+}
 
 BENCHMARK(BM_Sprites2000Grouped)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_Sprites2000Interleaved)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

@@ -15,8 +15,8 @@ bool savePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, i
     return false;
   }
   // The surface only borrows the buffer; SDL does not write through it.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint8_t*>(rgba.data()), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h,
+                                                            32, w * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     log("savePng: %s: %s", path.c_str(), SDL_GetError());
     return false;

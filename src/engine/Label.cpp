@@ -63,7 +63,8 @@ TTF_Font* openFont(const std::string& path, int pixels) {
   if (it != fonts.end()) return it->second;
   TTF_Font* font = TTF_OpenFont(path.c_str(), pixels);
   if (!font) {
-    if (failed.insert(path).second) log("Label: cannot open font %s: %s", path.c_str(), TTF_GetError());
+    if (failed.insert(path).second)
+      log("Label: cannot open font %s: %s", path.c_str(), TTF_GetError());
     return nullptr;
   }
   fonts[key] = font;
@@ -114,7 +115,8 @@ std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, in
 
 std::string Label::fontPath(const std::string& fontName) {
   std::string lower = fontName;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   if (lower.empty() || lower == "arial" || lower == "arial.ttf") return defaultSans();
   if (fileExists(fontName)) return fontName;
   const std::string inResources = TextureCache::instance().fullPath(fontName);
@@ -138,7 +140,9 @@ Label* Label::create(const std::string& text, const std::string& font, float siz
   return label;
 }
 
-Label::Label() { anchor_ = {0.5f, 0.5f}; }
+Label::Label() {
+  anchor_ = {0.5f, 0.5f};
+}
 
 Label::~Label() {
   if (texture_) texture_->release();
@@ -152,7 +156,9 @@ void Label::setText(const std::string& text) {
 }
 
 // Text is rendered white and tinted when drawn, so a colour change needs no new texture.
-void Label::setColor(Color3B c) { Node::setColor(c); }
+void Label::setColor(Color3B c) {
+  Node::setColor(c);
+}
 
 void Label::rebuild() {
   dirty_ = false;
@@ -208,7 +214,8 @@ void Label::rebuild() {
       for (int x = 0; x < line->w; ++x) {
         const int dx = left + x;
         if (dx < 0 || dx >= W) continue;
-        uint8_t* dst = &rgba[(static_cast<size_t>(dy) * static_cast<size_t>(W) + static_cast<size_t>(dx)) * 4];
+        uint8_t* dst =
+            &rgba[(static_cast<size_t>(dy) * static_cast<size_t>(W) + static_cast<size_t>(dx)) * 4];
         // Lines do not overlap much; keep the stronger coverage where they do.
         if (src[x * 4 + 3] > dst[3]) std::memcpy(dst, src + x * 4, 4);
       }

@@ -38,7 +38,9 @@ ProgressBar::~ProgressBar() {
   if (sprite_) sprite_->release();
 }
 
-std::string ProgressBar::imageName() const { return sprite_ ? sprite_->imageName() : std::string(); }
+std::string ProgressBar::imageName() const {
+  return sprite_ ? sprite_->imageName() : std::string();
+}
 
 void ProgressBar::draw(Renderer& renderer, const Affine& m) {
   if (!sprite_ || !sprite_->frame()) return;

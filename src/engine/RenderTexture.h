@@ -38,7 +38,7 @@ class RenderTexture : public Node {
   unsigned fbo_ = 0;
   int previousFbo_ = 0;
   int previousViewport_[4] = {0, 0, 0, 0};
-  Size previousProjection_;  // points
+  Size previousProjection_;     // points
   Texture* texture_ = nullptr;  // retained
   int pixelWidth_ = 0, pixelHeight_ = 0;
   bool active_ = false;

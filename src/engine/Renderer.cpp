@@ -147,7 +147,9 @@ void Renderer::Impl::applyState() {
 
 Renderer::Renderer() : impl_(new Impl) {}
 
-Renderer::~Renderer() { delete impl_; }
+Renderer::~Renderer() {
+  delete impl_;
+}
 
 bool Renderer::initGL() {
   if (impl_->ready) return true;

@@ -12,8 +12,8 @@ namespace engine {
 class Texture;
 
 struct QuadVertex {
-  float x, y;        // world points
-  float u, v;        // texture coordinates
+  float x, y;          // world points
+  float u, v;          // texture coordinates
   uint8_t r, g, b, a;  // tint and opacity, premultiplied
 };
 

@@ -102,7 +102,8 @@ Texture* TextureCache::add(const std::string& fileName) {
   if (!(IMG_Init(0) & IMG_INIT_PNG)) IMG_Init(IMG_INIT_PNG);
 
   SDL_Surface* loaded = fileName.empty() ? nullptr : IMG_Load(fullPath(fileName).c_str());
-  SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  SDL_Surface* rgba =
+      loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   if (loaded) SDL_FreeSurface(loaded);
   unsigned gl = 0;
   int w = 0, h = 0;
@@ -167,7 +168,9 @@ SpriteFrame::~SpriteFrame() {
 
 // --- Sprite ------------------------------------------------------------------------------------
 
-Sprite* Sprite::create() { return createObject<Sprite>(); }
+Sprite* Sprite::create() {
+  return createObject<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& fileName) {
   auto* s = new Sprite();
@@ -180,7 +183,8 @@ Sprite* Sprite::create(const std::string& fileName, Rect rect) {
   auto* s = new Sprite();
   s->init();
   s->requestedFile_ = fileName;
-  if (Texture* t = TextureCache::instance().add(fileName)) s->setFrame(SpriteFrame::create(t, rect));
+  if (Texture* t = TextureCache::instance().add(fileName))
+    s->setFrame(SpriteFrame::create(t, rect));
   s->autorelease();
   return s;
 }
@@ -199,13 +203,17 @@ Sprite* Sprite::createWithFrame(SpriteFrame* frame) {
   return s;
 }
 
-Sprite::Sprite() { anchor_ = {0.5f, 0.5f}; }
+Sprite::Sprite() {
+  anchor_ = {0.5f, 0.5f};
+}
 
 Sprite::~Sprite() {
   if (frame_) frame_->release();
 }
 
-bool Sprite::init() { return Node::init(); }
+bool Sprite::init() {
+  return Node::init();
+}
 
 // A missing file still makes a (empty) sprite: play goes on without the picture.
 bool Sprite::initWithFile(const std::string& fileName) {
@@ -238,7 +246,9 @@ void Sprite::setImage(const std::string& fileName) {
   requestedFile_ = fileName;
 }
 
-Texture* Sprite::texture() const { return frame_ ? frame_->texture() : nullptr; }
+Texture* Sprite::texture() const {
+  return frame_ ? frame_->texture() : nullptr;
+}
 
 void Sprite::draw(Renderer& renderer, const Affine& m) {
   if (!frame_) return;
@@ -256,7 +266,9 @@ void Sprite::draw(Renderer& renderer, const Affine& m) {
   renderer.drawQuad(t, corners, uv, color_, opacity_);
 }
 
-std::string Sprite::imageName() const { return requestedFile_; }
+std::string Sprite::imageName() const {
+  return requestedFile_;
+}
 
 // --- Animation ---------------------------------------------------------------------------------
 

@@ -71,8 +71,10 @@ TEST_F(LabelTest, AlignmentPlacesTextWithinTheBox) {
     VAlign v;
     const char* where;  // expected ink position: l/c/r then t/m/b
   };
-  const Case cases[] = {{HAlign::Left, VAlign::Top, "lt"},      {HAlign::Center, VAlign::Center, "cm"},
-                        {HAlign::Right, VAlign::Bottom, "rb"},  {HAlign::Left, VAlign::Bottom, "lb"},
+  const Case cases[] = {{HAlign::Left, VAlign::Top, "lt"},
+                        {HAlign::Center, VAlign::Center, "cm"},
+                        {HAlign::Right, VAlign::Bottom, "rb"},
+                        {HAlign::Left, VAlign::Bottom, "lb"},
                         {HAlign::Right, VAlign::Top, "rt"}};
   for (const Case& c : cases) {
     Label* label = Label::create("Hi", "arial", 14, Size(120, 40), c.h, c.v);
@@ -82,14 +84,26 @@ TEST_F(LabelTest, AlignmentPlacesTextWithinTheBox) {
     ASSERT_TRUE(ink.any()) << c.where;
     const float cx = (ink.minX + ink.maxX) / 2.0f, cy = (ink.minY + ink.maxY) / 2.0f;
     switch (c.where[0]) {
-      case 'l': EXPECT_LT(ink.minX, 4) << c.where; break;
-      case 'c': EXPECT_NEAR(cx, 60, 3) << c.where; break;
-      case 'r': EXPECT_GT(ink.maxX, 115) << c.where; break;
+      case 'l':
+        EXPECT_LT(ink.minX, 4) << c.where;
+        break;
+      case 'c':
+        EXPECT_NEAR(cx, 60, 3) << c.where;
+        break;
+      case 'r':
+        EXPECT_GT(ink.maxX, 115) << c.where;
+        break;
     }
     switch (c.where[1]) {
-      case 't': EXPECT_GT(cy, 26) << c.where; break;
-      case 'm': EXPECT_NEAR(cy, 20, 4) << c.where; break;
-      case 'b': EXPECT_LT(cy, 14) << c.where; break;
+      case 't':
+        EXPECT_GT(cy, 26) << c.where;
+        break;
+      case 'm':
+        EXPECT_NEAR(cy, 20, 4) << c.where;
+        break;
+      case 'b':
+        EXPECT_LT(cy, 14) << c.where;
+        break;
     }
   }
 }

@@ -55,10 +55,10 @@ TEST_F(ProgressTest, MidpointAndRateChooseTheGrowingEdge) {
     int x0, x1, y0, y1;  // expected inked pixel box, half open
   };
   const Case cases[] = {
-      {{1, 0}, {1, 0}, 10, 20, 0, 8},   // fills from the right
-      {{0.5f, 0}, {1, 0}, 5, 15, 0, 8}, // grows out of the middle
-      {{0, 0}, {0, 1}, 0, 20, 0, 4},    // vertical, from the bottom
-      {{0, 1}, {0, 1}, 0, 20, 4, 8},    // vertical, from the top
+      {{1, 0}, {1, 0}, 10, 20, 0, 8},    // fills from the right
+      {{0.5f, 0}, {1, 0}, 5, 15, 0, 8},  // grows out of the middle
+      {{0, 0}, {0, 1}, 0, 20, 0, 4},     // vertical, from the bottom
+      {{0, 1}, {0, 1}, 0, 20, 4, 8},     // vertical, from the top
   };
   for (const Case& c : cases) {
     ProgressBar* bar = ProgressBar::create(Sprite::create("bar.png"));

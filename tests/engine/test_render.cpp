@@ -21,14 +21,20 @@ TEST_F(RenderTest, DrawCallsFollowRunsOfTheSameTexture) {
     int quads;
   };
   const Case cases[] = {
-      {"AAAAAAAAAAAAAAAAAAAA", 1, 20}, {"ABABABAB", 8, 8}, {"AAAABBBB", 2, 8},
-      {"AABBAAB", 4, 7},               {"A.A.A.A", 1, 4},  {"", 0, 0},
+      {"AAAAAAAAAAAAAAAAAAAA", 1, 20},
+      {"ABABABAB", 8, 8},
+      {"AAAABBBB", 2, 8},
+      {"AABBAAB", 4, 7},
+      {"A.A.A.A", 1, 4},
+      {"", 0, 0},
   };
   for (const Case& c : cases) {
     auto* scene = engine::Scene::create();
     int i = 0;
     for (const char* p = c.order; *p; ++p, ++i) {
-      Sprite* s = *p == 'A' ? Sprite::create("a.png") : *p == 'B' ? Sprite::create("b.png") : Sprite::create();
+      Sprite* s = *p == 'A'   ? Sprite::create("a.png")
+                  : *p == 'B' ? Sprite::create("b.png")
+                              : Sprite::create();
       s->setPosition(static_cast<float>(4 + (i % 8) * 6), static_cast<float>(4 + (i / 8) * 6));
       scene->addChild(s);
     }

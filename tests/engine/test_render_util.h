@@ -29,7 +29,8 @@ struct Pixels {
   int w = 0, h = 0;
   std::vector<uint8_t> data;
   Rgba at(int x, int y) const {
-    const uint8_t* p = &data[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &data[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
   }
   // Number of pixels in [x0, x1) x [y0, y1) with non-zero alpha.
@@ -51,13 +52,16 @@ class DrawingTest : public ::testing::Test {
     engine::TextureCache::instance().setResourceDir(imageDir_);
   }
 
-  // Writes a `w x h` PNG whose pixel (x, y), y = 0 at the TOP row as in the file, is `colour(x, y)`.
-  void writeImage(const std::string& name, int w, int h, const std::function<Rgba(int, int)>& colour) {
+  // Writes a `w x h` PNG whose pixel (x, y), y = 0 at the TOP row as in the file, is `colour(x,
+  // y)`.
+  void writeImage(const std::string& name, int w, int h,
+                  const std::function<Rgba(int, int)>& colour) {
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         Rgba c = colour(x, y);
-        uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        uint8_t* p =
+            &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
         p[0] = c.r;
         p[1] = c.g;
         p[2] = c.b;

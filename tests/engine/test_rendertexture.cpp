@@ -19,8 +19,8 @@ TEST_F(RenderTextureTest, ColourMasksSeparateTwoSpritesAndOverlapReadsBoth) {
   layer->setPosition(10, 10);  // read-back must use the full world transform
   Sprite* a = Sprite::create("w.png");
   Sprite* b = Sprite::create("w.png");
-  a->setPosition(4, 4);   // world x 10..18
-  b->setPosition(8, 8);   // world x 14..22
+  a->setPosition(4, 4);  // world x 10..18
+  b->setPosition(8, 8);  // world x 14..22
   layer->addChild(a);
   layer->addChild(b);
 
@@ -143,7 +143,7 @@ TEST_F(RenderTextureTest, EndRestoresTheScreenAndAVisibleTargetShowsUpright) {
   EXPECT_EQ(at(4, 63 - 12)[1], 255);  // 12 points up: the green half
   EXPECT_EQ(at(4, 63 - 12)[2], 0);
   EXPECT_EQ(at(4, 63 - 3)[2], 255);  // 3 points up: the blue half
-  EXPECT_EQ(at(32, 32)[2], 0);        // outside the target: the black clear
+  EXPECT_EQ(at(32, 32)[2], 0);       // outside the target: the black clear
 }
 
 }  // namespace

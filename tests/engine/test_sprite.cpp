@@ -22,9 +22,10 @@ TEST_F(SpriteTest, MissingImageGivesEmptySpriteOneLogLineAndStillTakesChildren) 
   EXPECT_EQ(a->contentSize(), Size(0, 0));
   EXPECT_EQ(a->frame(), nullptr);
   EXPECT_EQ(a->imageName(), "nowhere.png");
-  const auto lines = std::count_if(capture.lines().begin(), capture.lines().end(), [](const std::string& l) {
-    return l.find("Missing image: nowhere.png") != std::string::npos;
-  });
+  const auto lines =
+      std::count_if(capture.lines().begin(), capture.lines().end(), [](const std::string& l) {
+        return l.find("Missing image: nowhere.png") != std::string::npos;
+      });
   EXPECT_EQ(lines, 1);
 
   writeSolid("child.png", 4, 4, kRed);
