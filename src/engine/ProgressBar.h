@@ -1,6 +1,7 @@
 // A progress bar drawn over a sprite: the bar kind shows the part of the sprite selected by the
 // percentage, growing from the midpoint along the change rate (e.g. midpoint (0,0), rate (1,0)
-// fills from the left and empties from the right).
+// fills from the left and empties from the right); the radial kind sweeps clockwise from
+// straight up around the midpoint. Drawn in the sprite's colour times the bar's.
 #pragma once
 
 #include "engine/Sprite.h"

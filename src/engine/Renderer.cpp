@@ -225,6 +225,13 @@ void Renderer::setProjection(Size points) {
 
 void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const float uv[4], Color3B color,
                         uint8_t opacity) {
+  const float u0 = uv[0], vTop = uv[1], u1 = uv[2], vBottom = uv[3];
+  const Vec2 uvs[4] = {{u0, vBottom}, {u1, vBottom}, {u0, vTop}, {u1, vTop}};
+  drawQuadUV(texture, corners, uvs, color, opacity);
+}
+
+void Renderer::drawQuadUV(Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color3B color,
+                          uint8_t opacity) {
   Impl& m = *impl_;
   if (!m.ready || !texture || texture->glName() == 0) return;
   const unsigned alpha = static_cast<unsigned>(static_cast<float>(opacity) * globalAlpha_ + 0.5f);
@@ -237,11 +244,8 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const float uv[
   }
   const uint8_t r = scale255(color.r, alpha), g = scale255(color.g, alpha),
                 b = scale255(color.b, alpha), a = static_cast<uint8_t>(std::min(alpha, 255u));
-  const float u0 = uv[0], vTop = uv[1], u1 = uv[2], vBottom = uv[3];
-  m.vertices.push_back({corners[0].x, corners[0].y, u0, vBottom, r, g, b, a});
-  m.vertices.push_back({corners[1].x, corners[1].y, u1, vBottom, r, g, b, a});
-  m.vertices.push_back({corners[2].x, corners[2].y, u0, vTop, r, g, b, a});
-  m.vertices.push_back({corners[3].x, corners[3].y, u1, vTop, r, g, b, a});
+  for (int i = 0; i < 4; ++i)
+    m.vertices.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, r, g, b, a});
   ++quads_;
 }
 

@@ -36,6 +36,10 @@ class Renderer {
   // first row in memory, the top of an image file), and colour with opacity (0..255).
   void drawQuad(Texture* texture, const Vec2 corners[4], const float uv[4], Color3B color,
                 uint8_t opacity);
+  // Same, with its own texture coordinates at each corner (same corner order); two equal
+  // corners make a triangle (radial progress bars).
+  void drawQuadUV(Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color3B color,
+                  uint8_t opacity);
   // Untextured coloured quad (fades, fps overlay background).
   void drawColorQuad(const Vec2 corners[4], Color4B color);
   // Multiplies every queued opacity (transitions).

@@ -74,6 +74,53 @@ TEST_F(ProgressTest, MidpointAndRateChooseTheGrowingEdge) {
   }
 }
 
+// A 20 x 20 sprite swept clockwise from straight up around its centre.
+TEST_F(ProgressTest, RadialSweepsClockwiseFromTheTop) {
+  writeSolid("dial.png", 20, 20, kWhite);
+  struct Case {
+    float percentage;
+    int topRight, bottomRight, bottomLeft, topLeft;  // covered pixels per 10 x 10 quadrant
+  };
+  const Case cases[] = {{25, 100, 0, 0, 0},
+                        {50, 100, 100, 0, 0},
+                        {75, 100, 100, 100, 0},
+                        {100, 100, 100, 100, 100},
+                        {0, 0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    ProgressBar* bar = ProgressBar::create(Sprite::create("dial.png"));
+    bar->setType(ProgressBar::Type::Radial);
+    bar->setPercentage(c.percentage);
+    bar->setAnchorPoint({0, 0});
+    Pixels px = drawAndRead(bar, 20, 20);
+    EXPECT_EQ(px.covered(10, 10, 20, 20), c.topRight) << c.percentage;
+    EXPECT_EQ(px.covered(10, 0, 20, 10), c.bottomRight) << c.percentage;
+    EXPECT_EQ(px.covered(0, 0, 10, 10), c.bottomLeft) << c.percentage;
+    EXPECT_EQ(px.covered(0, 10, 10, 20), c.topLeft) << c.percentage;
+  }
+  // An eighth: the triangle between straight up and the top-right corner, half the quadrant.
+  ProgressBar* eighth = ProgressBar::create(Sprite::create("dial.png"));
+  eighth->setType(ProgressBar::Type::Radial);
+  eighth->setPercentage(12.5f);
+  eighth->setAnchorPoint({0, 0});
+  Pixels px = drawAndRead(eighth, 20, 20);
+  EXPECT_NEAR(px.covered(10, 10, 20, 20), 50, 6);
+  EXPECT_EQ(px.covered(0, 0, 20, 20), px.covered(10, 10, 20, 20));
+  EXPECT_EQ(px.at(11, 18).a, 255);  // near the vertical edge of the sweep
+  EXPECT_EQ(px.at(18, 11).a, 0);    // below the diagonal
+}
+
+TEST_F(ProgressTest, BarTakesTheSpritesColourTimesItsOwn) {
+  writeSolid("bar.png", 4, 4, kWhite);
+  Sprite* sprite = Sprite::create("bar.png");
+  sprite->setColor({255, 255, 0});
+  ProgressBar* bar = ProgressBar::create(sprite);
+  bar->setType(ProgressBar::Type::Bar);
+  bar->setPercentage(100);
+  bar->setColor({255, 0, 255});
+  bar->setAnchorPoint({0, 0});
+  EXPECT_EQ(drawAndRead(bar, 4, 4).at(1, 1), (Rgba{255, 0, 0, 255}));
+}
+
 TEST_F(ProgressTest, BarOverMissingImageDrawsNothing) {
   ProgressBar* bar = ProgressBar::create(Sprite::create("no-bar.png"));
   bar->setType(ProgressBar::Type::Bar);
