@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
@@ -61,6 +63,14 @@ struct Game {
   }
 };
 
+// The q-quantile of the samples (nearest rank); 0 when there are none.
+double percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
 void touch(void (engine::Director::*phase)(const engine::TouchSet&), engine::Vec2 p) {
   engine::Touch t;
   t.location = t.previousLocation = t.startLocation = p;
@@ -102,8 +112,11 @@ void BM_HeaviestFire(benchmark::State& state) {
   double u, dr;
   for (int i = 0; i < 240; ++i) oneFrame(&u, &dr);  // fill the screen with bullets first
 
+  std::vector<double> updates, draws;
+  updates.reserve(static_cast<size_t>(state.max_iterations));
+  draws.reserve(static_cast<size_t>(state.max_iterations));
   double updateSum = 0, drawSum = 0, updateWorst = 0, drawWorst = 0, totalWorst = 0;
-  size_t bullets = 0;
+  size_t bullets = 0, drawCalls = 0, quads = 0;
   int64_t frames = 0;
   for (auto _ : state) {
     oneFrame(&u, &dr);
@@ -112,7 +125,13 @@ void BM_HeaviestFire(benchmark::State& state) {
     updateWorst = std::max(updateWorst, u);
     drawWorst = std::max(drawWorst, dr);
     totalWorst = std::max(totalWorst, u + dr);
+    updates.push_back(u);
+    draws.push_back(dr);
+    if (getenv("VORNIX_BENCH_TRACE") && u > 2)
+      std::fprintf(stderr, "frame %d update %.2f ms\n", frame, u);
     bullets += battle->arrMainBullet->size() + battle->arrChildBullet->size();
+    drawCalls += static_cast<size_t>(d.renderer().drawCallsLastFrame());
+    quads += static_cast<size_t>(d.renderer().quadsLastFrame());
     ++frames;
     state.SetIterationTime((u + dr) / 1000.0);
   }
@@ -123,7 +142,11 @@ void BM_HeaviestFire(benchmark::State& state) {
   state.counters["draw_ms_worst"] = drawWorst;
   state.counters["frame_ms_mean"] = (updateSum + drawSum) / n;
   state.counters["frame_ms_worst"] = totalWorst;
+  state.counters["update_ms_p99"] = percentile(updates, 0.99);
+  state.counters["draw_ms_p99"] = percentile(draws, 0.99);
   state.counters["player_bullets_mean"] = static_cast<double>(bullets) / n;
+  state.counters["draw_calls_mean"] = static_cast<double>(drawCalls) / n;
+  state.counters["quads_mean"] = static_cast<double>(quads) / n;
   state.counters["enemies_end"] = static_cast<double>(battle->arrEnemy->size());
 }
 
