@@ -122,6 +122,9 @@ std::string Label::fontPath(const std::string& fontName) {
   const std::string inResources = TextureCache::instance().fullPath(fontName);
   if (fileExists(inResources)) return inResources;
   if (fileExists(inResources + ".ttf")) return inResources + ".ttf";
+  static auto& logged = *new std::set<std::string>();
+  if (logged.insert(fontName).second)
+    log("Label: no font file for \"%s\"; using Liberation Sans", fontName.c_str());
   return defaultSans();
 }
 

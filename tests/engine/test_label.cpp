@@ -1,5 +1,6 @@
 // Text labels: font mapping, sizes from the text or the box, alignment of the ink within the
 // box, multi-line text, and empty text, drawn on real GL and read back.
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/test_render_util.h"
@@ -41,6 +42,15 @@ TEST_F(LabelTest, ArialMapsToLiberationSans) {
   EXPECT_EQ(Label::fontPath(""), path);
   EXPECT_TRUE(std::filesystem::exists(path)) << path;
   EXPECT_NE(path.find("LiberationSans-Regular.ttf"), std::string::npos) << path;
+
+  // An unknown name falls back to the same face, saying so once.
+  testing_support::LogCapture capture;
+  EXPECT_EQ(Label::fontPath("NoSuchFace"), path);
+  EXPECT_EQ(Label::fontPath("NoSuchFace"), path);
+  EXPECT_EQ(std::count_if(
+                capture.lines().begin(), capture.lines().end(),
+                [](const std::string& l) { return l.find("NoSuchFace") != std::string::npos; }),
+            1);
 }
 
 TEST_F(LabelTest, UnboxedLabelIsSizedByItsText) {
