@@ -151,8 +151,15 @@ TEST_F(BattleTest, ToolButtonsShowTheirCountsAZeroCountShowsTheDigitZero) {
   };
   for (Count c : {Count{200, 1, 420}, Count{300, 2, 520}, Count{400, 1, 620}}) {
     for (int i = 0; i < c.digits; ++i) {
-      engine::Node* digit = b->getChildByTag(c.tagBase + i);
+      auto* digit = dynamic_cast<engine::Sprite*>(b->getChildByTag(c.tagBase + i));
       ASSERT_NE(digit, nullptr) << c.tagBase + i;
+      ASSERT_NE(digit->frame(), nullptr);
+      // The digit's cell in the ten-cell strip: units first.
+      const int value = c.tagBase == 200 ? 0 : (c.tagBase == 300 ? 12 : 3);
+      const int shown = (i == 0 ? value : value / 10) % 10;
+      const float cell = digit->frame()->texture()->contentSize().width / 10;
+      EXPECT_FLOAT_EQ(digit->frame()->rect().origin.x, shown * cell) << c.tagBase + i;
+      EXPECT_EQ(digit->imageName(), "num_small.png");
       EXPECT_FLOAT_EQ(digit->y(), getY(c.countY));
       EXPECT_EQ(digit->zOrder(), 50);
     }
@@ -164,6 +171,29 @@ TEST_F(BattleTest, ToolButtonsShowTheirCountsAZeroCountShowsTheDigitZero) {
   EXPECT_EQ(b->pPauseItem->position(), Vec2(getX(473), getY(62)));
   EXPECT_EQ(b->pSoundItem->position(), Vec2(getX(473), getY(141)));
 }
+
+struct WavePeriodCase {
+  int level;
+  int periodFrames;  // the wave timer's period at that stage, in frames of 1/60 s
+};
+
+class WavePeriodTest : public BattleTest, public ::testing::WithParamInterface<WavePeriodCase> {};
+
+TEST_P(WavePeriodTest, TheSecondWaveComesOnePeriodAfterTheFirst) {
+  const WavePeriodCase c = GetParam();
+  g_iLevel = c.level;
+  start();
+  ASSERT_EQ(b->iWaveCount, 1);
+  h->step(c.periodFrames - 2);
+  EXPECT_EQ(b->iWaveCount, 1);
+  h->step(4);
+  EXPECT_EQ(b->iWaveCount, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, WavePeriodTest,
+                         ::testing::Values(WavePeriodCase{0, 360}, WavePeriodCase{1, 330},
+                                           WavePeriodCase{6, 180}, WavePeriodCase{7, 180},
+                                           WavePeriodCase{12, 180}));
 
 TEST_F(BattleTest, TheFirstWaveComesAtOnceAndTheBattleTimersRun) {
   start();
