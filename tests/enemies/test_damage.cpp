@@ -39,10 +39,11 @@ TEST_F(EnemyFixture, HitShowsLifeBarAndFlashesUntilLifeIsGone) {
   EXPECT_TRUE(p->pLifeFrame->isVisible());
   EXPECT_FLOAT_EQ(p->pLifeBar->percentage(), 2.5f);
   EXPECT_GT(p->pPlaneSprite->numberOfRunningActions(), 0);  // the hit flash
-  harness.step(30);
-  EXPECT_EQ(p->pPlaneSprite->imageName(), "enemy_1_1.png");  // second flash frame
-  harness.step(31);
+  harness.step(20);
+  EXPECT_EQ(p->pPlaneSprite->imageName(), "enemy_1_1.png");  // second flash frame, 0.25..0.5 s
+  harness.step(41);
   EXPECT_EQ(p->pPlaneSprite->imageName(), "enemy_1_0.png");  // back to its own image
+  EXPECT_TRUE(p->pLifeFrame->isVisible());
   harness.step(120);
   EXPECT_FALSE(p->pLifeFrame->isVisible());  // 3 s after the hit
 
