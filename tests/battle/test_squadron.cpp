@@ -29,6 +29,13 @@ TEST_P(FighterStatsTest, HitPointsAndBulletDamageFollowTypeAndLevel) {
   EXPECT_EQ(b->iLastHP, c.hp);
   EXPECT_EQ(b->pHPLabel->text(), std::to_string(c.hp));
   EXPECT_EQ(plane()->pBody->imageName(), "p" + std::to_string(c.type - 1) + "_2.png");
+
+  // Its bullets carry that damage.
+  quiet();
+  clearSprites(b->arrMainBullet);
+  b->onTimerMainShooting(0.25f);
+  ASSERT_EQ(b->arrMainBullet->size(), 2u);
+  for (engine::Sprite* bullet : *b->arrMainBullet) EXPECT_EQ(bullet->tag(), c.damage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FighterStatsTest,
