@@ -18,15 +18,19 @@ bool g_bBattleSceneFlag = false;
 bool g_bPauseflag = false;
 
 namespace {
-constexpr float kDesignWidth = 512;   // design units
-constexpr float kDesignHeight = 768;  // design units
+constexpr float kDesignWidth = 512;          // design units
+constexpr float kDesignHeight = 768;         // design units
 constexpr float kGameDegreesPerRadian = 57;  // the game's own factor, not 180/pi
 constexpr double kPi = 3.14159265358979323846;
 }  // namespace
 
-float getX(int x) { return static_cast<float>(x) * winSize.width * 0.001953125f; }
+float getX(int x) {
+  return static_cast<float>(x) * winSize.width * 0.001953125f;
+}
 
-float getY(int y) { return (kDesignHeight - static_cast<float>(y)) * winSize.height / kDesignHeight; }
+float getY(int y) {
+  return (kDesignHeight - static_cast<float>(y)) * winSize.height / kDesignHeight;
+}
 
 void setupScaleGlobals(engine::Size points, engine::Size pixels) {
   winSize = points;
@@ -76,7 +80,7 @@ void drawDigitStrip(engine::Node* parent, int value, engine::Vec2 pos, int align
   engine::Texture* strip = engine::TextureCache::instance().get(stripImage);
   if (!strip) strip = engine::TextureCache::instance().add(stripImage);
   const engine::Size S = strip ? strip->contentSize() : engine::Size{};
-  const float cell = S.width / 10;  // points of the image
+  const float cell = S.width / 10;         // points of the image
   const float d = S.width * fScaleX / 10;  // digit step on screen, points
   const int n = digitCount(value);
 
@@ -141,9 +145,8 @@ void CommonUtiles::playEffectSound(const std::string& fileName, bool loop) {
   audio.playEffect(fileName, loop);
 }
 
-void CommonUtiles::DrawNumber(engine::Node* layer, std::vector<engine::Sprite*>& sprites,
-                              int value, float x, float y, float w, float h,
-                              const std::string& image, int z) {
+void CommonUtiles::DrawNumber(engine::Node* layer, std::vector<engine::Sprite*>& sprites, int value,
+                              float x, float y, float w, float h, const std::string& image, int z) {
   for (engine::Sprite* s : sprites) s->removeFromParent();
   sprites.clear();
   if (!layer) return;

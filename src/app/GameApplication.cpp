@@ -8,7 +8,9 @@
 #include "engine/Director.h"
 #include "engine/Settings.h"
 
-GameApplication::~GameApplication() { engine::Audio::instance().shutdown(); }
+GameApplication::~GameApplication() {
+  engine::Audio::instance().shutdown();
+}
 
 bool GameApplication::applicationDidFinishLaunching() {
   auto& director = engine::Director::instance();

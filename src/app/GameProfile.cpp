@@ -76,7 +76,8 @@ std::vector<ProfileKey> buildTable() {
       boolKey("g_bNextSceneFlag", "NextSceneFlag", &g_bNextSceneFlag, false),
   };
   for (int i = 0; i < 4; ++i)
-    t.push_back(intKey("g_iPlayerLevel", numbered("Player%dLevel", i + 1), &g_iPlayerLevel[i], 1, i));
+    t.push_back(
+        intKey("g_iPlayerLevel", numbered("Player%dLevel", i + 1), &g_iPlayerLevel[i], 1, i));
   for (int i = 0; i < 6; ++i)
     t.push_back(intKey("g_iChildPlayerLevel", numbered("ChildPlayer%dLevel", i + 1),
                        &g_iChildPlayerLevel[i], 1, i));

@@ -7,12 +7,12 @@
 #include <vector>
 
 // --- persisted globals (defaults apply when a key is missing) ---
-extern bool bOptionMusic;           // "MusicOption": sound on (music and every effect)
-extern int g_iPlayerType;           // "PlayerType": the selected fighter, 1..4
-extern int g_iCoins;                // "CoinS"
-extern int g_iDiamonds;             // "Diamonds"
-extern int g_iBestScore;            // "BestScore": highest normal-world run score
-extern int g_iToolCount1;           // "Tool1Count" .. "Tool6Count": upgrade materials
+extern bool bOptionMusic;  // "MusicOption": sound on (music and every effect)
+extern int g_iPlayerType;  // "PlayerType": the selected fighter, 1..4
+extern int g_iCoins;       // "CoinS"
+extern int g_iDiamonds;    // "Diamonds"
+extern int g_iBestScore;   // "BestScore": highest normal-world run score
+extern int g_iToolCount1;  // "Tool1Count" .. "Tool6Count": upgrade materials
 extern int g_iToolCount2;
 extern int g_iToolCount3;
 extern int g_iToolCount4;
@@ -35,14 +35,14 @@ extern int g_adsNum;      // game-over screens shown in this process
 
 // Codes kept in g_iSceneType; each screen stores its own at the start of its set-up.
 enum SceneType {
-  kSceneNone = 0,        // loading and title screens set no code
-  kSceneMainMenu = 1,    // MainMenuScene
-  kSceneAirplane = 2,    // AirplaneScene, fighter upgrade
-  kSceneEquipShop = 3,   // EquipShopScene, equipment shop
-  kSceneBossSetting = 4, // BossSettingScene, Underworld select
-  kSceneAnimal = 5,      // AnimalScene, companion upgrade
-  kSceneBattle = 6,      // BattleScene
-  kSceneBossBattle = 7,  // BossBattleScene
+  kSceneNone = 0,         // loading and title screens set no code
+  kSceneMainMenu = 1,     // MainMenuScene
+  kSceneAirplane = 2,     // AirplaneScene, fighter upgrade
+  kSceneEquipShop = 3,    // EquipShopScene, equipment shop
+  kSceneBossSetting = 4,  // BossSettingScene, Underworld select
+  kSceneAnimal = 5,       // AnimalScene, companion upgrade
+  kSceneBattle = 6,       // BattleScene
+  kSceneBossBattle = 7,   // BossBattleScene
 };
 
 // --- price tables ---
@@ -59,8 +59,8 @@ struct ProfileKey {
   int index;           // element of an array global, or -1
   std::string key;     // settings-store key ("Player2Level")
   Type type;
-  int* intValue;    // the global (kInt), else null
-  bool* boolValue;  // the global (kBool), else null
+  int* intValue;     // the global (kInt), else null
+  bool* boolValue;   // the global (kBool), else null
   int defaultValue;  // for kBool: 0 or 1
 };
 

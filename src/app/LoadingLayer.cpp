@@ -67,7 +67,9 @@ engine::Scene* LoadingLayer::scene() {
   return scene;
 }
 
-LoadingLayer* LoadingLayer::create() { return engine::createObject<LoadingLayer>(); }
+LoadingLayer* LoadingLayer::create() {
+  return engine::createObject<LoadingLayer>();
+}
 
 LoadingLayer::~LoadingLayer() = default;
 
@@ -105,7 +107,8 @@ void LoadingLayer::registerAnimations() {
     for (int n = 1; n <= instances; ++n) {
       std::vector<std::string> files;
       for (int k = row.firstFrame; k < row.firstFrame + row.frameCount; ++k)
-        files.push_back(row.perFighter ? format(row.frameFormat, n - 1, k) : format(row.frameFormat, k));
+        files.push_back(row.perFighter ? format(row.frameFormat, n - 1, k)
+                                       : format(row.frameFormat, k));
       const std::string name = row.perFighter ? format(row.name, n) : std::string(row.name);
       cache.add(buildAnimation(files, row.delaySeconds), name);
     }

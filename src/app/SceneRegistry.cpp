@@ -21,7 +21,9 @@ void registerSceneFactory(const std::string& name, SceneFactory factory) {
   factories()[name] = std::move(factory);
 }
 
-bool hasSceneFactory(const std::string& name) { return factories().count(name) != 0; }
+bool hasSceneFactory(const std::string& name) {
+  return factories().count(name) != 0;
+}
 
 std::vector<std::string> sceneFactoryNames() {
   std::vector<std::string> names;
@@ -38,5 +40,9 @@ engine::Scene* createSceneByName(const std::string& name) {
   return it->second();
 }
 
-void setHandOverScene(const std::string& name) { target() = name; }
-const std::string& handOverScene() { return target(); }
+void setHandOverScene(const std::string& name) {
+  target() = name;
+}
+const std::string& handOverScene() {
+  return target();
+}

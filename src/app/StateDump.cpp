@@ -10,8 +10,8 @@
 nlohmann::json dumpGlobals() {
   nlohmann::json g = nlohmann::json::object();
   for (const auto& k : profileKeys()) {
-    nlohmann::json value = k.type == ProfileKey::kBool ? nlohmann::json(*k.boolValue)
-                                                       : nlohmann::json(*k.intValue);
+    nlohmann::json value =
+        k.type == ProfileKey::kBool ? nlohmann::json(*k.boolValue) : nlohmann::json(*k.intValue);
     if (k.index < 0) {
       g[k.global] = value;
     } else {

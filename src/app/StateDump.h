@@ -12,10 +12,10 @@ struct StateDumpable {
   virtual void dumpState(nlohmann::json& out) const = 0;
 };
 
-// "frame" (`frame`: the host's frame count, i.e. frames run so far; -1 takes the director's), "scene" (class of the running scene's main layer),
-// "transitioning", "director_paused", "globals" (every profile global by code name, arrays as
-// arrays, plus g_iLevel, g_iSceneType, g_adsNum, g_bBattleSceneFlag, g_bPauseflag), then the
-// keys the main layer adds when it is a StateDumpable.
+// "frame" (`frame`: the host's frame count, i.e. frames run so far; -1 takes the director's),
+// "scene" (class of the running scene's main layer), "transitioning", "director_paused", "globals"
+// (every profile global by code name, arrays as arrays, plus g_iLevel, g_iSceneType, g_adsNum,
+// g_bBattleSceneFlag, g_bPauseflag), then the keys the main layer adds when it is a StateDumpable.
 nlohmann::json dumpGameState(int64_t frame = -1);
 // Only the "globals" object of the dump.
 nlohmann::json dumpGlobals();

@@ -44,7 +44,9 @@ double secondsSince(uint64_t counter) {
 Host::Host(HostOptions options, std::vector<InputEvent> replay)
     : options_(std::move(options)), replay_(std::move(replay)) {}
 
-Host::~Host() { shutdown(); }
+Host::~Host() {
+  shutdown();
+}
 
 bool Host::boot() {
   if (options_.headless) {
@@ -93,8 +95,9 @@ bool Host::boot() {
     fpsLabel_ = engine::Label::create("-- fps", "arial", 14, {}, engine::HAlign::Left);
     if (fpsLabel_) {
       fpsLabel_->retain();
-      fpsLabel_->setAnchorPoint({0, 1});
-      fpsLabel_->setPosition(4, window_.sizeInPoints().height - 4);
+      // Bottom left, clear of the battle's HUD along the top edge.
+      fpsLabel_->setAnchorPoint({0, 0});
+      fpsLabel_->setPosition(4, 4);
       fpsLabel_->setColor({255, 255, 0});
     }
   }
@@ -143,8 +146,8 @@ int Host::run() {
   }
   if (options_.showFps) {
     const double s = secondsSince(started);
-    engine::log("fps: %.1f on average over %lld frames", s > 0 ? static_cast<double>(frame_) / s : 0.0,
-                static_cast<long long>(frame_));
+    engine::log("fps: %.1f on average over %lld frames",
+                s > 0 ? static_cast<double>(frame_) / s : 0.0, static_cast<long long>(frame_));
   }
   const bool outputsOk = writeOutputs();
   shutdown();
@@ -232,7 +235,8 @@ void Host::pollEvents() {
         quit_ = true;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            e.window.event == SDL_WINDOWEVENT_HIDDEN) {
           ev.kind = InputEvent::kBackground;
           deliver(ev);
         } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
@@ -264,7 +268,8 @@ void Host::pollEvents() {
         deliver(ev);
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_ || e.button.which == SDL_TOUCH_MOUSEID)
+        if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_ ||
+            e.button.which == SDL_TOUCH_MOUSEID)
           break;
         mouseDown_ = false;
         ev = {0, InputEvent::kUp, 0, static_cast<float>(e.button.x),
@@ -277,7 +282,7 @@ void Host::pollEvents() {
         // Fingers come normalised to 0..1 with y down; touches are points with y up.
         const int id = touchIdForFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
         if (id < 0) break;
-        ev.kind = e.type == SDL_FINGERDOWN   ? InputEvent::kDown
+        ev.kind = e.type == SDL_FINGERDOWN ? InputEvent::kDown
                   : e.type == SDL_FINGERUP ? InputEvent::kUp
                                            : InputEvent::kMove;
         ev.id = id;
@@ -364,8 +369,10 @@ void Host::pace() {
 
 bool Host::writeOutputs() {
   bool ok = true;
-  if (!options_.dumpStateFile.empty()) ok &= writeJson(options_.dumpStateFile, dumpGameState(frame_));
-  if (!options_.dumpTreeFile.empty()) ok &= writeJson(options_.dumpTreeFile, dumpRunningSceneTree());
+  if (!options_.dumpStateFile.empty())
+    ok &= writeJson(options_.dumpStateFile, dumpGameState(frame_));
+  if (!options_.dumpTreeFile.empty())
+    ok &= writeJson(options_.dumpTreeFile, dumpRunningSceneTree());
   if (!options_.screenshotFile.empty()) {
     // Drawing the unchanged scene again reproduces the last frame; the swap left the back
     // buffer undefined.

@@ -30,10 +30,10 @@ class Host {
  private:
   bool boot();
   void shutdown();
-  void pollEvents();               // window events, mouse, fingers, keys
-  void deliverReplayEvents();      // the replay's events of the current frame
+  void pollEvents();                      // window events, mouse, fingers, keys
+  void deliverReplayEvents();             // the replay's events of the current frame
   void deliver(const InputEvent& event);  // to the game, and to the recording
-  void runFrame();                 // one fixed step, then draw unless minimised or idle
+  void runFrame();                        // one fixed step, then draw unless minimised or idle
   void draw();
   void updateFps();
   void pace();
@@ -48,18 +48,18 @@ class Host {
   ReplayRecorder recorder_;
   engine::Label* fpsLabel_ = nullptr;  // retained; drawn after the scene
 
-  int64_t frame_ = 0;             // the frame about to run; frame 0 is the first after launch
+  int64_t frame_ = 0;  // the frame about to run; frame 0 is the first after launch
   bool quit_ = false;
-  bool background_ = false;       // minimised or hidden: neither stepped nor drawn
-  bool inputThisFrame_ = false;   // a paused director is redrawn at once after input
+  bool background_ = false;      // minimised or hidden: neither stepped nor drawn
+  bool inputThisFrame_ = false;  // a paused director is redrawn at once after input
   bool drewAnything_ = false;
-  uint64_t lastPausedDraw_ = 0;   // performance counter of the last draw while paused
-  uint64_t nextFrameAt_ = 0;      // performance counter deadline of the next frame
+  uint64_t lastPausedDraw_ = 0;  // performance counter of the last draw while paused
+  uint64_t nextFrameAt_ = 0;     // performance counter deadline of the next frame
   uint64_t fpsWindowStart_ = 0;
   int fpsFrames_ = 0;
   float fps_ = 0;
   bool mouseDown_ = false;
-  std::map<int64_t, int> fingers_;  // SDL finger id -> touch id (mouse is touch 0)
+  std::map<int64_t, int> fingers_;         // SDL finger id -> touch id (mouse is touch 0)
   std::map<int, engine::Vec2> lastTouch_;  // touch id -> last location (points)
   std::map<int, engine::Vec2> touchStart_;
 };

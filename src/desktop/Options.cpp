@@ -38,12 +38,9 @@ struct ValueOption {
   std::string HostOptions::*target;
 };
 const ValueOption kFileOptions[] = {
-    {"--data-dir", &HostOptions::dataDir},
-    {"--scene", &HostOptions::scene},
-    {"--record", &HostOptions::recordFile},
-    {"--replay", &HostOptions::replayFile},
-    {"--dump-state", &HostOptions::dumpStateFile},
-    {"--dump-tree", &HostOptions::dumpTreeFile},
+    {"--data-dir", &HostOptions::dataDir},          {"--scene", &HostOptions::scene},
+    {"--record", &HostOptions::recordFile},         {"--replay", &HostOptions::replayFile},
+    {"--dump-state", &HostOptions::dumpStateFile},  {"--dump-tree", &HostOptions::dumpTreeFile},
     {"--screenshot", &HostOptions::screenshotFile},
 };
 

@@ -9,10 +9,10 @@
 namespace desktop {
 
 struct HostOptions {
-  bool headless = false;     // offscreen, dummy audio, fixed 1/60 s frames without sleeping
-  int64_t frames = -1;       // stop after this many frames; -1 runs until the window closes
-  int width = 0, height = 0;  // window size in points; 0 = default for the mode
-  std::string dataDir;       // settings store directory; empty = $XDG_DATA_HOME/vornix
+  bool headless = false;         // offscreen, dummy audio, fixed 1/60 s frames without sleeping
+  int64_t frames = -1;           // stop after this many frames; -1 runs until the window closes
+  int width = 0, height = 0;     // window size in points; 0 = default for the mode
+  std::string dataDir;           // settings store directory; empty = $XDG_DATA_HOME/vornix
   std::string scene = "battle";  // screen the loading screen hands over to
   bool showFps = false;
   std::string recordFile, replayFile, dumpStateFile, dumpTreeFile, screenshotFile;

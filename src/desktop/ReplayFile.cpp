@@ -117,8 +117,11 @@ std::string formatEvent(const InputEvent& e) {
     case InputEvent::kDown:
     case InputEvent::kMove:
     case InputEvent::kUp: {
-      const char* word = e.kind == InputEvent::kDown ? "down" : e.kind == InputEvent::kMove ? "move" : "up";
-      return frame + " " + word + " " + std::to_string(e.id) + " " + shortest(e.x) + " " + shortest(e.y);
+      const char* word = e.kind == InputEvent::kDown   ? "down"
+                         : e.kind == InputEvent::kMove ? "move"
+                                                       : "up";
+      return frame + " " + word + " " + std::to_string(e.id) + " " + shortest(e.x) + " " +
+             shortest(e.y);
     }
     case InputEvent::kKeyBack:
       return frame + " key back";
@@ -130,7 +133,9 @@ std::string formatEvent(const InputEvent& e) {
   return frame;
 }
 
-ReplayRecorder::~ReplayRecorder() { close(); }
+ReplayRecorder::~ReplayRecorder() {
+  close();
+}
 
 bool ReplayRecorder::open(const std::string& path) {
   close();

@@ -18,8 +18,8 @@ struct InputEvent {
   enum Kind { kDown, kMove, kUp, kKeyBack, kBackground, kForeground };
   int64_t frame = 0;
   Kind kind = kDown;
-  int id = 0;           // touch id (touches only); the mouse is 0
-  float x = 0, y = 0;   // points, origin bottom left (touches only)
+  int id = 0;          // touch id (touches only); the mouse is 0
+  float x = 0, y = 0;  // points, origin bottom left (touches only)
   bool operator==(const InputEvent& o) const {
     return frame == o.frame && kind == o.kind && id == o.id && x == o.x && y == o.y;
   }
@@ -27,8 +27,8 @@ struct InputEvent {
 
 struct ReplayParse {
   std::vector<InputEvent> events;
-  int errorLine = 0;   // 1-based line of the first malformed line; 0 when the file is fine
-  std::string error;   // "<name>:<line>: <reason>: <line text>"
+  int errorLine = 0;  // 1-based line of the first malformed line; 0 when the file is fine
+  std::string error;  // "<name>:<line>: <reason>: <line text>"
   bool ok() const { return errorLine == 0 && error.empty(); }
 };
 

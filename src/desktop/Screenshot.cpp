@@ -17,8 +17,8 @@ bool saveScreenshot(const std::string& path, int width, int height) {
     engine::log("Screenshot: cannot read the frame back");
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32, width * 4,
-                                                            SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     engine::log("Screenshot: %s", SDL_GetError());
     return false;

@@ -23,7 +23,8 @@ nlohmann::json dumpNodeTree(const engine::Node* node) {
   j["content_size"] = {node->contentSize().width, node->contentSize().height};
   const std::string text = node->labelText();
   if (!text.empty()) j["text"] = text;
-  if (auto* item = dynamic_cast<const engine::MenuItemImage*>(node)) j["enabled"] = item->isEnabled();
+  if (auto* item = dynamic_cast<const engine::MenuItemImage*>(node))
+    j["enabled"] = item->isEnabled();
   if (auto* menu = dynamic_cast<const engine::Menu*>(node)) j["enabled"] = menu->isEnabled();
   if (auto* layer = dynamic_cast<const engine::Layer*>(node)) {
     j["touch_enabled"] = layer->isTouchEnabled();

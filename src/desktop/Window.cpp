@@ -4,20 +4,49 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/Log.h"
 
 namespace desktop {
 
-Window::~Window() { close(); }
+namespace {
+
+// Under the sanitizers, keeps the GL driver libraries loaded for the whole process: the driver
+// is unloaded when the context goes, and its few start-up allocations would then be reported as
+// leaks from an unknown module, which no suppression can name (tools/lsan.supp names them).
+void pinGlDriversForLeakChecks() {
+#if defined(__SANITIZE_ADDRESS__)
+  static bool pinned = false;
+  if (pinned) return;
+  pinned = true;
+  std::vector<std::string> candidates = {"libEGL_mesa.so.0", "libglapi.so.0"};
+  const char* dirs = std::getenv("LIBGL_DRIVERS_PATH");
+  for (std::string dir :
+       {std::string(dirs ? dirs : ""), std::string("/usr/lib/x86_64-linux-gnu/dri"),
+        std::string("/usr/lib/aarch64-linux-gnu/dri"), std::string("/usr/lib/dri")})
+    if (!dir.empty()) candidates.push_back(dir + "/swrast_dri.so");
+  for (const auto& lib : candidates) dlopen(lib.c_str(), RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+#endif
+}
+
+}  // namespace
+
+Window::~Window() {
+  close();
+}
 
 bool Window::open(const WindowConfig& config) {
   if (config.headless) {
     // Offscreen rendering through Mesa; never opens a display.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   }
+  pinGlDriversForLeakChecks();
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {

@@ -11,8 +11,8 @@ struct SDL_Window;
 namespace desktop {
 
 struct WindowConfig {
-  int width = 512;   // points
-  int height = 768;  // points
+  int width = 512;        // points
+  int height = 768;       // points
   bool headless = false;  // SDL's offscreen driver, no vsync
   bool resizable = false;
   std::string title = "Vornix";

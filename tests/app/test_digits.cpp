@@ -65,11 +65,14 @@ TEST_F(DigitStrip, PlacesDigitsByAlignment) {
       // Battle: a negative value draws its magnitude; units at pos.x + 2d + g.
       {"battle -25 left", -25, kDigitLeft, 1, {5, 2}, {{2, 1}, {1, 0}}},
       // Menu: centred 1234 puts the centres at +1.5d, +0.5d, -0.5d, -1.5d.
-      {"menu 1234 centred", 1234, kDigitCentred, 0, {4, 3, 2, 1},
+      {"menu 1234 centred",
+       1234,
+       kDigitCentred,
+       0,
+       {4, 3, 2, 1},
        {{1.5f, 0}, {0.5f, 0}, {-0.5f, 0}, {-1.5f, 0}}},
       // Battle centred, odd digit count: units at pos.x + (d + g).
-      {"battle 123 centred", 123, kDigitCentred, 1, {3, 2, 1},
-       {{1, 1}, {0, 0}, {-1, -1}}},
+      {"battle 123 centred", 123, kDigitCentred, 1, {3, 2, 1}, {{1, 1}, {0, 0}, {-1, -1}}},
       // Right-aligned: units at pos.x, the rest leftwards.
       {"menu 560 right", 560, kDigitRight, 0, {0, 6, 5}, {{0, 0}, {-1, 0}, {-2, 0}}},
       {"menu 7 right", 7, kDigitRight, 0, {7}, {{0, 0}}},

@@ -43,8 +43,8 @@ TEST(Profile, FreshStoreYieldsTheDefaults) {
   EXPECT_EQ(g_iBossWorldLevel, 1);
   EXPECT_FALSE(g_bBossWorldFlag);
   EXPECT_FALSE(g_bNextSceneFlag);
-  for (int v : {g_iToolCount1, g_iToolCount2, g_iToolCount3, g_iToolCount4, g_iToolCount5,
-                g_iToolCount6})
+  for (int v :
+       {g_iToolCount1, g_iToolCount2, g_iToolCount3, g_iToolCount4, g_iToolCount5, g_iToolCount6})
     EXPECT_EQ(v, 0);
   for (int v : g_iPlayerLevel) EXPECT_EQ(v, 1);
   for (int v : g_iChildPlayerLevel) EXPECT_EQ(v, 1);
@@ -59,11 +59,15 @@ TEST(Profile, FreshStoreYieldsTheDefaults) {
 
 TEST(Profile, KeysAreReadInTheLoadingOrder) {
   const std::vector<std::string> expected = {
-      "MusicOption", "PlayerType", "CoinS", "Diamonds", "BestScore", "Tool1Count", "Tool2Count",
-      "Tool3Count", "Tool4Count", "Tool5Count", "Tool6Count", "Equip1Count", "Equip2Count",
-      "Equip3Count", "Equip4Count", "BossWorldLevel", "BossWorldFlag", "NextSceneFlag",
-      "Player1Level", "Player2Level", "Player3Level", "Player4Level", "ChildPlayer1Level",
-      "ChildPlayer2Level", "ChildPlayer3Level", "ChildPlayer4Level", "ChildPlayer5Level",
+      "MusicOption",       "PlayerType",        "CoinS",
+      "Diamonds",          "BestScore",         "Tool1Count",
+      "Tool2Count",        "Tool3Count",        "Tool4Count",
+      "Tool5Count",        "Tool6Count",        "Equip1Count",
+      "Equip2Count",       "Equip3Count",       "Equip4Count",
+      "BossWorldLevel",    "BossWorldFlag",     "NextSceneFlag",
+      "Player1Level",      "Player2Level",      "Player3Level",
+      "Player4Level",      "ChildPlayer1Level", "ChildPlayer2Level",
+      "ChildPlayer3Level", "ChildPlayer4Level", "ChildPlayer5Level",
       "ChildPlayer6Level"};
   std::vector<std::string> got;
   for (const auto& k : profileKeys()) got.push_back(k.key);

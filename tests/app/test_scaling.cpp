@@ -64,18 +64,13 @@ struct AngleCase {
 
 TEST(GetDegreeTwoPoints, UsesTheGameFactorOf57) {
   const AngleCase cases[] = {
-      {{0, 0}, {10, 10}, 44},
-      {{0, 0}, {-10, 10}, 134},
-      {{0, 0}, {0, -5}, 270},
-      {{0, 0}, {10, -10}, 313},
-      {{0, 0}, {0, 0}, 90},       // same spot
-      {{0, 0}, {0, 7}, 90},
-      {{0, 0}, {10, 0}, 0},
-      {{0, 0}, {-10, 0}, 179},    // pi * 57
-      {{0, 0}, {-10, -10}, 223},  // 5pi/4 * 57
-      {{5, 5}, {15, 15}, 44},     // only the difference counts
-      {{0, 0}, {0.9f, 10}, 90},   // differences truncate toward zero first: dx = 0
-      {{0, 0}, {10, -0.9f}, 0},   // dy = 0 counts as "not below"
+      {{0, 0}, {10, 10}, 44},    {{0, 0}, {-10, 10}, 134}, {{0, 0}, {0, -5}, 270},
+      {{0, 0}, {10, -10}, 313},  {{0, 0}, {0, 0}, 90},                               // same spot
+      {{0, 0}, {0, 7}, 90},      {{0, 0}, {10, 0}, 0},     {{0, 0}, {-10, 0}, 179},  // pi * 57
+      {{0, 0}, {-10, -10}, 223},                                                     // 5pi/4 * 57
+      {{5, 5}, {15, 15}, 44},    // only the difference counts
+      {{0, 0}, {0.9f, 10}, 90},  // differences truncate toward zero first: dx = 0
+      {{0, 0}, {10, -0.9f}, 0},  // dy = 0 counts as "not below"
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "(" << c.from.x << "," << c.from.y << ") -> (" << c.to.x

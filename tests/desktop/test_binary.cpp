@@ -72,11 +72,11 @@ TEST_F(Binary, HeadlessRunWritesStateTreeAndScreenshot) {
   EXPECT_EQ(state.at("transitioning"), false);
   EXPECT_EQ(state.at("director_paused"), false);
   const auto& g = state.at("globals");
-  for (const char* key : {"bOptionMusic", "g_iPlayerType", "g_iCoins", "g_iDiamonds",
-                          "g_iBestScore", "g_iToolCount1", "g_iToolCount6", "g_iEquip1",
-                          "g_iEquip4", "g_iBossWorldLevel", "g_bBossWorldFlag", "g_bNextSceneFlag",
-                          "g_iLevel", "g_iSceneType", "g_adsNum", "g_bBattleSceneFlag",
-                          "g_bPauseflag"})
+  for (const char* key :
+       {"bOptionMusic", "g_iPlayerType", "g_iCoins", "g_iDiamonds", "g_iBestScore", "g_iToolCount1",
+        "g_iToolCount6", "g_iEquip1", "g_iEquip4", "g_iBossWorldLevel", "g_bBossWorldFlag",
+        "g_bNextSceneFlag", "g_iLevel", "g_iSceneType", "g_adsNum", "g_bBattleSceneFlag",
+        "g_bPauseflag"})
     EXPECT_TRUE(g.contains(key)) << key;
   EXPECT_EQ(g.at("g_iPlayerLevel").size(), 4u);
   EXPECT_EQ(g.at("g_iChildPlayerLevel").size(), 6u);
@@ -86,8 +86,8 @@ TEST_F(Binary, HeadlessRunWritesStateTreeAndScreenshot) {
   const auto tree = json(file("tree.json"));
   EXPECT_EQ(tree.at("class"), "Scene");
   EXPECT_TRUE(hasClass(tree, "BattleScene"));
-  for (const char* key : {"image", "tag", "z", "position", "anchor", "scale", "rotation",
-                          "visible", "opacity", "children"})
+  for (const char* key : {"image", "tag", "z", "position", "anchor", "scale", "rotation", "visible",
+                          "opacity", "children"})
     EXPECT_TRUE(tree.contains(key)) << key;
 
   // A PNG of the whole 512 x 768 window.

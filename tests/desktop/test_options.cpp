@@ -17,9 +17,10 @@ ParseOutcome parse(std::vector<std::string> args, HostOptions& o, std::string& m
 TEST(Options, ReadsEveryOption) {
   HostOptions o;
   std::string msg;
-  ASSERT_EQ(parse({"--headless", "--frames", "120", "--window", "640x1136", "--data-dir", "/tmp/d",
-                   "--scene", "battle", "--show-fps", "--record", "r.txt", "--replay", "p.txt",
-                   "--dump-state", "s.json", "--dump-tree", "t.json", "--screenshot", "a.png"},
+  ASSERT_EQ(parse({"--headless", "--frames",    "120",      "--window",     "640x1136",
+                   "--data-dir", "/tmp/d",      "--scene",  "battle",       "--show-fps",
+                   "--record",   "r.txt",       "--replay", "p.txt",        "--dump-state",
+                   "s.json",     "--dump-tree", "t.json",   "--screenshot", "a.png"},
                   o, msg),
             ParseOutcome::kRun)
       << msg;

@@ -31,9 +31,9 @@ TEST(ReplayFile, ReadsEveryEventKindInFileOrder) {
       "41 foreground\n");
   ASSERT_TRUE(r.ok()) << r.error;
   const std::vector<InputEvent> expected = {
-      {0, InputEvent::kDown, 0, 256, 100},     {0, InputEvent::kMove, 0, 256.5f, 101.25f},
-      {3, InputEvent::kUp, 0, -1.5f, 2},       {10, InputEvent::kDown, 2, 10, 20},
-      {12, InputEvent::kKeyBack, 0, 0, 0},     {40, InputEvent::kBackground, 0, 0, 0},
+      {0, InputEvent::kDown, 0, 256, 100},    {0, InputEvent::kMove, 0, 256.5f, 101.25f},
+      {3, InputEvent::kUp, 0, -1.5f, 2},      {10, InputEvent::kDown, 2, 10, 20},
+      {12, InputEvent::kKeyBack, 0, 0, 0},    {40, InputEvent::kBackground, 0, 0, 0},
       {41, InputEvent::kForeground, 0, 0, 0},
   };
   EXPECT_EQ(r.events, expected);
@@ -41,9 +41,12 @@ TEST(ReplayFile, ReadsEveryEventKindInFileOrder) {
 
 TEST(ReplayFile, FormattedEventsReadBackUnchanged) {
   const std::vector<InputEvent> events = {
-      {0, InputEvent::kDown, 0, 12.345678f, 700.1f}, {5, InputEvent::kMove, 3, 0.1f, 1e-3f},
-      {5, InputEvent::kUp, 3, 511, 767},             {9, InputEvent::kKeyBack, 0, 0, 0},
-      {99, InputEvent::kBackground, 0, 0, 0},        {120, InputEvent::kForeground, 0, 0, 0},
+      {0, InputEvent::kDown, 0, 12.345678f, 700.1f},
+      {5, InputEvent::kMove, 3, 0.1f, 1e-3f},
+      {5, InputEvent::kUp, 3, 511, 767},
+      {9, InputEvent::kKeyBack, 0, 0, 0},
+      {99, InputEvent::kBackground, 0, 0, 0},
+      {120, InputEvent::kForeground, 0, 0, 0},
   };
   std::string text;
   for (const auto& e : events) text += desktop::formatEvent(e) + "\n";
