@@ -107,7 +107,8 @@ void EnemyPlane::hitEvent() {
 
 std::string EnemyPlane::bodyImageName(int frame) const {
   char name[64];
-  if (iEnemyType >= 0 && iEnemyType <= 5)
+  // The boss world only knows boss images: any type it is given is drawn as boss type - 5.
+  if (iEnemyType >= 0 && iEnemyType <= 5 && iParentType != 2)
     std::snprintf(name, sizeof name, "enemy_%d_%d.png", iEnemyType, frame);
   else
     std::snprintf(name, sizeof name, "boss_%d_%d.png", iEnemyType - 5, frame);

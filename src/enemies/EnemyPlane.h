@@ -79,7 +79,7 @@ class EnemyPlane : public engine::Sprite {
   void setUpPlane(int type, engine::Vec2 position, bool withStats);
 
   // Body image of this plane's type: "enemy_<type>_<frame>.png" for fighters, "boss_<type - 5>_
-  // <frame>.png" for bosses (and, in the boss world, for any type outside 0..5).
+  // <frame>.png" for bosses and for every type in the boss world.
   std::string bodyImageName(int frame) const;
 
   // Destruction helpers (EnemyDamage.cpp), written once for either owner layer.

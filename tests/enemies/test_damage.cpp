@@ -1,5 +1,7 @@
 // Enemy damage: the life bar and flash of a hit, destruction at zero life, the score and its redraw
 // tags, the diamond-or-item drop with the item conditions, and the boss's explosions and shower.
+#include <algorithm>
+
 #include "EnemyFixture.h"
 
 namespace {
@@ -109,13 +111,25 @@ TEST_F(EnemyFixture, FighterExplodesAndDropsADiamondOrAnItem) {
     const long seed = seedFor(c.r, c.c);
     ASSERT_GT(seed, 0);
     srand48(seed);
+    engine::Audio::instance().clearHistory();
     p->iLife = 0;
     p->hitEvent();
 
     EXPECT_EQ(countImages(battle, "explosion1_0"), 1);
+    const std::vector<std::string>& sounds = engine::Audio::instance().history();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "playEffect sound/explode6.mp3"),
+              sounds.end());
     const std::string drop = c.drop;
     EXPECT_EQ(battle->arrDiamond->size(), drop == "diamond" ? 1u : 0u);
-    if (drop == "diamond") EXPECT_EQ(battle->arrDiamond->at(0)->position(), P);
+    if (drop == "diamond") {
+      engine::Sprite* d = battle->arrDiamond->at(0);
+      EXPECT_EQ(d->position(), P);
+      // It falls 150 x-units per second: 2.5 points a frame at 512 points across.
+      harness.step(1);
+      const float y1 = d->y();
+      harness.step(1);
+      EXPECT_NEAR(y1 - d->y(), 2.5f, 1e-3);
+    }
     EXPECT_EQ(battle->iPowerUpItemState, drop == "PowerUp" || c.powerBusy ? 1 : 0);
     EXPECT_EQ(battle->iShieldItemState, drop == "Shield" ? 1 : 0);
     EXPECT_EQ(battle->iHeartItemState, drop == "Heart" ? 1 : 0);
@@ -170,9 +184,12 @@ TEST_F(EnemyFixture, BossExplodesThreeTimesShowersDiamondsAndEndsTheStage) {
     boss->unschedule(&EnemyPlane::onTimerEnemyFlying);
     const engine::Vec2 P = boss->planePosition();
     battle->bBossAppeared = true;
+    engine::Audio::instance().clearHistory();
     boss->iLife = 0;
     boss->hitEvent();
-
+    const std::vector<std::string>& sounds = engine::Audio::instance().history();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "playEffect sound/explode4.mp3"),
+              sounds.end());
     EXPECT_EQ(countImages(battle, "explosion1_0"), 3);
     EXPECT_EQ(battle->iScore, 1000);
     ASSERT_EQ(battle->arrDiamond->size(), static_cast<size_t>(c.diamonds));

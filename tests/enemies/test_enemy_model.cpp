@@ -137,3 +137,34 @@ TEST_F(EnemyFixture, StateDumpListsFieldsAndPosition) {
                           "bBossPatrol", "bBossArrived", "iTurnDirection"})
     EXPECT_TRUE(out.contains(key)) << key;
 }
+
+TEST_F(EnemyFixture, BossWorldPlanesKeepTheirRecordButActOnNoOwner) {
+  // The boss-world layer is not part of the game yet: its planes are built, but every step that
+  // needs the owner does nothing.
+  BossBattleScene* const owner = reinterpret_cast<BossBattleScene*>(battle);  // never dereferenced
+  g_iLevel = 0;
+  EnemyPlane* boss = EnemyPlane::initEnemyPlane1(8, {256, 900}, owner);
+  EXPECT_EQ(boss->iParentType, 2);
+  EXPECT_EQ(boss->pBossBattleScene, owner);
+  EXPECT_EQ(boss->pBattleScene, nullptr);
+  EXPECT_EQ(boss->iMaxLife, 6000);
+  EXPECT_EQ(boss->iKillScore, 3000);
+  EnemyPlane* other = EnemyPlane::initEnemyPlane1(3, {256, 900}, owner);
+  EXPECT_EQ(other->pPlaneSprite->imageName(), "boss_-2_0.png");
+  EXPECT_EQ(other->iMaxLife, 0);
+  EXPECT_EQ(other->iSpeed, 0);
+  EXPECT_EQ(other->iKillScore, 0);
+
+  battle->addChild(boss);
+  boss->runFlyingAction(3);
+  boss->onTimerEnemyFlying(0);
+  boss->onTimerEnemyShooting(0);
+  EXPECT_EQ(boss->planePosition(), engine::Vec2(256, 900));
+  EXPECT_EQ(battle->arrEnemyBullet->size(), 0u);
+  const int score = battle->iScore;
+  boss->iLife = 0;
+  boss->hitEvent();  // life bar and flash only
+  EXPECT_TRUE(boss->pLifeFrame->isVisible());
+  EXPECT_EQ(boss->parent(), battle);
+  EXPECT_EQ(battle->iScore, score);
+}
