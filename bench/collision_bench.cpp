@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
@@ -135,6 +136,7 @@ void BM_HeaviestBattleFrame(benchmark::State& state) {
   double updateSum = 0, drawSum = 0, collisionSum = 0;
   double updateWorst = 0, drawWorst = 0, collisionWorst = 0, frameWorst = 0;
   int64_t pixelTestsSum = 0, pixelTestsWorst = 0, hitsSum = 0, enemyBulletsSum = 0, frames = 0;
+  std::vector<double> frameTimes, collisionTimes;
   for (auto _ : state) {
     oneFrame(&u, &dr);
     int pixelTests = 0, hits = 0;
@@ -146,6 +148,8 @@ void BM_HeaviestBattleFrame(benchmark::State& state) {
     drawWorst = std::max(drawWorst, dr);
     collisionWorst = std::max(collisionWorst, c);
     frameWorst = std::max(frameWorst, u + dr);
+    frameTimes.push_back(u + dr);
+    collisionTimes.push_back(c);
     pixelTestsSum += pixelTests;
     pixelTestsWorst = std::max<int64_t>(pixelTestsWorst, pixelTests);
     hitsSum += hits;
@@ -165,6 +169,15 @@ void BM_HeaviestBattleFrame(benchmark::State& state) {
   state.counters["draw_ms_worst"] = drawWorst;
   state.counters["frame_ms_mean"] = (updateSum + drawSum) / n;
   state.counters["frame_ms_worst"] = frameWorst;
+  // The 99th percentile shows whether the worst frame is a one-off (a first texture upload, the
+  // machine's other load) or a pattern.
+  auto p99 = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(static_cast<double>(v.size() - 1) * 0.99)];
+  };
+  state.counters["frame_ms_p99"] = p99(frameTimes);
+  state.counters["collision_ms_p99"] = p99(collisionTimes);
   state.counters["enemy_bullets_mean"] = static_cast<double>(enemyBulletsSum) / n;
   state.counters["enemies_end"] = static_cast<double>(battle->arrEnemy->size());
   boss->release();
