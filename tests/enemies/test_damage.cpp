@@ -147,7 +147,9 @@ TEST_F(EnemyFixture, FighterExplodesAndDropsADiamondOrAnItem) {
     }
     // Explosions and diamonds live on the layer at z 10.
     for (engine::Node* child : battle->children())
-      if (child->imageName().rfind("explosion1_0", 0) == 0) EXPECT_EQ(child->zOrder(), 10);
+      if (child->imageName().rfind("explosion1_0", 0) == 0) {
+        EXPECT_EQ(child->zOrder(), 10);
+      }
     harness.step(120);  // the explosion ends and leaves the layer
     EXPECT_EQ(countImages(battle, "explosion1_0"), 0);
   }

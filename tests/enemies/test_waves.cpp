@@ -67,8 +67,12 @@ TEST_F(EnemyFixture, WaveCallDrawsTypeSizeFormationKindInOrder) {
       EXPECT_NEAR(p->planePosition().y, at[i].y, 1e-3) << "seed " << seed << " plane " << i;
     }
     // The rules themselves: six only for types 0..3, the swerve only for groups of 4 and 6.
-    if (t > 3) EXPECT_LE(n, 5);
-    if (k == 4) EXPECT_TRUE(n == 4 || n == 6);
+    if (t > 3) {
+      EXPECT_LE(n, 5);
+    }
+    if (k == 4) {
+      EXPECT_TRUE(n == 4 || n == 6);
+    }
     seenFormations.insert({n, f});
     seenSizeKind.insert({n, k});
   }
