@@ -100,7 +100,8 @@ class RotateBy : public IntervalAction {  // relative, degrees clockwise
   float start_ = 0;
 };
 
-// Toggles visibility `times` times over the duration; leaves visibility as it was at the start.
+// Blinks `times` times over the duration: each of the `times` equal slices shows the opposite
+// visibility in its first half. Ends (or, stopped early, leaves) visibility as it was at the start.
 class Blink : public IntervalAction {
  public:
   static Blink* create(double duration, int times);

@@ -90,28 +90,24 @@ std::string fullPath(const std::string& dir, const std::string& file) {
 
 // Loads on first use; null (and one log line per file) when the file is missing or unreadable.
 Mix_Music* Audio::Impl::loadMusic(const std::string& dir, const std::string& file) {
-  Impl* impl = this;
-  auto it = impl->music.find(file);
-  if (it != impl->music.end()) return it->second;
+  auto it = music.find(file);
+  if (it != music.end()) return it->second;
   Mix_Music* m = nullptr;
-  if (impl->device) m = Mix_LoadMUS(fullPath(dir, file).c_str());
-  if (!m && impl->reported.insert(file).second)
-    log("audio: cannot load music %s (%s)", file.c_str(),
-        impl->device ? Mix_GetError() : "no device");
-  if (m || impl->device) impl->music[file] = m;
+  if (device) m = Mix_LoadMUS(fullPath(dir, file).c_str());
+  if (!m && reported.insert(file).second)
+    log("audio: cannot load music %s (%s)", file.c_str(), device ? Mix_GetError() : "no device");
+  if (m || device) music[file] = m;
   return m;
 }
 
 Mix_Chunk* Audio::Impl::loadEffect(const std::string& dir, const std::string& file) {
-  Impl* impl = this;
-  auto it = impl->effects.find(file);
-  if (it != impl->effects.end()) return it->second;
+  auto it = effects.find(file);
+  if (it != effects.end()) return it->second;
   Mix_Chunk* c = nullptr;
-  if (impl->device) c = Mix_LoadWAV(fullPath(dir, file).c_str());
-  if (!c && impl->reported.insert(file).second)
-    log("audio: cannot load sound %s (%s)", file.c_str(),
-        impl->device ? Mix_GetError() : "no device");
-  if (c || impl->device) impl->effects[file] = c;
+  if (device) c = Mix_LoadWAV(fullPath(dir, file).c_str());
+  if (!c && reported.insert(file).second)
+    log("audio: cannot load sound %s (%s)", file.c_str(), device ? Mix_GetError() : "no device");
+  if (c || device) effects[file] = c;
   return c;
 }
 
