@@ -17,7 +17,9 @@ namespace {
 
 const std::string kDir = VORNIX_RESOURCE_DIR;
 
-std::string path(const std::string& name) { return kDir + "/" + name; }
+std::string path(const std::string& name) {
+  return kDir + "/" + name;
+}
 
 // A "%d" family and the numbers it is filled with; two-number families list both ranges.
 struct Family {
@@ -27,35 +29,104 @@ struct Family {
 };
 
 const Family kImageFamilies[] = {
-    {"p%d_%d.png", 0, 3, 0, 5},          {"enemy_%d_%d.png", 0, 5, 0, 1},
-    {"boss_%d_%d.png", 1, 4, 0, 1},      {"explosion0_%d.png", 0, 6, -1, -1},
-    {"explosion1_%d.png", 0, 6, -1, -1}, {"diamend0_%d.png", 0, 3, -1, -1},
-    {"diamend1_%d.png", 0, 3, -1, -1},   {"powerup0_%d.png", 0, 1, -1, -1},
-    {"powerup1_%d.png", 0, 1, -1, -1},   {"powerup2_%d.png", 0, 1, -1, -1},
-    {"thunder_%d.png", 0, 1, -1, -1},    {"player_bullet_%d.png", 0, 6, -1, -1},
-    {"bullet_%d.png", 0, 2, -1, -1},     {"anim_s%d.png", 0, 5, -1, -1},
-    {"anim_blt%d.png", 0, 5, -1, -1},    {"anim_b%d.png", 0, 5, -1, -1},
-    {"driver_b%d.png", 0, 3, -1, -1},    {"driver_sn%d.png", 0, 3, -1, -1},
-    {"driver_n%d.png", 0, 3, -1, -1},    {"driver_s%d.png", 0, 3, -1, -1},
-    {"img_bg_level_%d.png", 0, 3, -1, -1}, {"got_tool%d.png", 0, 5, -1, -1},
+    {"p%d_%d.png", 0, 3, 0, 5},
+    {"enemy_%d_%d.png", 0, 5, 0, 1},
+    {"boss_%d_%d.png", 1, 4, 0, 1},
+    {"explosion0_%d.png", 0, 6, -1, -1},
+    {"explosion1_%d.png", 0, 6, -1, -1},
+    {"diamend0_%d.png", 0, 3, -1, -1},
+    {"diamend1_%d.png", 0, 3, -1, -1},
+    {"powerup0_%d.png", 0, 1, -1, -1},
+    {"powerup1_%d.png", 0, 1, -1, -1},
+    {"powerup2_%d.png", 0, 1, -1, -1},
+    {"thunder_%d.png", 0, 1, -1, -1},
+    {"player_bullet_%d.png", 0, 6, -1, -1},
+    {"bullet_%d.png", 0, 2, -1, -1},
+    {"anim_s%d.png", 0, 5, -1, -1},
+    {"anim_blt%d.png", 0, 5, -1, -1},
+    {"anim_b%d.png", 0, 5, -1, -1},
+    {"driver_b%d.png", 0, 3, -1, -1},
+    {"driver_sn%d.png", 0, 3, -1, -1},
+    {"driver_n%d.png", 0, 3, -1, -1},
+    {"driver_s%d.png", 0, 3, -1, -1},
+    {"img_bg_level_%d.png", 0, 3, -1, -1},
+    {"got_tool%d.png", 0, 5, -1, -1},
 };
 
 const char* const kSingleImages[] = {
-    "alertdialog_bg.png", "anim_center_bg.png", "animname_bg.png", "bar_blood.png", "bar_frame.png",
-    "black_alpha.png", "black_bg.png", "blackhole_bg.png", "btn_back.png", "btn_fb.png",
-    "btn_gameend.png", "btn_lock_no.png", "btn_lock_yes.png", "btn_nosound.png", "btn_pause.png",
-    "btn_rank.png", "btn_saveme.png", "btn_sound.png", "btn_start_yes.png", "btn_strang_no.png",
-    "btn_strang_yes.png", "btn_tool0.png", "btn_tool1.png", "btn_tool2.png", "charge_back.png",
-    "charge_barbg.png", "charge_btn_coin.png", "charge_btn_diamond.png", "charge_font_b.png",
-    "charge_ic_coin.png", "charge_ic_diamond.png", "charge_next.png", "charge_title.png",
-    "charge_upper.png", "charge_x.png", "cloudsblack.png", "coin_add.png", "coin_pre.png",
-    "diamond_add.png", "diamond_pre.png", "effect_light.png", "enemylife_bar.png",
-    "enemylife_frame.png", "font_cur_material.png", "font_gameover.png", "font_gamepause.png",
-    "font_gamewin.png", "font_hp.png", "font_warning.png", "got_bg.png", "got_btngo.png", "logo.png",
-    "menubg.png", "msg.png", "num_levelup.png", "num_money.png", "num_small.png", "num_xxbig.png",
-    "p_levelup_bg.png", "p_levelup_move.png", "planename.png", "planestar.png", "pressx.png",
-    "red_bg.png", "score.png", "select_bg.png", "select_dice.png", "select_kick.png",
-    "select_rank.png", "select_store.png", "shield.png", "splash_bg.png", "tool_bg.png",
+    "alertdialog_bg.png",
+    "anim_center_bg.png",
+    "animname_bg.png",
+    "bar_blood.png",
+    "bar_frame.png",
+    "black_alpha.png",
+    "black_bg.png",
+    "blackhole_bg.png",
+    "btn_back.png",
+    "btn_fb.png",
+    "btn_gameend.png",
+    "btn_lock_no.png",
+    "btn_lock_yes.png",
+    "btn_nosound.png",
+    "btn_pause.png",
+    "btn_rank.png",
+    "btn_saveme.png",
+    "btn_sound.png",
+    "btn_start_yes.png",
+    "btn_strang_no.png",
+    "btn_strang_yes.png",
+    "btn_tool0.png",
+    "btn_tool1.png",
+    "btn_tool2.png",
+    "charge_back.png",
+    "charge_barbg.png",
+    "charge_btn_coin.png",
+    "charge_btn_diamond.png",
+    "charge_font_b.png",
+    "charge_ic_coin.png",
+    "charge_ic_diamond.png",
+    "charge_next.png",
+    "charge_title.png",
+    "charge_upper.png",
+    "charge_x.png",
+    "cloudsblack.png",
+    "coin_add.png",
+    "coin_pre.png",
+    "diamond_add.png",
+    "diamond_pre.png",
+    "effect_light.png",
+    "enemylife_bar.png",
+    "enemylife_frame.png",
+    "font_cur_material.png",
+    "font_gameover.png",
+    "font_gamepause.png",
+    "font_gamewin.png",
+    "font_hp.png",
+    "font_warning.png",
+    "got_bg.png",
+    "got_btngo.png",
+    "logo.png",
+    "menubg.png",
+    "msg.png",
+    "num_levelup.png",
+    "num_money.png",
+    "num_small.png",
+    "num_xxbig.png",
+    "p_levelup_bg.png",
+    "p_levelup_move.png",
+    "planename.png",
+    "planestar.png",
+    "pressx.png",
+    "red_bg.png",
+    "score.png",
+    "select_bg.png",
+    "select_dice.png",
+    "select_kick.png",
+    "select_rank.png",
+    "select_store.png",
+    "shield.png",
+    "splash_bg.png",
+    "tool_bg.png",
 };
 
 std::string fill(const char* format, int a, int b) {
@@ -130,10 +201,10 @@ TEST_F(ContentTest, EveryImageExistsAndDecodes) {
 
 // The frame images of each animation: every frame must differ from the one before it.
 TEST_F(ContentTest, AnimationFramesDiffer) {
-  const Family anims[] = {{"explosion0_%d.png", 0, 6}, {"explosion1_%d.png", 0, 6},
-                          {"diamend0_%d.png", 0, 3},   {"diamend1_%d.png", 0, 3},
-                          {"powerup0_%d.png", 0, 1},   {"powerup1_%d.png", 0, 1},
-                          {"powerup2_%d.png", 0, 1},   {"thunder_%d.png", 0, 1}};
+  const Family anims[] = {{"explosion0_%d.png", 0, 6, -1, -1}, {"explosion1_%d.png", 0, 6, -1, -1},
+                          {"diamend0_%d.png", 0, 3, -1, -1},   {"diamend1_%d.png", 0, 3, -1, -1},
+                          {"powerup0_%d.png", 0, 1, -1, -1},   {"powerup1_%d.png", 0, 1, -1, -1},
+                          {"powerup2_%d.png", 0, 1, -1, -1},   {"thunder_%d.png", 0, 1, -1, -1}};
   for (const Family& f : anims) {
     for (int i = f.first0 + 1; i <= f.last0; ++i) {
       Image a = load(fill(f.format, i - 1, -1)), b = load(fill(f.format, i, -1));
@@ -156,13 +227,13 @@ TEST_F(ContentTest, SpritesFitTheirLayouts) {
     int minW, maxW, minH, maxH;
   };
   const Range ranges[] = {
-      {"p0_2.png", 64, 96, 64, 100},    {"p3_2.png", 64, 96, 64, 100},
-      {"anim_s0.png", 28, 44, 28, 44},  {"anim_s5.png", 28, 44, 28, 44},
-      {"boss_1_0.png", 200, 300, 120, 260}, {"boss_4_0.png", 200, 300, 120, 260},
+      {"p0_2.png", 64, 96, 64, 100},         {"p3_2.png", 64, 96, 64, 100},
+      {"anim_s0.png", 28, 44, 28, 44},       {"anim_s5.png", 28, 44, 28, 44},
+      {"boss_1_0.png", 200, 300, 120, 260},  {"boss_4_0.png", 200, 300, 120, 260},
       {"player_bullet_0.png", 6, 24, 8, 26}, {"player_bullet_6.png", 6, 24, 8, 26},
-      {"bullet_0.png", 8, 24, 8, 24},   {"bullet_2.png", 8, 24, 8, 24},
-      {"anim_blt2.png", 6, 24, 8, 24},  {"btn_tool0.png", 60, 80, 60, 80},
-      {"enemy_0_0.png", 48, 96, 40, 96}, {"enemy_5_0.png", 48, 96, 40, 96},
+      {"bullet_0.png", 8, 24, 8, 24},        {"bullet_2.png", 8, 24, 8, 24},
+      {"anim_blt2.png", 6, 24, 8, 24},       {"btn_tool0.png", 60, 80, 60, 80},
+      {"enemy_0_0.png", 48, 96, 40, 96},     {"enemy_5_0.png", 48, 96, 40, 96},
   };
   for (const Range& r : ranges) {
     Image img = load(r.name);
@@ -190,8 +261,8 @@ TEST_F(ContentTest, FullScreenArtIsTheDesignCanvas) {
 }
 
 TEST_F(ContentTest, DigitStripsHoldTenDrawnCells) {
-  const char* const strips[] = {"score.png",       "num_xxbig.png",  "num_small.png",
-                                "num_money.png",   "num_levelup.png", "charge_font_b.png"};
+  const char* const strips[] = {"score.png",     "num_xxbig.png",   "num_small.png",
+                                "num_money.png", "num_levelup.png", "charge_font_b.png"};
   for (const char* name : strips) {
     Image img = load(name);
     ASSERT_TRUE(img.s) << name;
@@ -270,12 +341,13 @@ TEST_F(ContentTest, TouchAreasAreDrawn) {
     int nIn = 0, nOut = 0;
     const int margin = 3, band = 10;  // the outline may spill a few pixels; compare beyond it
     for (int y = std::max(0, a.y0 - margin - band); y < std::min(768, a.y1 + margin + band); ++y)
-      for (int x = std::max(0, a.x0 - margin - band); x < std::min(512, a.x1 + margin + band); ++x) {
+      for (int x = std::max(0, a.x0 - margin - band); x < std::min(512, a.x1 + margin + band);
+           ++x) {
         const Uint8* p = img.px(x, y);
-        const bool inside = x >= a.x0 + margin && x < a.x1 - margin && y >= a.y0 + margin &&
-                            y < a.y1 - margin;
-        const bool outside = x < a.x0 - margin || x >= a.x1 + margin || y < a.y0 - margin ||
-                             y >= a.y1 + margin;
+        const bool inside =
+            x >= a.x0 + margin && x < a.x1 - margin && y >= a.y0 + margin && y < a.y1 - margin;
+        const bool outside =
+            x < a.x0 - margin || x >= a.x1 + margin || y < a.y0 - margin || y >= a.y1 + margin;
         if (inside) {
           for (int c = 0; c < 4; ++c) in[c] += p[c];
           ++nIn;

@@ -103,8 +103,8 @@ def render_song(song, seed):
     pos = lambda s: int(round(s * step * RATE))  # noqa: E731
     chords = song["chords"]  # one root per bar, MIDI note, with a minor/major flag
     kick = noise_hit(0.25, rng, tone_hz=150, decay=0.06, hp=False) * 0.9
-    snare = noise_hit(0.2, rng, tone_hz=220, decay=0.07) * 0.55
-    hat = noise_hit(0.05, rng, decay=0.012) * 0.25
+    snare = noise_hit(0.2, rng, tone_hz=220, decay=0.06) * 0.4
+    hat = noise_hit(0.05, rng, decay=0.01) * 0.12
     for bar in range(bars):
         root, minor = chords[bar % len(chords)]
         third = 3 if minor else 4
@@ -143,7 +143,7 @@ def render_song(song, seed):
     st /= max(1e-6, float(np.percentile(np.abs(st), 99.9)))
     st = np.tanh(st * 1.2) / np.tanh(1.2)
     # headroom: lossy coding overshoots on transients, and the effects play on top
-    st *= 0.7 / max(1e-6, np.abs(st).max())
+    st *= 0.5 / max(1e-6, np.abs(st).max())
     # the loop starts half a sixteenth before the downbeat, where the previous bar's notes have
     # decayed; a 20 ms raised-cosine fade there hides the encoder's padding without a click
     st = np.roll(st, int(round(step / 2 * RATE)), axis=0)
@@ -260,7 +260,7 @@ def generate(out_dir):
     write_mp3(render_song(title_song(), 1), os.path.join(snd, "titlemusic.mp3"))
     write_mp3(render_song(battle_song(), 2), os.path.join(snd, "shot.mp3"))
     # effects peak below the music so they sit in the mix rather than on top of it
-    write_mp3(finish(sfx_explosion(1.3, 4, 350, 3500, 70), 0.8), os.path.join(snd, "explode4.mp3"), 96)
-    write_mp3(finish(sfx_strike(5), 0.8), os.path.join(snd, "explode5.mp3"), 96)
-    write_mp3(finish(sfx_explosion(0.5, 6, 900, 6000, 140), 0.6), os.path.join(snd, "explode6.mp3"), 96)
-    write_mp3(finish(sfx_pickup(), 0.5), os.path.join(snd, "toolcatch.mp3"), 96)
+    write_mp3(finish(sfx_explosion(1.3, 4, 350, 3500, 70), 0.7), os.path.join(snd, "explode4.mp3"), 96)
+    write_mp3(finish(sfx_strike(5), 0.7), os.path.join(snd, "explode5.mp3"), 96)
+    write_mp3(finish(sfx_explosion(0.5, 6, 900, 6000, 140), 0.45), os.path.join(snd, "explode6.mp3"), 96)
+    write_mp3(finish(sfx_pickup(), 0.35), os.path.join(snd, "toolcatch.mp3"), 96)

@@ -67,21 +67,70 @@ def shade_relief(height, strength=1.0):
     return np.clip(1.0 - (dx + dy) * 6.0 * strength, 0.55, 1.45)
 
 
+def tech_base(rng):
+    """Stage 4 ground: an enemy base of metal plates on a 64-unit grid that divides the height."""
+    cell = 64
+    rows, cols = H // cell, W // cell
+    shade = rng.uniform(0.75, 1.15, (rows, cols))
+    yy, xx = np.mgrid[0:H, 0:W]
+    cy, cx = yy // cell, xx // cell
+    fy, fx = (yy % cell) / cell, (xx % cell) / cell
+    base = periodic_noise(rng, H, W, 3, 3)
+    v = shade[cy, cx] * (0.75 + 0.5 * base)
+    rgb = np.array([46, 52, 66], np.float32) * v[..., None]
+    # plate bevels: light on the top and left edges, dark on the bottom and right
+    edge = 2.5 / cell
+    rgb += ((fy < edge) | (fx < edge))[..., None] * 28.0
+    rgb -= ((fy > 1 - edge) | (fx > 1 - edge))[..., None] * 26.0
+    # glowing conduits along some grid lines
+    lit_rows = rng.random(rows) < 0.35
+    lit_cols = rng.random(cols) < 0.3
+    glow = np.zeros((H, W), np.float32)
+    for r in np.nonzero(lit_rows)[0]:
+        glow[r * cell:r * cell + 2, :] = 1
+    for c in np.nonzero(lit_cols)[0]:
+        glow[:, c * cell:c * cell + 2] = 1
+    glow = blur(glow, 2.5, wrap_y=True) * 2.5 + glow
+    rgb += np.clip(glow, 0, 1.5)[..., None] * np.array([20, 84, 96], np.float32)
+    # rivets at plate corners
+    riv = ((np.abs(fy - 0.12) < 0.03) | (np.abs(fy - 0.88) < 0.03)) & \
+          ((np.abs(fx - 0.12) < 0.03) | (np.abs(fx - 0.88) < 0.03))
+    rgb += riv[..., None] * 40.0
+    # a few domes and landing pads break up the grid; stamps wrap so the tile stays seamless
+    for k in range(6):
+        r = int(rng.choice([28, 36, 44]))
+        st = Canvas(2 * r + 16, 2 * r + 16, ss=2)
+        c = r + 8
+        st.paint(blur(st.ellipse(c + 3, c + 4, r), st.ss * 3), (0, 0, 0), 0.6)
+        if k % 2 == 0:  # low dome
+            st.shape(st.ellipse(c, c, r), (58, 64, 80), ow=1.2, bevel=1.0, gloss=0.15)
+            st.shape(st.ellipse(c, c, r * 0.55), (36, 70, 84), ow=0.8, gloss=0.25)
+        else:  # landing pad, flush with the deck
+            st.shape(st.ellipse(c, c, r), (48, 54, 66), ow=1.0, bevel=0.6)
+            ring = np.clip(st.ellipse(c, c, r * 0.75) - st.ellipse(c, c, r * 0.68), 0, 1)
+            st.add_glow(blur(ring, st.ss), (50, 150, 160), 0.45)
+        x = int(rng.integers(20, W - 2 * r - 30))
+        y = int(rng.integers(0, H))
+        wrap_stamp(rgb, st.image(), x, y)
+    # put the image edges mid-plate, so the seam between two stacked copies runs through a plate
+    return np.roll(rgb, cell // 2, axis=0)
+
+
 def level_bg(n):
     rng = np.random.default_rng(100 + n)
-    hgt = periodic_noise(rng, H, W, 3, 5)
+    hgt = periodic_noise(rng, H, W, 2, 5)
     detail = periodic_noise(rng, H, W, 24, 3)
-    if n == 0:  # coast: deep sea, shallows, sand and green islands
-        v = hgt * 0.85 + detail * 0.15
-        rgb = colour_ramp(v, [(0, (10, 34, 70)), (0.45, (20, 70, 110)), (0.58, (40, 120, 140)),
-                              (0.62, (190, 180, 130)), (0.68, (70, 120, 60)), (1.0, (40, 80, 40))])
-        rgb *= np.where(v > 0.61, shade_relief(hgt, 1.2), 1.0)[..., None]
-        foam = np.clip(1 - np.abs(v - 0.605) * 90, 0, 1)
-        rgb += foam[..., None] * 60
+    if n == 0:  # coast: deep sea with a few sandy, wooded islands
+        v = hgt * 0.9 + detail * 0.1
+        rgb = colour_ramp(v, [(0, (8, 26, 56)), (0.5, (16, 56, 92)), (0.64, (34, 100, 124)),
+                              (0.67, (176, 166, 120)), (0.71, (64, 108, 58)), (1.0, (36, 72, 40))])
+        rgb *= np.where(v > 0.66, shade_relief(hgt, 1.2), 1.0)[..., None]
+        foam = np.clip(1 - np.abs(v - 0.66) * 80, 0, 1)
+        rgb += foam[..., None] * 50
     elif n == 1:  # desert canyon: dunes and dark rifts
-        v = hgt * 0.7 + detail * 0.3
-        rgb = colour_ramp(v, [(0, (70, 40, 30)), (0.3, (120, 70, 40)), (0.55, (170, 120, 70)),
-                              (0.8, (200, 160, 100)), (1.0, (220, 190, 130))])
+        v = hgt * 0.75 + detail * 0.25
+        rgb = colour_ramp(v, [(0, (60, 36, 30)), (0.3, (110, 66, 40)), (0.55, (156, 112, 68)),
+                              (0.8, (186, 150, 96)), (1.0, (206, 176, 122))])
         rgb *= shade_relief(hgt * 0.8 + detail * 0.2, 1.4)[..., None]
     elif n == 2:  # forest with a winding river
         v = hgt * 0.7 + detail * 0.3
@@ -94,14 +143,11 @@ def level_bg(n):
         rgb = rgb * (1 - river[..., None]) + np.array([30, 80, 120], np.float32) * river[..., None]
         bank = np.clip(1 - np.abs(dist - 18) / 3, 0, 1)
         rgb = rgb * (1 - 0.5 * bank[..., None]) + np.array([120, 110, 80], np.float32) * 0.5 * bank[..., None]
-    else:  # alien plateau: cold blue rock with glowing cracks
-        v = hgt * 0.8 + detail * 0.2
-        rgb = colour_ramp(v, [(0, (20, 22, 40)), (0.4, (40, 48, 80)), (0.7, (70, 80, 110)), (1.0, (110, 120, 150))])
-        rgb *= shade_relief(hgt, 1.2)[..., None]
-        crack = np.clip(1 - np.abs(detail - 0.5) * 40, 0, 1) * (hgt < 0.5)
-        rgb += crack[..., None] * np.array([40, 160, 170], np.float32)
-    # darken so the planes and bullets stay the brightest things on screen
-    rgb = rgb * 0.78
+    else:  # the enemy's base
+        rgb = tech_base(rng)
+    # darken and desaturate a little so the planes and bullets stay the brightest things on screen
+    grey = rgb.mean(axis=2, keepdims=True)
+    rgb = (rgb * 0.8 + grey * 0.2) * 0.8
     return to_img(rgb)
 
 
@@ -124,12 +170,13 @@ def black_bg():
 
 
 def clouds():
-    """Soft grey-white clouds on transparency; drawn at reduced opacity over the title picture."""
+    """Soft white clouds on transparency; drawn at reduced opacity over the title picture."""
     rng = np.random.default_rng(9)
-    v = periodic_noise(rng, H, W, 3, 5, 0.6)
-    a = np.clip((v - 0.5) * 3.0, 0, 1) ** 1.3
-    shade = shade_relief(v, 0.8)
-    rgb = np.clip(np.array([220, 228, 240], np.float32)[None, None, :] * shade[..., None], 0, 255)
+    v = periodic_noise(rng, H, W, 2, 5, 0.5)
+    a = np.clip((v - 0.58) * 3.2, 0, 1)
+    a = blur(a, 3, wrap_y=True) ** 1.2
+    shade = shade_relief(v, 0.6)
+    rgb = np.clip(np.array([232, 238, 248], np.float32)[None, None, :] * shade[..., None], 0, 255)
     out = np.concatenate([rgb, a[..., None] * 255], axis=2)
     return Image.fromarray(np.round(out).astype(np.uint8), "RGBA")
 
@@ -145,10 +192,16 @@ def menubg():
     planet = cv.ellipse(360, 250, 170)
     cv.paint(blur(cv.ellipse(360, 250, 182), 10), (120, 200, 255), 0.35)
     cv.paint(planet, cv.gradient(planet, (110, 170, 230), (10, 20, 50), 45))
-    band = cv.ellipse(330, 230, 170, 40)
-    cv.paint(band * planet, (180, 220, 255), 0.15)
     cv.paint(blur(cv.ellipse(300, 190, 110, 90), 20) * planet, (255, 255, 255), 0.25)
     img.alpha_composite(cv.image())
+    # the squadron's lead fighter climbing past the planet, with two companions
+    from . import ships, companions
+    hero = ships.fighter(0, 0, 1, zoom=3)
+    img.alpha_composite(hero, (150 - hero.width // 2, 300 - hero.height // 2))
+    for k, (x, y) in enumerate(((62, 420), (250, 430))):
+        c = Canvas(72, 72, ss=4)
+        companions.creature(c, (0, 5)[k], 36, 36, 1.9)
+        img.alpha_composite(c.image(), (x - 36, y - 36))
     return img
 
 

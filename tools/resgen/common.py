@@ -268,12 +268,13 @@ class Canvas:
         dst = self.px[Y0:Y1, X0:X1]
         self.px[Y0:Y1, X0:X1] = np.concatenate([sc, sa], axis=2) + dst * (1 - sa)
 
-    def image(self):
-        """Filter down to 1x with Lanczos, then un-premultiply."""
+    def image(self, zoom=1):
+        """Filter down with Lanczos (to zoom times the nominal size), then un-premultiply."""
         chans = []
         for c in range(4):
             im = Image.fromarray(np.ascontiguousarray(self.px[..., c]), "F")
-            chans.append(np.asarray(im.resize((self.w, self.h), Image.LANCZOS), dtype=np.float32))
+            im = im.resize((self.w * zoom, self.h * zoom), Image.LANCZOS)
+            chans.append(np.asarray(im, dtype=np.float32))
         arr = np.clip(np.stack(chans, axis=2), 0, 1)
         a = arr[..., 3:]
         rgb = np.where(a > 1e-4, arr[..., :3] / np.maximum(a, 1e-4), 0)

@@ -100,12 +100,12 @@ def small(idx):
 
 
 def big(idx):
-    w, h = 168, 128
+    w, h = 168, 120
     cv = Canvas(w, h)
     cx, cy = w / 2, h / 2
-    cv.add_glow(blur(cv.ellipse(cx, cy + 4, 60, 52), cv.ss * 10), (70, 150, 255), 0.5)
-    cv.paint(blur(cv.ellipse(cx, h - 12, 46, 7), cv.ss * 3), (0, 0, 0), 0.45)
-    creature(cv, idx, cx, cy + 2, 3.0)
+    cv.add_glow(blur(cv.ellipse(cx, cy + 4, 58, 48), cv.ss * 10), (70, 150, 255), 0.5)
+    cv.paint(blur(cv.ellipse(cx, h - 10, 44, 6), cv.ss * 3), (0, 0, 0), 0.45)
+    creature(cv, idx, cx, cy + 1, 2.8)
     return cv.image()
 
 

@@ -18,7 +18,10 @@ def explosion(size, frame, seed, hot, mid, ring):
     cv = Canvas(size, size)
     c = size / 2
     rng = np.random.default_rng(seed)
-    blobs = [(0.0, 0.0, 1.0, 0.0)] + _noise_blobs(rng, 10, 0.26)
+    blobs = _noise_blobs(rng, 10, 0.26)
+    mx = sum(b[0] for b in blobs) / len(blobs)
+    my = sum(b[1] for b in blobs) / len(blobs)
+    blobs = [(0.0, 0.0, 1.0, 0.0)] + [(bx - mx, by - my, br, ph) for bx, by, br, ph in blobs]  # centred
     sparks = [(rng.uniform(0, math.tau), rng.uniform(0.6, 1.0)) for _ in range(12)]
     R = size * 0.5
     grow = 0.25 + 0.75 * (1 - (1 - t) ** 2)

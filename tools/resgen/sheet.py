@@ -69,5 +69,4 @@ def build(images, width=2080):
         bg.alpha_composite(im)
         sheet.paste(bg, (x, y))
         d.text((x, y + im.height + 3), n, font=label_font, fill=(220, 225, 235))
-    # a palette image keeps the committed sheet small; it is for review, not for the game
-    return sheet.convert("RGB").quantize(colors=255, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
+    return sheet.convert("RGB")

@@ -2,6 +2,8 @@
 # Fighters point up and wear the player's cool colours; enemies point down in reds, oranges, purples.
 import math
 
+import numpy as np
+
 from .common import Canvas, PAL, INK, mirror, place, lighter, darker, whiten, blur, dilate
 
 FIGHTER_W, FIGHTER_H = 80, 92
@@ -9,10 +11,10 @@ FIGHTER_W, FIGHTER_H = 80, 92
 
 def _bank_xf(bank, cx, cy):
     """Banking seen from above: the plane narrows and the lowered wing shifts back a little."""
-    sq = 1.0 - 0.16 * abs(bank)
+    sq = 1.0 - 0.2 * abs(bank)
 
     def f(pts):
-        return [(cx + x * sq, cy + y + bank * x * 0.10) for x, y in pts]
+        return [(cx + x * sq, cy + y + bank * x * 0.12) for x, y in pts]
     return f
 
 
@@ -62,9 +64,10 @@ FIGHTERS = [
 ]
 
 
-def fighter(kind, bank, flame):
+def fighter(kind, bank, flame, zoom=1):
+    """zoom draws the same plane larger (for title art) with the same supersampling."""
     spec = FIGHTERS[kind]
-    cv = Canvas(FIGHTER_W, FIGHTER_H)
+    cv = Canvas(FIGHTER_W, FIGHTER_H, ss=4 * zoom)
     cx, cy = FIGHTER_W / 2, 44
     xf = _bank_xf(bank, cx, cy)
     main, trim, accent = PAL[spec["main"]], PAL[spec["trim"]], PAL[spec["accent"]]
@@ -78,7 +81,7 @@ def fighter(kind, bank, flame):
         for key, col in (("tail", trim), ("wings", main)):
             pts = [(x * side, y) for x, y in spec[key]]
             m = cv.poly(xf(pts))
-            cv.shape(m, darker(col, 0.18) if dip else col)
+            cv.shape(m, darker(col, 0.25) if dip else lighter(col, 0.06 * abs(bank)))
         st = cv.poly(xf([(x * side, y) for x, y in spec["stripe"]]))
         cv.paint(st, darker(accent, 0.15) if dip else accent, 0.9)
     body = cv.poly(xf(mirror(spec["body"])))
@@ -95,7 +98,7 @@ def fighter(kind, bank, flame):
         tip = max(spec["wings"], key=lambda p: p[0])
         (tx, ty), = xf([(tip[0] * side, tip[1])])
         cv.add_glow(blur(cv.ellipse(tx, ty, 1.6), cv.ss), col, 1.0)
-    return cv.image()
+    return cv.image(zoom)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -165,70 +168,145 @@ def enemy(kind):
 
 
 # ---------------------------------------------------------------------------------------------
-# Bosses: drawn with the bottom edge as the front (they are anchored at their bottom centre).
+# Bosses: drawn with the bottom edge as the front (they are anchored at their bottom centre). Gun
+# turrets sit where the fire patterns put their muzzles (offsets measured up from the bottom centre).
 BOSS_SIZES = {1: (224, 176), 2: (240, 190), 3: (264, 200), 4: (300, 196)}
 
 
+class _Boss:
+    def __init__(self, n):
+        self.w, self.h = BOSS_SIZES[n]
+        self.cv = Canvas(self.w, self.h)
+        self.cx = self.w / 2
+
+    def P(self, pts, cy):
+        return place(pts, self.cx, cy)
+
+    def muzzle(self, a, b):
+        """Image position of a muzzle given in the fire pattern's units (a across, b up)."""
+        return self.cx + a, self.h - b
+
+    def hull(self, pts, col, panel=22, gloss=0.0, ow=1.6, depth=4):
+        cv = self.cv
+        if depth:  # the plate's thickness, seen below it because the light comes from above
+            side = cv.poly([(x, y + depth) for x, y in pts])
+            cv.shape(side, darker(col, 0.55), ow=ow, bevel=0, shade=False)
+        m = cv.poly(pts)
+        cv.shape(m, col, ow=ow, gloss=gloss)
+        # panel seams: faint lines across the plate, only inside it
+        ys = [p[1] for p in pts]
+        for y in np.arange(min(ys) + panel, max(ys) - 4, panel):
+            cv.paint(cv.line([(0, y), (self.w, y)], 0.7) * m, INK, 0.16)
+            cv.paint(cv.line([(0, y + 1.2), (self.w, y + 1.2)], 0.5) * m, (255, 255, 255), 0.08)
+        return m
+
+    def mirrored(self, half_pts, cy, col, **kw):
+        return self.hull(self.P(mirror(half_pts), cy), col, **kw)
+
+    def pair(self, pts, cy, col, **kw):
+        for s in (-1, 1):
+            self.hull(self.P([(s * x, y) for x, y in pts], cy), col, **kw)
+
+    def engine(self, x, y, r):
+        cv = self.cv
+        cv.add_glow(blur(cv.ellipse(x, y - r * 0.6, r * 0.9, r * 1.4), cv.ss * r * 0.5), PAL["amber"], 0.9)
+        cv.shape(cv.rrect(x - r, y - r * 0.2, x + r, y + r * 1.6, r * 0.5), PAL["steel"], ow=1.2)
+        cv.add_glow(blur(cv.ellipse(x, y - r * 0.1, r * 0.6, r * 0.35), cv.ss), (255, 240, 200), 1.0)
+
+    def core(self, x, y, r, col):
+        cv = self.cv
+        cv.shape(cv.ellipse(x, y, r * 1.35), PAL["dark"], ow=1.4, bevel=0.8)
+        cv.add_glow(blur(cv.ellipse(x, y, r * 1.7), cv.ss * 3), col, 0.7)
+        cv.shape(cv.ellipse(x, y, r), col, gloss=0.7, ow=1.0)
+        cv.add_glow(blur(cv.ellipse(x - r * 0.3, y - r * 0.3, r * 0.3), cv.ss), (255, 255, 255), 0.8)
+
+    def turret(self, a, b, r=8):
+        cv = self.cv
+        x, y = self.muzzle(a, b)
+        cv.shape(cv.rrect(x - 2.6, y - r * 0.2, x + 2.6, y + r * 0.9, 1.2), PAL["grey"], ow=1.0)
+        cv.shape(cv.ellipse(x, y - r * 0.55, r), PAL["steel"], ow=1.2, gloss=0.3)
+        cv.add_glow(blur(cv.ellipse(x, y + r * 0.85, 2.2), cv.ss), (255, 120, 60), 0.9)
+
+    def lights(self, pts, col=(255, 210, 120)):
+        for x, y in pts:
+            self.cv.add_glow(blur(self.cv.ellipse(x, y, 1.6), self.cv.ss * 0.8), col, 0.9)
+
+    def image(self):
+        return self.cv.image()
+
+
 def boss(n):
-    w, h = BOSS_SIZES[n]
-    cv = Canvas(w, h)
-    cx = w / 2
-
-    def P(pts, cy):
-        return place(pts, cx, cy)
-
-    def core(x, y, r, col):
-        cv.add_glow(blur(cv.ellipse(x, y, r * 1.8), cv.ss * 3), col, 0.8)
-        cv.shape(cv.ellipse(x, y, r), col, gloss=0.7)
-
-    def turret(x, y, r=8):
-        cv.shape(cv.ellipse(x, y, r), PAL["steel"])
-        cv.shape(cv.rrect(x - 2.5, y, x + 2.5, y + r + 6, 1.5), PAL["grey"], ow=1.0)
-
-    if n == 1:  # red fortress: broad hull with side pods; muzzles low on both sides
-        cy = 92
+    B = _Boss(n)
+    cx, h = B.cx, B.h
+    if n == 1:  # crimson fortress: a bulky hull with two armoured side pods
+        cy = 90
         for s in (-1, 1):
-            cv.shape(cv.poly(P([(s * 40, -70), (s * 108, -36), (s * 110, 30), (s * 70, 60), (s * 40, 40)], cy)),
-                     PAL["crimson"])
-            cv.shape(cv.ellipse(cx + s * 80, cy + 8, 20, 30), PAL["rust"])
-            turret(cx + s * 68, h - 76)
-            turret(cx + s * 47, h - 58, 7)
-        cv.shape(cv.poly(P(mirror([(0, -88), (34, -80), (50, -40), (48, 40), (30, 80), (0, 84)]), cy)), PAL["red"])
-        cv.shape(cv.poly(P(mirror([(0, -70), (20, -60), (26, 0), (16, 50), (0, 60)]), cy)), PAL["plum"], bevel=0.8)
-        core(cx, cy + 10, 16, PAL["amber"])
-    elif n == 2:  # violet manta: wide wings, twin front guns
-        cy = 110
-        cv.shape(cv.poly(P(mirror([(0, -100), (40, -90), (118, -40), (112, -6), (60, 10), (40, 70), (0, 80)]), cy)),
-                 PAL["purple"])
-        cv.shape(cv.poly(P(mirror([(0, -90), (26, -70), (34, 10), (18, 60), (0, 70)]), cy)), PAL["plum"])
+            B.engine(cx + s * 30, 10, 8)
+            B.engine(cx + s * 84, 22, 7)
+        B.pair([(44, 36), (62, 52), (52, 84), (44, 78)], cy, PAL["steel"])  # tusks
+        B.pair([(36, -70), (104, -44), (110, 24), (96, 56), (66, 70), (38, 44)], cy, PAL["crimson"])
         for s in (-1, 1):
-            cv.shape(cv.poly(P([(s * 60, -60), (s * 110, -30), (s * 100, -14), (s * 62, -20)], cy)), PAL["violet"])
-            turret(cx + s * 61, h - 30)
-            turret(cx + s * 33, h - 18, 6)
-        core(cx, cy - 10, 18, PAL["magenta"])
-    elif n == 3:  # orange battleship: long hull with three gun pairs
-        cy = 100
-        cv.shape(cv.poly(P(mirror([(0, -100), (60, -92), (130, -50), (128, 0), (70, 40), (50, 96), (0, 100)]), cy)),
-                 PAL["orange"])
-        cv.shape(cv.poly(P(mirror([(0, -80), (40, -70), (50, 0), (30, 80), (0, 86)]), cy)), PAL["rust"])
+            B.hull(B.P([(s * 60, -40), (s * 98, -30), (s * 102, 18), (s * 64, 30)], cy), PAL["rust"], panel=16)
+            B.lights([(cx + s * (70 + 8 * k), cy - 14) for k in range(3)])
+        B.mirrored([(0, -86), (30, -80), (48, -46), (50, 30), (34, 74), (14, 86), (0, 86)], cy, PAL["red"],
+                   gloss=0.15)
+        B.mirrored([(0, -70), (18, -62), (26, -10), (20, 40), (0, 52)], cy, PAL["plum"], panel=18)
+        B.core(cx, cy + 4, 15, PAL["amber"])
+        for a, b, r in ((-47, 58, 7), (47, 58, 7), (-68, 76, 8), (68, 76, 8)):
+            B.turret(a, b, r)
+    elif n == 2:  # violet manta: sweeping wings, a beaked head with twin guns
+        cy = 104
         for s in (-1, 1):
-            cv.shape(cv.rrect(cx + s * 100 - 10, cy - 60, cx + s * 100 + 10, cy + 20, 6), PAL["crimson"])
-            turret(cx + s * 48, h - 66)
-            turret(cx + s * 37, h - 126, 7)
-            turret(cx + s * 21, h - 139, 6)
-        core(cx, cy + 40, 14, PAL["yellow"])
-    else:  # crimson dreadnought: widest, twin wing cannons
-        cy = 96
-        cv.shape(cv.poly(P(mirror([(0, -94), (50, -88), (148, -30), (146, 10), (100, 30), (60, 90), (0, 96)]), cy)),
-                 PAL["crimson"])
+            B.engine(cx + s * 22, 14, 8)
+        B.pair([(26, 20), (56, 40), (70, 70), (62, 84), (50, 62), (28, 50)], cy, PAL["violet"])  # mandibles
+        B.pair([(20, -88), (84, -70), (118, -34), (116, -10), (88, 0), (60, 18), (30, 30)], cy, PAL["purple"])
         for s in (-1, 1):
-            cv.shape(cv.poly(P([(s * 50, -70), (s * 140, -24), (s * 120, 0), (s * 60, -10)], cy)), PAL["red"])
-            cv.shape(cv.ellipse(cx + s * 78, h - 82, 18), PAL["plum"])
-            turret(cx + s * 78, h - 86, 9)
-        cv.shape(cv.poly(P(mirror([(0, -84), (30, -74), (36, 20), (20, 80), (0, 86)]), cy)), PAL["purple"])
-        core(cx, cy - 20, 16, PAL["magenta"])
-        core(cx, cy + 40, 10, PAL["amber"])
-    return cv.image()
+            B.hull(B.P([(s * 60, -56), (s * 112, -28), (s * 104, -14), (s * 64, -26)], cy), PAL["violet"], panel=14)
+            B.lights([(cx + s * (70 + 12 * k), cy - 30 + 4 * k) for k in range(3)], (255, 150, 230))
+        B.mirrored([(0, -96), (24, -84), (38, -30), (40, 30), (30, 62), (12, 84), (0, 86)], cy, PAL["plum"],
+                   gloss=0.15)
+        B.mirrored([(0, -70), (14, -60), (20, 0), (12, 40), (0, 48)], cy, PAL["violet"], panel=16)
+        B.core(cx, cy - 14, 16, PAL["magenta"])
+        for s in (-1, 1):
+            B.lights([(cx + s * 8, cy + 36 + 9 * k) for k in range(3)], (255, 120, 220))
+        B.turret(-61, 23, 8)
+        B.turret(61, 23, 8)
+    elif n == 3:  # orange battleship: a long armoured hull with three pairs of guns
+        cy = 98
+        for s in (-1, 1):
+            for x in (18, 52, 104):
+                B.engine(cx + s * x, 8 if x < 100 else 34, 7)
+        B.pair([(40, -90), (70, -86), (126, -50), (130, -4), (108, 24), (64, 40)], cy, PAL["orange"])
+        for s in (-1, 1):
+            B.hull(B.P([(s * 92, -62), (s * 114, -58), (s * 118, 22), (s * 92, 30)], cy), PAL["crimson"], panel=16)
+            B.lights([(cx + s * 105, cy - 44 + 12 * k) for k in range(6)])
+        B.mirrored([(0, -96), (46, -88), (58, -20), (54, 40), (42, 84), (22, 100), (0, 100)], cy, PAL["rust"],
+                   gloss=0.15)
+        B.mirrored([(0, -80), (26, -72), (34, -10), (28, 50), (0, 60)], cy, PAL["orange"], panel=16)
+        B.mirrored([(0, 76), (20, 80), (8, 98), (0, 99)], cy, PAL["steel"], depth=2)  # ram prow
+        B.core(cx, cy + 56, 12, PAL["yellow"])
+        B.core(cx, cy - 40, 10, PAL["amber"])
+        for a, b, r in ((-48, 66, 7), (48, 66, 7), (-37, 126, 7), (37, 126, 7), (-21, 139, 6), (21, 139, 6)):
+            B.turret(a, b, r)
+    else:  # crimson dreadnought: the widest, with heavy wing cannons
+        cy = 94
+        for s in (-1, 1):
+            for x in (24, 56):
+                B.engine(cx + s * x, 10, 8)
+        B.pair([(100, 10), (128, 22), (112, 64), (100, 58), (106, 34), (90, 30)], cy, PAL["steel"])  # claws
+        B.pair([(40, -86), (96, -72), (148, -30), (146, 6), (120, 20), (96, 40), (56, 66)], cy, PAL["crimson"])
+        for s in (-1, 1):
+            B.hull(B.P([(s * 54, -64), (s * 140, -24), (s * 126, -4), (s * 60, -14)], cy), PAL["red"], panel=14)
+            B.lights([(cx + s * (64 + 16 * k), cy - 48 + 6 * k) for k in range(5)])
+            mx, my = B.muzzle(s * 78, 82)
+            B.cv.shape(B.cv.ellipse(mx, my, 20), PAL["plum"], ow=1.5, bevel=0.8)
+        B.mirrored([(0, -92), (30, -86), (42, -20), (40, 40), (26, 84), (0, 96)], cy, PAL["purple"], gloss=0.15)
+        B.mirrored([(0, -74), (16, -66), (22, 0), (14, 50), (0, 60)], cy, PAL["plum"], panel=16)
+        B.core(cx, cy - 24, 15, PAL["magenta"])
+        B.core(cx, cy + 40, 10, PAL["amber"])
+        B.turret(-78, 82, 11)
+        B.turret(78, 82, 11)
+    return B.image()
 
 
 # ---------------------------------------------------------------------------------------------

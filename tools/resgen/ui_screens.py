@@ -136,9 +136,8 @@ def anim_center_bg():
     panel(cv, 22, 100, 238, 330, (24, 46, 96), r=18)
     inset(cv, 30, 108, 230, 322, 12, (10, 22, 52), 0.8)
     panel(cv, 246, 106, 500, 372, (24, 40, 84), r=16)
-    caption(cv, "LEVEL", 300, 165, 12, PAL["ice"], "rm")
-    caption(cv, "WEAPON", 318, 188, 12, PAL["ice"], "rm")
-    caption(cv, "ATTACK", 332, 212, 12, PAL["ice"], "rm")
+    for y, txt in ((165, "LEVEL"), (188, "WEAPON"), (212, "ATTACK")):
+        caption(cv, txt, 258, y, 11, PAL["ice"], "lm")
     cv.text(">", 16, 368, 234, PAL["aqua"], ow=1.2, shadow=False)
     cv.paint(cv.rrect(256, 244, 490, 246, 1), PAL["steel"], 0.6)
     caption(cv, "COST", 300, 300, 14, PAL["yellow"], "rm")
@@ -147,8 +146,8 @@ def anim_center_bg():
     up.icon_coin(cv, 380, 334, 8)
     up.icon_diamond(cv, 380, 354, 8)
     # companion stage with the browsing arrows
-    panel(cv, 96, 398, 394, 566, (24, 46, 96), r=18)
-    inset(cv, 160, 406, 330, 558, 14, (10, 22, 52), 0.8)
+    panel(cv, 96, 398, 394, 532, (24, 46, 96), r=18)
+    inset(cv, 160, 405, 330, 525, 14, (10, 22, 52), 0.8)
     arrow_plate(cv, *t["prev"], -1, "teal")
     arrow_plate(cv, *t["next"], 1, "teal")
     panel(cv, 40, 576, 472, 650, (24, 40, 84), r=14)
@@ -186,9 +185,9 @@ def alertdialog_bg():
 
 def font_gameover():
     cv = dialog_layer()
-    m = cv.text_mask("GAME OVER", 72, W / 2, 300, "heavy", 3)
+    m = cv.text_mask("GAME OVER", 60, W / 2, 300, "heavy", 3)
     cv.add_glow(blur(m, cv.ss * 10), (255, 60, 40), 0.7)
-    cv.text("GAME OVER", 72, W / 2, 300, PAL["red"], ow=3.5, kind="heavy", spacing=3, bottom=PAL["crimson"])
+    cv.text("GAME OVER", 60, W / 2, 300, PAL["red"], ow=3.2, kind="heavy", spacing=3, bottom=PAL["crimson"])
     # the revive price is printed by the game at (190, 475); this is its tag
     cv.shape(cv.rrect(118, 460, 232, 490, 14), (14, 22, 48), ow=1.4, bevel=0.5)
     up.icon_diamond(cv, 140, 475, 9)
