@@ -182,9 +182,10 @@ void Label::rebuild() {
     setContentSize(boxed ? box_ : Size{});
     return;
   }
-  const int boxW = boxed ? static_cast<int>(std::ceil(box_.width * scale)) : 0;
-  const int boxH = boxed ? static_cast<int>(std::ceil(box_.height * scale)) : 0;
-  const std::vector<std::string> lines = layoutLines(font, text_, boxed ? boxW : 0);
+  // A box with only a width wraps to it and takes the text's height.
+  const bool wrapOnly = !boxed && box_.width > 0;
+  const int boxW = boxed || wrapOnly ? static_cast<int>(std::ceil(box_.width * scale)) : 0;
+  const std::vector<std::string> lines = layoutLines(font, text_, boxW);
   const int lineSkip = std::max(1, TTF_FontLineSkip(font));
   const int fontHeight = TTF_FontHeight(font);
   int textW = 0;
@@ -192,7 +193,8 @@ void Label::rebuild() {
   const int textH = lineSkip * static_cast<int>(lines.size() - 1) + fontHeight;
   textSize_ = {static_cast<float>(textW) / scale, static_cast<float>(textH) / scale};
 
-  const int W = boxed ? boxW : std::max(1, textW), H = boxed ? boxH : std::max(1, textH);
+  const int W = boxW > 0 ? boxW : std::max(1, textW);
+  const int H = boxed ? static_cast<int>(std::ceil(box_.height * scale)) : std::max(1, textH);
   std::vector<uint8_t> rgba(static_cast<size_t>(W) * static_cast<size_t>(H) * 4, 0);
   int top = 0;  // pixels from the buffer's top to the first line
   if (vAlign_ == VAlign::Center) top = (H - textH) / 2;

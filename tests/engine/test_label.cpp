@@ -47,10 +47,10 @@ TEST_F(LabelTest, ArialMapsToLiberationSans) {
   testing_support::LogCapture capture;
   EXPECT_EQ(Label::fontPath("NoSuchFace"), path);
   EXPECT_EQ(Label::fontPath("NoSuchFace"), path);
-  EXPECT_EQ(std::count_if(
-                capture.lines().begin(), capture.lines().end(),
-                [](const std::string& l) { return l.find("NoSuchFace") != std::string::npos; }),
-            1);
+  EXPECT_EQ(
+      std::count_if(capture.lines().begin(), capture.lines().end(),
+                    [](const std::string& l) { return l.find("NoSuchFace") != std::string::npos; }),
+      1);
 }
 
 TEST_F(LabelTest, UnboxedLabelIsSizedByItsText) {
@@ -149,6 +149,12 @@ TEST_F(LabelTest, LongTextWrapsInsideItsBox) {
   EXPECT_LT(ink.maxX, 70);
   // Several lines: far taller than one line of text.
   EXPECT_GT(ink.maxY - ink.minY, 2 * one->contentSize().height);
+
+  // A box with a width only wraps the same way and takes the text's height.
+  Label* widthOnly = Label::create("alpha beta gamma delta epsilon", "Arial", 12, Size(70, 0));
+  EXPECT_EQ(widthOnly->contentSize().width, 70);
+  EXPECT_GT(widthOnly->contentSize().height, 2 * one->contentSize().height);
+  EXPECT_LT(widthOnly->contentSize().height, 100);
 }
 
 }  // namespace
