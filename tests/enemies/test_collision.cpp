@@ -74,8 +74,12 @@ TEST_F(CollisionTest, BulletAgainstEnemy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine::Sprite* b = bulletAt(c.bullet);
+    engine::Renderer& renderer = harness.director().renderer();
     EXPECT_EQ(battle->isEnemyCollision(b, enemy, false), c.boxes);
+    const int drawsBefore = renderer.drawCalls();
     EXPECT_EQ(battle->isEnemyCollision(b, enemy, true), c.pixels);
+    // Only boxes that overlap go on to the drawing test.
+    EXPECT_EQ(renderer.drawCalls() > drawsBefore, c.boxes);
     b->removeFromParent();
   }
 }
