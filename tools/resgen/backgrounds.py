@@ -87,11 +87,11 @@ def tech_base(rng):
     lit_cols = rng.random(cols) < 0.3
     glow = np.zeros((H, W), np.float32)
     for r in np.nonzero(lit_rows)[0]:
-        glow[r * cell:r * cell + 2, :] = 1
+        glow[r * cell, :] = 1
     for c in np.nonzero(lit_cols)[0]:
-        glow[:, c * cell:c * cell + 2] = 1
-    glow = blur(glow, 2.5, wrap_y=True) * 2.5 + glow
-    rgb += np.clip(glow, 0, 1.5)[..., None] * np.array([20, 84, 96], np.float32)
+        glow[:, c * cell] = 1
+    glow = blur(glow, 2.0, wrap_y=True) * 1.6 + glow * 0.6
+    rgb += np.clip(glow, 0, 1.0)[..., None] * np.array([16, 64, 72], np.float32)
     # rivets at plate corners
     riv = ((np.abs(fy - 0.12) < 0.03) | (np.abs(fy - 0.88) < 0.03)) & \
           ((np.abs(fx - 0.12) < 0.03) | (np.abs(fx - 0.88) < 0.03))
@@ -208,9 +208,16 @@ def menubg():
 def splash():
     rgb = starfield(33, (6, 8, 20), (20, 40, 90))
     img = to_img(rgb).convert("RGBA")
+    from . import ships
+    hero = ships.fighter(1, 0, 1, zoom=2)
+    img.alpha_composite(hero, (W // 2 - hero.width // 2, 230 - hero.height // 2))
     cv = Canvas(W, H, ss=2)
-    cv.text("VORNIX", 84, W / 2, 330, PAL["sky"], ow=4, kind="heavy", spacing=4, bottom=PAL["blue"])
-    cv.text("LOADING...", 22, W / 2, 560, PAL["silver"], ow=1.6)
+    m = cv.text_mask("VORNIX", 84, W / 2, 420, "heavy", 4)
+    cv.add_glow(blur(m, cv.ss * 10), (60, 160, 255), 0.6)
+    cv.text("VORNIX", 84, W / 2, 420, PAL["sky"], ow=4, kind="heavy", spacing=4, bottom=PAL["blue"])
+    cv.shape(cv.rrect(156, 560, 356, 574, 7), (14, 22, 48), ow=1.4, bevel=0.5)
+    cv.paint(cv.rrect(159, 563, 300, 571, 4), cv.gradient(cv.rrect(159, 563, 300, 571, 4), PAL["aqua"], PAL["blue"], 0))
+    cv.text("LOADING...", 20, W / 2, 598, PAL["silver"], ow=1.5)
     img.alpha_composite(cv.image())
     return img
 

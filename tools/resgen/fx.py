@@ -18,7 +18,7 @@ def explosion(size, frame, seed, hot, mid, ring):
     cv = Canvas(size, size)
     c = size / 2
     rng = np.random.default_rng(seed)
-    blobs = _noise_blobs(rng, 10, 0.26)
+    blobs = _noise_blobs(rng, 12, 0.3)
     mx = sum(b[0] for b in blobs) / len(blobs)
     my = sum(b[1] for b in blobs) / len(blobs)
     blobs = [(0.0, 0.0, 1.0, 0.0)] + [(bx - mx, by - my, br, ph) for bx, by, br, ph in blobs]  # centred
@@ -31,17 +31,18 @@ def explosion(size, frame, seed, hot, mid, ring):
         ringm = np.clip(cv.ellipse(c, c, rr) - cv.ellipse(c, c, rr * 0.86), 0, 1)
         cv.add_glow(blur(ringm, cv.ss * 1.2), ring, 0.8 * (1 - t / 0.7))
     # smoke: dark puffs that grow and fade in the second half
-    if t > 0.25:
-        sa = min(1.0, (t - 0.25) / 0.3) * (1 - max(0.0, (t - 0.6) / 0.4)) * 0.75
+    if t > 0.2:
+        sa = min(1.0, (t - 0.2) / 0.3) * (1 - max(0.0, (t - 0.55) / 0.5)) * 0.8
         for bx, by, br, _ in blobs:
-            m = cv.ellipse(c + bx * R * (1 + t), c + by * R * (1 + t) - t * R * 0.15, br * R * 0.42 * grow)
+            m = cv.ellipse(c + bx * R * (0.8 + t * 0.6), c + by * R * (0.8 + t * 0.6) - t * R * 0.1, br * R * 0.44 * grow)
             cv.paint(blur(m, cv.ss * 2), (70, 60, 66), sa)
     # fireball
-    heat = max(0.0, 1 - t * 1.15)
+    heat = max(0.0, 1 - t * 1.1)
     if heat > 0:
         for bx, by, br, _ in blobs:
-            m = cv.ellipse(c + bx * R * grow, c + by * R * grow, br * R * 0.46 * grow)
-            cv.paint(blur(m, cv.ss * 1.5), mid, min(1.0, heat * 1.4))
+            m = cv.ellipse(c + bx * R * grow, c + by * R * grow, br * R * 0.5 * grow)
+            cv.paint(blur(m, cv.ss * 1.5), darker(mid, 0.35), min(1.0, heat * 1.5))
+            cv.paint(blur(m, cv.ss * 2.5), mid, min(1.0, heat * 1.2) * 0.9)
         core = cv.ellipse(c, c, R * 0.42 * grow * (0.4 + 0.6 * heat))
         cv.add_glow(blur(core, cv.ss * 3), hot, heat)
     # sparks flying out

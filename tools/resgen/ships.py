@@ -114,14 +114,19 @@ def enemy(kind):
     def P(pts, sx=1, sy=1):
         return place(pts, cx, cy, sx, sy)
 
+    def solid(pts, col, **kw):
+        """A hull plate with a little visible thickness below it, as on the bosses."""
+        cv.shape(cv.poly([(x, y + 2.5) for x, y in pts]), darker(col, 0.55), shade=False, bevel=0)
+        cv.shape(cv.poly(pts), col, **kw)
+
     def glow_eye(x, y, r, col=(255, 230, 120)):
         cv.add_glow(blur(cv.ellipse(x, y, r * 1.6), cv.ss * 1.2), col, 0.7)
         cv.shape(cv.ellipse(x, y, r), col, ow=0.8, gloss=0.6)
 
     if kind == 0:  # dart: small red arrowhead
         cv.add_glow(blur(cv.ellipse(cx, 6, 5, 7), cv.ss * 2), PAL["amber"], 0.8)
-        cv.shape(cv.poly(P(mirror([(0, -20), (26, -14), (28, -6), (6, 6), (0, 28)]))), PAL["red"])
-        cv.shape(cv.poly(P(mirror([(0, -22), (6, -16), (5, 14), (0, 22)]))), PAL["crimson"], gloss=0.2)
+        solid(P(mirror([(0, -20), (26, -14), (28, -6), (6, 6), (0, 28)])), PAL["red"])
+        solid(P(mirror([(0, -22), (6, -16), (5, 14), (0, 22)])), PAL["crimson"], gloss=0.2)
         glow_eye(cx, cy + 6, 3.2)
     elif kind == 1:  # saucer: orange disc with a violet dome
         cv.shape(cv.ellipse(cx, cy, 31, 20), PAL["orange"])
@@ -133,22 +138,22 @@ def enemy(kind):
     elif kind == 2:  # bat wing: purple, wide and jagged
         wing = mirror([(0, -14), (12, -20), (34, -24), (30, -12), (34, -2), (24, 2), (22, 12), (10, 8),
                        (0, 24)])
-        cv.shape(cv.poly(P(wing)), PAL["purple"])
-        cv.shape(cv.poly(P(mirror([(0, -18), (7, -10), (6, 10), (0, 20)]))), PAL["plum"], gloss=0.2)
+        solid(P(wing), PAL["purple"])
+        solid(P(mirror([(0, -18), (7, -10), (6, 10), (0, 20)])), PAL["plum"], gloss=0.2)
         glow_eye(cx - 3.5, cy + 4, 2.2, (255, 90, 90))
         glow_eye(cx + 3.5, cy + 4, 2.2, (255, 90, 90))
     elif kind == 3:  # gunship: rust hull with twin cannons
         for s in (-1, 1):
             cv.shape(cv.rrect(cx + s * 24 - 4, cy - 18, cx + s * 24 + 4, cy + 30, 3), PAL["steel"])
-        cv.shape(cv.poly(P(mirror([(0, -32), (18, -28), (36, -8), (34, 6), (16, 14), (10, 30), (0, 34)]))),
+        solid(P(mirror([(0, -32), (18, -28), (36, -8), (34, 6), (16, 14), (10, 30), (0, 34)])),
                  PAL["rust"])
-        cv.shape(cv.poly(P(mirror([(0, -24), (10, -18), (12, 6), (0, 16)]))), PAL["red"], gloss=0.2)
+        solid(P(mirror([(0, -24), (10, -18), (12, 6), (0, 16)])), PAL["red"], gloss=0.2)
         cv.add_glow(blur(cv.ellipse(cx, cy - 30, 8, 5), cv.ss * 2), PAL["amber"], 0.8)
         glow_eye(cx, cy + 4, 4)
     elif kind == 4:  # crab: magenta body with claws
         for s in (-1, 1):
             claw = [(s * 14, -6), (s * 34, 2), (s * 38, 18), (s * 30, 30), (s * 28, 18), (s * 20, 10)]
-            cv.shape(cv.poly(P(claw)), PAL["magenta"])
+            solid(P(claw), PAL["magenta"])
         cv.shape(cv.ellipse(cx, cy - 2, 20, 24), PAL["plum"])
         cv.shape(cv.ellipse(cx, cy - 4, 14, 16), PAL["magenta"], gloss=0.3)
         glow_eye(cx - 5, cy + 6, 2.6)
@@ -157,12 +162,12 @@ def enemy(kind):
         for s in (-1, 1):
             for ex in (16, 30):
                 cv.add_glow(blur(cv.ellipse(cx + s * ex, cy - 30, 4, 6), cv.ss * 2), PAL["amber"], 0.8)
-        cv.shape(cv.poly(P(mirror([(0, -26), (12, -22), (42, -14), (44, -2), (14, 4), (10, 20), (0, 38)]))),
+        solid(P(mirror([(0, -26), (12, -22), (42, -14), (44, -2), (14, 4), (10, 20), (0, 38)])),
                  PAL["crimson"])
         for s in (-1, 1):
             for ex in (16, 30):
                 cv.shape(cv.rrect(cx + s * ex - 4, cy - 30, cx + s * ex + 4, cy - 8, 3), PAL["steel"], ow=1.0)
-        cv.shape(cv.poly(P(mirror([(0, -30), (9, -24), (9, 18), (0, 30)]))), PAL["purple"], gloss=0.25)
+        solid(P(mirror([(0, -30), (9, -24), (9, 18), (0, 30)])), PAL["purple"], gloss=0.25)
         glow_eye(cx, cy + 14, 3.5, (255, 120, 60))
     return cv.image()
 
