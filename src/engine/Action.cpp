@@ -381,15 +381,15 @@ bool ActionManager::isRunning(const Action* action) const {
 }
 
 void ActionManager::pauseTarget(Node* target) {
-  if (!isPaused(target)) paused_.push_back(target);
+  paused_.insert(target);
 }
 
 void ActionManager::resumeTarget(Node* target) {
-  paused_.erase(std::remove(paused_.begin(), paused_.end(), target), paused_.end());
+  paused_.erase(target);
 }
 
 bool ActionManager::isPaused(const Node* target) const {
-  return std::find(paused_.begin(), paused_.end(), target) != paused_.end();
+  return paused_.count(target) != 0;
 }
 
 void ActionManager::update(double dt) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Base.h"
@@ -219,7 +220,7 @@ class ActionManager {
  private:
   struct Entry;
   std::vector<Entry*> entries_;
-  std::vector<const Node*> paused_;
+  std::unordered_set<const Node*> paused_;  // a whole scene is paused during a transition
   bool updating_ = false;
   void purge();  // frees entries of finished or stopped actions, outside a step
 };

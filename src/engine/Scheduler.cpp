@@ -102,15 +102,15 @@ bool Scheduler::isUpdateScheduled(const Node* target) const {
 }
 
 void Scheduler::pauseTarget(Node* target) {
-  if (!isTargetPaused(target)) paused_.push_back(target);
+  paused_.insert(target);
 }
 
 void Scheduler::resumeTarget(Node* target) {
-  paused_.erase(std::remove(paused_.begin(), paused_.end(), target), paused_.end());
+  paused_.erase(target);
 }
 
 bool Scheduler::isTargetPaused(const Node* target) const {
-  return std::find(paused_.begin(), paused_.end(), target) != paused_.end();
+  return paused_.count(target) != 0;
 }
 
 size_t Scheduler::timerCount() const {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -65,7 +66,7 @@ class Scheduler {
   struct UpdateEntry;
   std::vector<Timer*> timers_;
   std::vector<UpdateEntry*> updates_;
-  std::vector<const Node*> paused_;
+  std::unordered_set<const Node*> paused_;  // a whole scene is paused during a transition
   bool updating_ = false;
   void purge();
 
