@@ -92,6 +92,7 @@ void Director::shutdown() {
   // Objects freed by a drain may autorelease others; a few rounds empty the pool.
   for (int i = 0; i < 8 && AutoreleasePool::instance().size() > 0; ++i)
     AutoreleasePool::instance().drain();
+  releaseStats();
   AnimationCache::instance().clear();
   TextureCache::instance().clear();
   AutoreleasePool::instance().drain();
@@ -241,6 +242,7 @@ void Director::drawScene() {
       renderer_.setGlobalAlpha(1);
     }
   }
+  if (displayStats_) drawStats();
   renderer_.endFrame();
 }
 

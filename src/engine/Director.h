@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class Label;
 class MenuItemImage;
 
 class Director {
@@ -96,6 +97,14 @@ class Director {
   void dropClaims();
   void releaseClaim(std::vector<MenuClaim*>::iterator it);
   MenuItemImage* menuItemAt(Scene* scene, Vec2 location) const;
+
+  // Frame-rate overlay (host option): wall-clock time between drawn frames, never game time.
+  void drawStats();
+  void releaseStats();
+  Label* statsLabel_ = nullptr;  // retained
+  uint64_t statsLastCounter_ = 0;
+  double statsSeconds_ = 0;
+  int statsFrames_ = 0;
 };
 
 }  // namespace engine

@@ -194,3 +194,18 @@ TEST_F(DirectorTest, KeysReachTheLayersThatTakeThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DirectorTest, TheStatsOverlayDrawsOnlyWhenAskedFor) {
+  h.step(2);
+  const int plain = h.director().renderer().quadsLastFrame();
+  h.director().setDisplayStats(true);
+  h.step(2);
+  EXPECT_GE(h.director().renderer().quadsLastFrame(), plain + 2);  // a plate and the text
+  h.director().setDisplayStats(false);
+  h.step(2);
+  EXPECT_EQ(h.director().renderer().quadsLastFrame(), plain);
+}
+
+}  // namespace
