@@ -108,24 +108,44 @@ def item(kind, frame):
 
 
 def thunder(frame):
-    """Thunder rush trail: lightning wrapped round the plane, streaming out behind (downwards)."""
+    """Thunder rush: an electric sheath round the plane (the top 90 units, where the plane sits)
+    and a comet tail of lightning streaming out behind it, downwards."""
     w, h = 100, 230
     cv = Canvas(w, h)
     rng = np.random.default_rng(40 + frame)
     c = w / 2
-    aura = cv.poly([(c - 30, 20), (c + 30, 20), (c + 14, h - 4), (c - 14, h - 4)])
-    cv.add_glow(blur(aura, cv.ss * 6), (60, 140, 255), 0.55)
-    cv.add_glow(blur(cv.ellipse(c, 46, 34, 40), cv.ss * 5), (120, 200, 255), 0.5)
-    for k in range(5):
-        x = c + rng.uniform(-26, 26)
-        pts = [(x, rng.uniform(6, 30))]
-        y = pts[0][1]
-        while y < h - 10:
-            y += rng.uniform(14, 26)
-            x = np.clip(x + rng.uniform(-12, 12), 8, w - 8)
-            pts.append((x, min(y, h - 6)))
-        m = cv.line(pts, 2.0 if k < 3 else 1.2)
-        cv.add_glow(blur(m, cv.ss * 2.5), (90, 170, 255), 0.9)
+    tail = cv.poly([(c - 26, 60), (c + 26, 60), (c + 8, h - 2), (c - 8, h - 2)])
+    fade = np.clip(1.15 - np.linspace(0, 1, cv.H, dtype=np.float32), 0, 1)[:, None]
+    cv.add_glow(blur(tail, cv.ss * 7) * fade, (50, 120, 255), 0.7)
+    cv.add_glow(blur(cv.poly([(c - 6, 70), (c + 6, 70), (c + 1.5, h - 10), (c - 1.5, h - 10)]), cv.ss * 2) * fade,
+                (200, 235, 255), 0.8)
+    sheath = cv.ellipse(c, 46, 42, 46)
+    ring = np.clip(sheath - cv.ellipse(c, 46, 36, 40), 0, 1)
+    cv.add_glow(blur(ring, cv.ss * 3), (90, 170, 255), 0.7 + 0.2 * frame)
+    cv.add_glow(blur(sheath, cv.ss * 8), (60, 130, 255), 0.25)
+    # arcs crawling over the sheath
+    for k in range(4):
+        a0 = rng.uniform(0, 2 * math.pi)
+        pts = []
+        for i in range(7):
+            a = a0 + i * 0.28
+            r = 1 + rng.uniform(-0.08, 0.08)
+            pts.append((c + math.cos(a) * 39 * r, 46 + math.sin(a) * 43 * r))
+        m = cv.line(pts, 1.1)
+        cv.add_glow(blur(m, cv.ss * 1.5), (120, 190, 255), 0.9)
+        cv.add_glow(m, (240, 248, 255), 1.0)
+    # forked bolts trailing behind
+    for k in range(4):
+        x = c + rng.uniform(-20, 20)
+        y = rng.uniform(60, 80)
+        pts = [(x, y)]
+        while y < h - 12:
+            y += rng.uniform(12, 22)
+            x = float(np.clip(x + rng.uniform(-10, 10), 10, w - 10))
+            pts.append((x, min(y, h - 8)))
+        m = cv.line(pts, 1.6 if k < 2 else 1.0)
+        m = m * fade
+        cv.add_glow(blur(m, cv.ss * 2.0), (90, 170, 255), 0.9)
         cv.add_glow(m, (235, 245, 255), 1.0)
     return cv.image()
 

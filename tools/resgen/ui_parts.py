@@ -127,33 +127,48 @@ def icon_gear(cv, cx, cy, r, col=None):
 
 
 def icon_crystal(cv, cx, cy, r, col):
-    for dx, k in ((-0.45, 0.65), (0.45, 0.7), (0.0, 1.0)):
-        pts = [(cx + dx * r, cy - r * k), (cx + dx * r + r * 0.28 * k, cy - r * k * 0.5),
-               (cx + dx * r + r * 0.22 * k, cy + r * 0.8), (cx + dx * r - r * 0.22 * k, cy + r * 0.8),
-               (cx + dx * r - r * 0.28 * k, cy - r * k * 0.5)]
+    """A cluster of faceted shards leaning out from one base."""
+    base_y = cy + r * 0.85
+    for lean, k, dx in ((-0.55, 0.7, -0.3), (0.55, 0.75, 0.3), (0.0, 1.05, 0.0)):
+        tip = (cx + dx * r + lean * r * 0.9, base_y - r * 1.75 * k)
+        wid = r * 0.28
+        ang = math.atan2(tip[0] - (cx + dx * r), base_y - tip[1])
+        ox, oy = math.cos(ang) * wid, math.sin(ang) * wid
+        bx, by = cx + dx * r, base_y
+        mid = (bx + (tip[0] - bx) * 0.72, by + (tip[1] - by) * 0.72)
+        pts = [(bx - ox, by + oy), (mid[0] - ox, mid[1] + oy), tip, (mid[0] + ox, mid[1] - oy), (bx + ox, by - oy)]
         cv.shape(cv.poly(pts), col, ow=max(1.0, r * 0.07), bevel=0.5)
+        cv.paint(cv.poly([(bx, by), (mid[0], mid[1]), tip, (mid[0] - ox, mid[1] + oy), (bx - ox, by + oy)]),
+                 (255, 255, 255), 0.25)
 
 
 def icon_orb(cv, cx, cy, r, col):
     cv.add_glow(blur(cv.ellipse(cx, cy, r * 0.9), cv.ss * r * 0.2), col, 0.6)
     cv.shape(cv.ellipse(cx, cy, r * 0.72), col, ow=max(1.0, r * 0.08), gloss=0.6)
-    cv.paint(cv.line([(cx - r * 0.4, cy + r * 0.1), (cx, cy - r * 0.2), (cx + r * 0.35, cy + r * 0.15)],
-                     r * 0.08), (255, 255, 255), 0.6)
+    k = r * 0.32  # a four-point sparkle inside the orb
+    star = [(cx, cy - k), (cx + k * 0.25, cy - k * 0.25), (cx + k, cy), (cx + k * 0.25, cy + k * 0.25),
+            (cx, cy + k), (cx - k * 0.25, cy + k * 0.25), (cx - k, cy), (cx - k * 0.25, cy - k * 0.25)]
+    cv.add_glow(cv.poly(star), (255, 240, 255), 0.9)
+
+
+def _flame_pts(cx, cy, r, lean=0.0):
+    """Teardrop flame: round base, tip up and leaning slightly, a flicker along both sides."""
+    pts = []
+    for i in range(48):
+        t = i / 48 * math.tau
+        y = -math.cos(t)                       # -1 at the tip, +1 at the base
+        width = math.sqrt(max(0.0, (1 + y) / 2)) * (0.75 - 0.2 * y) * (1 + 0.08 * math.sin(t * 6))
+        x = math.sin(t) * width + lean * (1 - y) * 0.25
+        pts.append((cx + x * r, cy + y * r * 1.0 + r * 0.1))
+    return pts
 
 
 def icon_flame(cv, cx, cy, r, col):
-    pts = []
-    for i in range(40):
-        a = i / 40 * math.tau
-        rr = r * (0.62 + 0.1 * math.sin(a * 5))
-        y = math.sin(a) * rr
-        x = math.cos(a) * rr * (0.85 if y > 0 else 0.6 + 0.4 * (1 + y / r))
-        pts.append((cx + x, cy + r * 0.2 + y - (abs(y) * 0.6 if y < 0 else 0)))
-    pts = [(x, y - (r * 0.5 * (1 - abs(x - cx) / r) if y < cy else 0)) for x, y in pts]
-    m = cv.poly(pts)
-    cv.add_glow(blur(m, cv.ss * r * 0.2), col, 0.6)
-    cv.shape(m, col, ow=max(1.0, r * 0.08), bevel=0.6)
-    cv.paint(cv.ellipse(cx, cy + r * 0.35, r * 0.25, r * 0.35), (255, 250, 200), 0.8)
+    outer = cv.poly(_flame_pts(cx, cy, r, 0.3))
+    cv.add_glow(blur(outer, cv.ss * r * 0.2), col, 0.5)
+    cv.shape(outer, col, ow=max(1.0, r * 0.08), bevel=0.6)
+    cv.shape(cv.poly(_flame_pts(cx, cy + r * 0.3, r * 0.55, -0.2)), PAL["yellow"], ow=0, bevel=0.3)
+    cv.paint(cv.ellipse(cx, cy + r * 0.55, r * 0.18, r * 0.25), (255, 250, 220), 0.9)
 
 
 # materials: golden key, engine part for fighters, four companion essences
