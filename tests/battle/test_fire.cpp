@@ -134,6 +134,16 @@ TEST_F(BattleTest, NeitherVolleyFiresWhileDeadOrDuringTheThunderRush) {
     EXPECT_TRUE(b->arrMainBullet->empty());
     EXPECT_TRUE(b->arrChildBullet->empty());
   }
+  // Nor does the plane level out during the rush: the check rides on the main tick.
+  b->bMyPlaneDead = false;
+  b->bEquip2Active = true;
+  b->iTiltDir = 1;
+  b->ptLastTouch = b->ptTouch;
+  b->onTimerMainShooting(0.25f);
+  EXPECT_EQ(b->iTiltDir, 1);
+  b->bEquip2Active = false;
+  b->onTimerMainShooting(0.25f);
+  EXPECT_EQ(b->iTiltDir, 0);
 }
 
 struct FlashCase {

@@ -230,14 +230,17 @@ TEST_F(BattleTest, PowerUpRaisesThePowerLevelUpTo8) {
   }
 }
 
-TEST_F(BattleTest, ItemsAreNotCollectedByADeadPlane) {
+TEST_F(BattleTest, ItemsAndDiamondsAreNotCollectedByADeadPlane) {
   start();
   quiet();
   b->bMyPlaneDead = true;
   dropOnPlane(slot(b, 0), P());
+  place(b->arrDiamond, "diamend0_0.png", P(), engine::Node::kNoTag, 10);
   h->step(1);
   EXPECT_EQ(plane()->iHP, plane()->iMaxHP);
   EXPECT_EQ(b->iHeartItemState, 1);
+  EXPECT_EQ(b->iScore, 0);
+  EXPECT_EQ(b->arrDiamond->size(), 1u);
 }
 
 // --- diamonds and score ------------------------------------------------------------------------
