@@ -65,20 +65,8 @@ bool Director::init(Size points, Size pixels) {
 }
 
 void Director::shutdown() {
-  for (MenuClaim* c : claims_) {
-    c->item->release();
-    c->menu->release();
-    delete c;
-  }
-  claims_.clear();
-  if (transition_) {
-    if (transition_->from) {
-      transition_->from->cleanup();
-      transition_->from->release();
-    }
-    delete transition_;
-    transition_ = nullptr;
-  }
+  dropClaims();
+  finishTransition();  // releases the outgoing scene of a transition, started or pending
   delete pendingAfter_;
   pendingAfter_ = nullptr;
   ignoredTouches_.clear();
