@@ -220,6 +220,43 @@ TEST_F(ContentTest, AnimationFramesDiffer) {
   }
 }
 
+// A plane swaps images while it banks or flashes; every frame of one plane keeps its size, and the
+// hit flash keeps the silhouette (the pixel collision test sees the same shape) but is brighter.
+TEST_F(ContentTest, PlaneFramesShareSizeAndFlashKeepsSilhouette) {
+  for (int t = 0; t < 4; ++t) {
+    Image rest = load(fill("p%d_%d.png", t, 2));
+    ASSERT_TRUE(rest.s);
+    for (int f = 0; f < 6; ++f) {
+      Image img = load(fill("p%d_%d.png", t, f));
+      ASSERT_TRUE(img.s);
+      EXPECT_EQ(img.w(), rest.w()) << "fighter " << t << " frame " << f;
+      EXPECT_EQ(img.h(), rest.h()) << "fighter " << t << " frame " << f;
+    }
+  }
+  std::vector<std::pair<std::string, std::string>> flashes;
+  for (int t = 0; t < 6; ++t)
+    flashes.emplace_back(fill("enemy_%d_%d.png", t, 0), fill("enemy_%d_%d.png", t, 1));
+  for (int b = 1; b <= 4; ++b)
+    flashes.emplace_back(fill("boss_%d_%d.png", b, 0), fill("boss_%d_%d.png", b, 1));
+  for (const auto& [normal, flash] : flashes) {
+    Image a = load(normal), b = load(flash);
+    ASSERT_TRUE(a.s && b.s) << normal;
+    ASSERT_EQ(a.w(), b.w()) << flash;
+    ASSERT_EQ(a.h(), b.h()) << flash;
+    long alphaDiff = 0;
+    double lumA = 0, lumB = 0;
+    for (int y = 0; y < a.h(); ++y)
+      for (int x = 0; x < a.w(); ++x) {
+        const Uint8 *p = a.px(x, y), *q = b.px(x, y);
+        alphaDiff += std::abs(p[3] - q[3]);
+        lumA += (p[0] + p[1] + p[2]) * p[3];
+        lumB += (q[0] + q[1] + q[2]) * q[3];
+      }
+    EXPECT_EQ(alphaDiff, 0) << flash << " changes the silhouette";
+    EXPECT_GT(lumB, lumA * 1.2) << flash << " is not a visible flash";
+  }
+}
+
 // Size ranges that keep each kind of sprite readable in the 512 x 768 layouts.
 TEST_F(ContentTest, SpritesFitTheirLayouts) {
   struct Range {

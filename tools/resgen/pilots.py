@@ -11,6 +11,13 @@ PILOTS = [
 ]
 
 
+EYES = [(40, 90, 170), (70, 45, 25), (40, 120, 70), (90, 96, 110)]
+MOUTHS = [[(-4, 11), (0, 12.8), (4, 11)],      # open smile
+          [(-4, 11.5), (1, 12), (4.5, 10.2)],  # smirk
+          [(-3.5, 11), (0, 12.2), (3.5, 11)],  # small smile
+          [(-4, 11.6), (0, 11.9), (4, 11.6)]]  # calm
+
+
 def bust(cv, idx, cx, cy, s):
     """Head and shoulders centred on the face at (cx, cy); s = 1 gives a face 40 units tall."""
     name, _, skin, hair, suit, style = PILOTS[idx]
@@ -32,12 +39,19 @@ def bust(cv, idx, cx, cy, s):
     # eyes, brows, mouth
     for side in (-1, 1):
         cv.paint(cv.ellipse(cx + side * 6.5 * s, cy + 1 * s, 2.6 * s, 2.0 * s), (255, 255, 255))
-        cv.paint(cv.ellipse(cx + side * 6.5 * s + 0.4 * s, cy + 1.2 * s, 1.5 * s), (40, 70, 120))
+        cv.paint(cv.ellipse(cx + side * 6.5 * s + 0.4 * s, cy + 1.2 * s, 1.5 * s), EYES[idx])
         cv.paint(cv.ellipse(cx + side * 6.5 * s + 0.4 * s, cy + 1.2 * s, 0.7 * s), INK)
         brow = [(side * 3.5, -4.5), (side * 9.5, -5.5)]
         cv.paint(cv.line(place(brow, cx, cy, s, s), 1.3 * s), darker(hair, 0.4) if style != "helmet" else INK)
-    cv.paint(cv.line(place([(-4, 11), (0, 12.5), (4, 11)], cx, cy, s, s), 1.1 * s), (150, 60, 60))
+    cv.paint(cv.line(place(MOUTHS[idx], cx, cy, s, s), 1.1 * s), (150, 60, 60))
     cv.paint(cv.line(place([(0, 2), (-1, 7), (1, 7.5)], cx, cy, s, s), 0.9 * s), darker(skin, 0.3), 0.7)
+    if style == "long":  # lashes
+        for side in (-1, 1):
+            cv.paint(cv.line(place([(side * 4, -1.2), (side * 9.5, -1.8), (side * 10.5, -3)], cx, cy, s, s), 0.8 * s),
+                     INK)
+    if style == "helmet":  # laugh lines
+        for side in (-1, 1):
+            cv.paint(cv.line(place([(side * 10, 4), (side * 11, 7)], cx, cy, s, s), 0.6 * s), darker(skin, 0.35), 0.6)
     # hair or headgear
     if style == "short":
         cv.shape(cv.poly(place([(-17, -4), (-16, -16), (-6, -23), (8, -23), (17, -14), (16, -4), (10, -12),
@@ -59,7 +73,7 @@ def bust(cv, idx, cx, cy, s):
     else:  # helmet with visor up, grey beard
         cv.shape(cv.poly(place(mirror([(0, 16), (8, 12), (14, 6), (14, 14), (6, 21), (0, 22)]), cx, cy, s, s)),
                  hair, ow=ow * 0.8, bevel=0.3)
-        cv.paint(cv.line(place([(-4, 11), (0, 12.5), (4, 11)], cx, cy, s, s), 1.1 * s), (150, 60, 60))
+        cv.paint(cv.line(place(MOUTHS[idx], cx, cy, s, s), 1.1 * s), (150, 60, 60))
         helm = mirror([(0, -28), (14, -24), (20, -12), (20, 2), (16, 4), (15, -9), (0, -12)])
         cv.shape(cv.poly(place(helm, cx, cy, s, s)), PAL["silver"], ow=ow, gloss=0.4)
         cv.shape(cv.poly(place(mirror([(0, -26), (11, -22), (14, -15), (0, -17)]), cx, cy, s, s)), PAL["glass"],
