@@ -317,8 +317,8 @@ void Director::routeTouches(int phase, const TouchSet& touches) {
     item->retain();
     item->unselect();
     releaseClaim(claim);
-    bool fire = phase == 2 && inside && isInScene(item, running_) &&
-                static_cast<Menu*>(item->parent())->isEnabled();
+    auto* menu = dynamic_cast<Menu*>(item->parent());
+    bool fire = phase == 2 && inside && menu && menu->isEnabled() && isInScene(item, running_);
     if (fire) item->activate();
     item->release();
   }

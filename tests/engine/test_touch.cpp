@@ -177,3 +177,29 @@ TEST_F(TouchTest, AnItemCallbackMayReplaceTheSceneOrRemoveItsOwnMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TouchTest, AnItemThatBecomesUnusableWhilePressedDoesNotFire) {
+  const UnusableCase cases[] = {
+      {"menu disabled", [](Menu* m, MenuItemImage*) { m->setEnabled(false); }},
+      {"item disabled", [](Menu*, MenuItemImage* i) { i->setEnabled(false); }},
+      {"item hidden", [](Menu*, MenuItemImage* i) { i->setVisible(false); }},
+      {"menu removed", [](Menu* m, MenuItemImage*) { m->removeFromParent(true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.touchDown(100, 100);
+    ASSERT_TRUE(item->isSelected());
+    c.spoil(menu, item);
+    h.touchUp(100, 100);
+    EXPECT_EQ(fired, 0);
+    EXPECT_TRUE(layer->events.empty());
+    if (&c == &cases[std::size(cases) - 1]) break;  // the last case freed the menu
+    menu->setEnabled(true);
+    item->setEnabled(true);
+    item->setVisible(true);
+  }
+}
+
+}  // namespace
