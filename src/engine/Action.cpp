@@ -353,19 +353,21 @@ void ActionManager::remove(Action* action) {
     if (e->dead || e->action != action) continue;
     e->dead = true;
     e->action->stop();
-    break;
+    if (!updating_) purge();
+    return;
   }
-  if (!updating_) purge();
 }
 
 void ActionManager::removeAll(Node* target) {
+  // Every node calls this when it dies: purge only when it had something.
+  bool marked = false;
   for (size_t i = 0; i < entries_.size(); ++i) {
     Entry* e = entries_[i];
     if (e->dead || e->target != target) continue;
-    e->dead = true;
+    e->dead = marked = true;
     e->action->stop();
   }
-  if (!updating_) purge();
+  if (marked && !updating_) purge();
 }
 
 int ActionManager::count(const Node* target) const {

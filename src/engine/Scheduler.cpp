@@ -77,11 +77,13 @@ bool Scheduler::isScheduled(const Node* target, const CallbackKey& key) const {
 }
 
 void Scheduler::unscheduleAll(Node* target) {
+  // Every node calls this when it dies: purge only when it had something.
+  bool marked = false;
   for (Timer* t : timers_)
-    if (t->target == target) t->dead = true;
+    if (t->target == target && !t->dead) t->dead = marked = true;
   for (UpdateEntry* u : updates_)
-    if (u->target == target) u->dead = true;
-  if (!updating_) purge();
+    if (u->target == target && !u->dead) u->dead = marked = true;
+  if (marked && !updating_) purge();
 }
 
 void Scheduler::scheduleUpdate(Node* target) {
@@ -90,9 +92,10 @@ void Scheduler::scheduleUpdate(Node* target) {
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
+  bool marked = false;
   for (UpdateEntry* u : updates_)
-    if (u->target == target) u->dead = true;
-  if (!updating_) purge();
+    if (u->target == target && !u->dead) u->dead = marked = true;
+  if (marked && !updating_) purge();
 }
 
 bool Scheduler::isUpdateScheduled(const Node* target) const {
