@@ -1,4 +1,6 @@
 // End to end: the real vornix executable, headless, with its tooling options and exit statuses.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -100,6 +103,18 @@ TEST_F(Binary, HeadlessRunWritesStateTreeAndScreenshot) {
   };
   EXPECT_EQ(be32(16), 512u);
   EXPECT_EQ(be32(20), 768u);
+  // It holds the drawn battle, not a blank buffer: many distinct colours.
+  SDL_Surface* loaded = IMG_Load(file("shot.png").c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(rgba, nullptr);
+  std::set<uint32_t> colours;
+  for (int y = 0; y < rgba->h; y += 7)
+    for (int x = 0; x < rgba->w; x += 7)
+      colours.insert(static_cast<const uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x]);
+  SDL_FreeSurface(rgba);
+  EXPECT_GT(colours.size(), 50u);
 }
 
 TEST_F(Binary, LoadingScreenShowsFirstAndTheWindowSizeIsHonoured) {
