@@ -315,16 +315,19 @@ def boss(n):
 
 
 # ---------------------------------------------------------------------------------------------
-def _bolt(w, h, core, outer, shape="pill"):
+def _bolt(w, h, core, outer, shape="pill", ink=False):
+    """ink rings the shot with the dark outline, so enemy fire reads on every ground."""
     cv = Canvas(w, h)
     cx, cy = w / 2, h / 2
     if shape == "pill":
-        m = cv.ellipse(cx, cy, w * 0.26, h * 0.44)
+        m = cv.ellipse(cx, cy, w * (0.3 if ink else 0.26), h * 0.42)
     elif shape == "orb":
         m = cv.ellipse(cx, cy, w * 0.36, h * 0.36)
     else:  # diamond-shaped lance
         m = cv.poly([(cx, 1), (w - 2, cy), (cx, h - 1), (2, cy)])
     cv.add_glow(blur(m, cv.ss * max(1.0, w * 0.12)), outer, 1.0)
+    if ink:
+        cv.paint(dilate(m, cv.ss * 1.1), INK, 0.9)
     cv.paint(m, outer)
     inner = cv.ellipse(cx, cy - h * 0.05, w * 0.13, h * 0.30) if shape != "orb" else cv.ellipse(cx - 1, cy - 1,
                                                                                                w * 0.18)
@@ -351,10 +354,10 @@ def player_bullet(i):
 
 def enemy_bullet(i):
     if i == 0:  # aimed shot: red orb
-        return _bolt(14, 14, (255, 240, 220), (255, 60, 40), "orb")
+        return _bolt(14, 14, (255, 240, 220), (255, 60, 40), "orb", ink=True)
     if i == 1:  # spread shot: orange pellet
-        return _bolt(12, 16, (255, 250, 210), (255, 140, 20), "pill")
-    return _bolt(24, 24, (255, 230, 255), (200, 40, 200), "orb")  # heavy shot: magenta ball
+        return _bolt(12, 16, (255, 250, 210), (255, 140, 20), "pill", ink=True)
+    return _bolt(24, 24, (255, 230, 255), (200, 40, 200), "orb", ink=True)  # heavy shot: magenta ball
 
 
 def generate():
