@@ -210,99 +210,13 @@ void Host::deliver(const InputEvent& in) {
   recorder_.write(event);
 }
 
-int Host::touchIdForFinger(int64_t finger, bool create) {
-  auto it = fingers_.find(finger);
-  if (it != fingers_.end()) return it->second;
-  if (!create) return -1;
-  int id = 1;  // 0 is the mouse
-  for (bool taken = true; taken; ++id) {
-    taken = false;
-    for (const auto& [f, used] : fingers_)
-      if (used == id) taken = true;
-    if (!taken) break;
-  }
-  fingers_[finger] = id;
-  return id;
-}
-
 void Host::pollEvents() {
   const engine::Size size = window_.sizeInPoints();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    InputEvent ev;
-    switch (e.type) {
-      case SDL_QUIT:
-        quit_ = true;
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-            e.window.event == SDL_WINDOWEVENT_HIDDEN) {
-          ev.kind = InputEvent::kBackground;
-          deliver(ev);
-        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                   e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                   e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
-          ev.kind = InputEvent::kForeground;
-          deliver(ev);
-        }
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        ev.kind = InputEvent::kBackground;
-        deliver(ev);
-        break;
-      case SDL_APP_WILLENTERFOREGROUND:
-        ev.kind = InputEvent::kForeground;
-        deliver(ev);
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
-        mouseDown_ = true;
-        ev = {0, InputEvent::kDown, 0, static_cast<float>(e.button.x),
-              size.height - static_cast<float>(e.button.y)};
-        deliver(ev);
-        break;
-      case SDL_MOUSEMOTION:
-        if (!mouseDown_ || e.motion.which == SDL_TOUCH_MOUSEID) break;
-        ev = {0, InputEvent::kMove, 0, static_cast<float>(e.motion.x),
-              size.height - static_cast<float>(e.motion.y)};
-        deliver(ev);
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_ ||
-            e.button.which == SDL_TOUCH_MOUSEID)
-          break;
-        mouseDown_ = false;
-        ev = {0, InputEvent::kUp, 0, static_cast<float>(e.button.x),
-              size.height - static_cast<float>(e.button.y)};
-        deliver(ev);
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        // Fingers come normalised to 0..1 with y down; touches are points with y up.
-        const int id = touchIdForFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-        if (id < 0) break;
-        ev.kind = e.type == SDL_FINGERDOWN ? InputEvent::kDown
-                  : e.type == SDL_FINGERUP ? InputEvent::kUp
-                                           : InputEvent::kMove;
-        ev.id = id;
-        ev.x = e.tfinger.x * size.width;
-        ev.y = (1.0f - e.tfinger.y) * size.height;
-        deliver(ev);
-        if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
-        break;
-      }
-      case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-          ev.kind = InputEvent::kKeyBack;
-          deliver(ev);
-        }
-        break;
-      default:
-        break;
-    }
+    if (auto ev = input_.translate(e, size)) deliver(*ev);
   }
+  if (input_.quitRequested()) quit_ = true;
 }
 
 void Host::runFrame() {

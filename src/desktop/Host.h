@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "desktop/InputTranslator.h"
 #include "desktop/Options.h"
 #include "desktop/ReplayFile.h"
 #include "desktop/Window.h"
@@ -38,7 +39,6 @@ class Host {
   void updateFps();
   void pace();
   bool writeOutputs();
-  int touchIdForFinger(int64_t finger, bool create);
 
   HostOptions options_;
   std::vector<InputEvent> replay_;
@@ -58,8 +58,7 @@ class Host {
   uint64_t fpsWindowStart_ = 0;
   int fpsFrames_ = 0;
   float fps_ = 0;
-  bool mouseDown_ = false;
-  std::map<int64_t, int> fingers_;         // SDL finger id -> touch id (mouse is touch 0)
+  InputTranslator input_;
   std::map<int, engine::Vec2> lastTouch_;  // touch id -> last location (points)
   std::map<int, engine::Vec2> touchStart_;
 };
