@@ -154,40 +154,45 @@ def render_song(song, seed):
     return st
 
 
-def melody_from(phrases, bars_per_phrase=2):
-    """Phrases are lists of (note or None, sixteenths); they are laid end to end."""
+def melody_from(phrases):
+    """Phrases are lists of (note or None, sixteenths), optionally paired with a transposition;
+    they are laid end to end."""
     out, s = [], 0
     for ph in phrases:
+        ph, shift = ph if isinstance(ph, tuple) else (ph, 0)
         for n, ln in ph:
             if n is not None:
-                out.append((s, n, ln))
+                out.append((s, n + shift, ln))
             s += ln
     return out
 
 
 def title_song():
-    # A minor, 112 bpm, 24 bars (about 51 s): hopeful, heroic
-    A, F, C, G, D, E = 57, 53, 60, 55, 62, 52
+    # A minor, 112 bpm, 16 bars (about 34 s); the melody runs through the whole loop and its last
+    # note, the leading tone, resolves onto the first note when the loop comes round
+    A, F, C, G, E = 57, 53, 60, 55, 52
     chords = [(A, 1), (F, 0), (C, 0), (G, 0), (A, 1), (F, 0), (G, 0), (E, 0)]
     p1 = [(69, 4), (72, 2), (74, 2), (76, 6), (74, 2), (72, 4), (71, 4), (72, 4), (67, 4)]
     p2 = [(69, 4), (72, 2), (74, 2), (76, 4), (79, 4), (77, 4), (76, 4), (74, 8)]
     p3 = [(76, 2), (77, 2), (79, 4), (81, 6), (79, 2), (77, 4), (76, 4), (74, 4), (72, 4)]
     p4 = [(71, 4), (72, 4), (74, 4), (76, 4), (71, 8), (None, 8)]
-    mel = melody_from([p1, p2, p3, p4, p1, p2])
-    return {"bpm": 112, "bars": 24, "chords": chords, "melody": mel, "kick": [0, 8, 10], "snare": [4, 12],
+    p5 = [(71, 4), (72, 4), (74, 4), (76, 4), (68, 12), (None, 4)]
+    mel = melody_from([p1, p2, p3, p4, p1, p2, p3, p5])
+    return {"bpm": 112, "bars": 16, "chords": chords, "melody": mel, "kick": [0, 8, 10], "snare": [4, 12],
             "bass": [(0, 0), (3, 0), (6, 7), (8, 0), (11, 0), (14, 7)], "arp": True, "lead": "pulse"}
 
 
 def battle_song():
-    # E minor, 140 bpm, 28 bars (48 s): driving
-    E, C, D, B, A, G = 52, 48, 50, 47, 45, 55
+    # E minor, 140 bpm, 32 bars (about 55 s): four rounds of one 8-bar tune, the third an octave up
+    E, C, D, B, A = 52, 48, 50, 47, 45
     chords = [(E, 1), (E, 1), (C, 0), (D, 0), (E, 1), (E, 1), (A, 1), (B, 0)]
     p1 = [(64, 2), (67, 2), (71, 4), (69, 2), (67, 2), (66, 4), (64, 4), (67, 4), (71, 4), (None, 4)]
     p2 = [(72, 4), (71, 2), (69, 2), (71, 4), (74, 4), (76, 8), (None, 8)]
     p3 = [(76, 2), (74, 2), (72, 2), (71, 2), (72, 4), (69, 4), (71, 2), (69, 2), (67, 2), (66, 2), (64, 8)]
     p4 = [(64, 2), (66, 2), (67, 2), (69, 2), (71, 4), (74, 4), (71, 8), (None, 8)]
-    mel = melody_from([p1, p2, p3, p4, p1, p2, p3])
-    return {"bpm": 140, "bars": 28, "chords": chords, "melody": mel, "kick": [0, 4, 8, 12], "snare": [4, 12],
+    tune = [p1, p2, p3, p4]
+    mel = melody_from(tune + tune + [(p1, 12), (p2, 12), p3, p4] + tune)
+    return {"bpm": 140, "bars": 32, "chords": chords, "melody": mel, "kick": [0, 4, 8, 12], "snare": [4, 12],
             "bass": [(0, 0), (2, 0), (4, 12), (6, 0), (8, 0), (10, 0), (12, 12), (14, 7)], "arp": True,
             "hat8": False, "lead": "square"}
 
