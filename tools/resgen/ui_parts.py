@@ -289,7 +289,9 @@ def text_image(txt, w, h, size, fill, kind="bold"):
 def hp_frame():
     cv = Canvas(184, 24)
     cv.shape(cv.rrect(1.5, 1.5, 182.5, 22.5, 8), (30, 36, 60), ow=1.4, bevel=0.6)
-    cv.paint(cv.rrect(4, 4.5, 180, 19.5, 6), (10, 12, 22), 0.9)
+    # a light trough: the HP number is printed over it in black, also when the bar has emptied
+    trough = cv.rrect(4, 4.5, 180, 19.5, 6)
+    cv.paint(trough, cv.gradient(trough, (120, 128, 146), (170, 178, 194), 90))
     return cv.image()
 
 
