@@ -39,6 +39,7 @@ class FireTest : public EnemyFixture {
   // One volley fired directly; each bullet's course measured over two later frames.
   std::vector<Measured> volley(EnemyPlane* p) {
     clearEnemyBullets();
+    for (engine::Sprite* b : bullets) b->release();
     p->onTimerEnemyShooting(0);
     bullets = battle->arrEnemyBullet->snapshot();
     for (engine::Sprite* b : bullets) b->retain();
@@ -59,6 +60,7 @@ class FireTest : public EnemyFixture {
   }
   void TearDown() override {
     for (engine::Sprite* b : bullets) b->release();
+    bullets.clear();
   }
   EnemyPlane* plane(int type, int shooting, int level, engine::Vec2 at) {
     g_iLevel = level;
