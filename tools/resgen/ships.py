@@ -136,6 +136,8 @@ def enemy(kind):
             glow_eye(cx + math.cos(a) * 26, cy + math.sin(a) * 16, 1.8, (255, 240, 160))
         cv.shape(cv.ellipse(cx, cy - 2, 11, 9), PAL["violet"], gloss=0.6)
     elif kind == 2:  # bat wing: purple, wide and jagged
+        for sx in (-5, 5):
+            cv.add_glow(blur(cv.ellipse(cx + sx, cy - 18, 3, 5), cv.ss * 1.5), (255, 120, 220), 0.8)
         wing = mirror([(0, -14), (12, -20), (34, -24), (30, -12), (34, -2), (24, 2), (22, 12), (10, 8),
                        (0, 24)])
         solid(P(wing), PAL["purple"])
@@ -151,6 +153,7 @@ def enemy(kind):
         cv.add_glow(blur(cv.ellipse(cx, cy - 30, 8, 5), cv.ss * 2), PAL["amber"], 0.8)
         glow_eye(cx, cy + 4, 4)
     elif kind == 4:  # crab: magenta body with claws
+        cv.add_glow(blur(cv.ellipse(cx, cy - 26, 6, 6), cv.ss * 2), (255, 140, 200), 0.8)
         for s in (-1, 1):
             claw = [(s * 14, -6), (s * 34, 2), (s * 38, 18), (s * 30, 30), (s * 28, 18), (s * 20, 10)]
             solid(P(claw), PAL["magenta"])
