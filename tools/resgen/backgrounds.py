@@ -18,10 +18,10 @@ def periodic_noise(rng, h, w, scale, octaves=4, persistence=0.55):
     fx = np.fft.fftfreq(w)[None, :] * w
     for o in range(octaves):
         f0 = scale * (2 ** o)
-        spec = (rng.standard_normal((h, w)) + 1j * rng.standard_normal((h, w)))
+        spectrum = (rng.standard_normal((h, w)) + 1j * rng.standard_normal((h, w)))
         r = np.sqrt(fx ** 2 + fy ** 2)
         band = np.exp(-((r - f0) ** 2) / (2 * (f0 * 0.6) ** 2))
-        layer = np.real(np.fft.ifft2(spec * band))
+        layer = np.real(np.fft.ifft2(spectrum * band))
         layer = (layer - layer.mean()) / (layer.std() + 1e-9)
         out += amp * layer
         tot += amp

@@ -66,36 +66,36 @@ FIGHTERS = [
 
 def fighter(kind, bank, flame, zoom=1):
     """zoom draws the same plane larger (for title art) with the same supersampling."""
-    spec = FIGHTERS[kind]
+    design = FIGHTERS[kind]
     cv = Canvas(FIGHTER_W, FIGHTER_H, ss=4 * zoom)
     cx, cy = FIGHTER_W / 2, 44
     xf = _bank_xf(bank, cx, cy)
-    main, trim, accent = PAL[spec["main"]], PAL[spec["trim"]], PAL[spec["accent"]]
+    main, trim, accent = PAL[design["main"]], PAL[design["trim"]], PAL[design["accent"]]
     # engine flames first so the hull overlaps them
-    for ex, ey, ew in spec["engines"]:
+    for ex, ey, ew in design["engines"]:
         (fx, fy), = xf([(ex, ey)])
         _flame(cv, fx, fy - 1, ew * 1.3, (9 + 6 * flame) * (1 - 0.1 * abs(bank)))
     # tail fins and wings as separate left/right pieces
     for side in (-1, 1):
         dip = side * bank > 0  # the wing on the banking side is the lowered, darker one
         for key, col in (("tail", trim), ("wings", main)):
-            pts = [(x * side, y) for x, y in spec[key]]
+            pts = [(x * side, y) for x, y in design[key]]
             m = cv.poly(xf(pts))
             cv.shape(m, darker(col, 0.25) if dip else lighter(col, 0.06 * abs(bank)))
-        st = cv.poly(xf([(x * side, y) for x, y in spec["stripe"]]))
+        st = cv.poly(xf([(x * side, y) for x, y in design["stripe"]]))
         cv.paint(st, darker(accent, 0.15) if dip else accent, 0.9)
-    body = cv.poly(xf(mirror(spec["body"])))
+    body = cv.poly(xf(mirror(design["body"])))
     cv.shape(body, trim if kind != 3 else main, gloss=0.25)
     # spine panel line
     spine = cv.line(xf([(0, -30), (0, 28)]), 0.8)
     cv.paint(spine * body, INK, 0.35)
-    ccx, ccy, rx, ry = spec["canopy"]
+    ccx, ccy, rx, ry = design["canopy"]
     (kx, ky), = xf([(ccx, ccy)])
     can = cv.ellipse(kx, ky, rx * (1 - 0.16 * abs(bank)), ry)
     cv.shape(can, PAL["glass"], ow=0.9, gloss=0.6)
     # wingtip lights: red left, green right, as on every plane of the squadron
     for side, col in ((-1, (255, 70, 70)), (1, (90, 255, 120))):
-        tip = max(spec["wings"], key=lambda p: p[0])
+        tip = max(design["wings"], key=lambda p: p[0])
         (tx, ty), = xf([(tip[0] * side, tip[1])])
         cv.add_glow(blur(cv.ellipse(tx, ty, 1.6), cv.ss), col, 1.0)
     return cv.image(zoom)
