@@ -186,6 +186,31 @@ void BM_HeaviestBattleFrame(benchmark::State& state) {
 // 30 s of game time after the 5 s warm-up.
 BENCHMARK(BM_HeaviestBattleFrame)->Iterations(1800)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// One pixel test on its own: a player bullet over the body of a fighter (type 0) or of a type-9
+// boss, the largest body in the game. Its cost is the clear, two draws and the read-back.
+void BM_PixelTest(benchmark::State& state) {
+  Game game;
+  srand48(11);
+  engine::Director& d = engine::Director::instance();
+  engine::Scene* scene = BattleScene::scene();
+  d.runWithScene(scene);
+  auto* battle = dynamic_cast<BattleScene*>(scene->mainLayer());
+  d.step(1.0 / 60.0);
+  const int type = static_cast<int>(state.range(0));
+  EnemyPlane* enemy = EnemyPlane::initEnemyPlane(type, {256, 500}, battle);
+  battle->addChild(enemy);
+  engine::Sprite* bullet = engine::Sprite::create("player_bullet_0.png");
+  CommonUtiles::setAdjustScale(bullet);
+  // Over the middle of the body, where the art is opaque.
+  const engine::Rect box = enemy->pPlaneSprite->boundingBox();
+  bullet->setPosition(box.midX(), box.midY());
+  battle->addChild(bullet, 40);
+  int hits = 0;
+  for (auto _ : state) hits += battle->isEnemyCollision(bullet, enemy, true) ? 1 : 0;
+  state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PixelTest)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
