@@ -4,12 +4,17 @@
 #include <functional>
 
 #include "EnemyFixture.h"
+#include "app/LoadingLayer.h"
 #include "support/engine/EngineHarness.h"
 
 namespace {
 
 // An RGBA image of w x h pixels (top row first), opaque grey where `opaque(x, yFromTop)` holds.
-engine::SpriteFrame* makeFrame(int w, int h, const std::function<bool(int, int)>& opaque) {
+// An RGBA image of w x h pixels (top row first), opaque grey where `opaque(x, yFromTop)` holds,
+// as a frame of the texture's size in points: w / scale x h / scale at `scale` pixels per point.
+// Sprites are scaled by fScaleRetina = scale, so on screen one image pixel is always one point.
+engine::SpriteFrame* makeFrame(int w, int h, const std::function<bool(int, int)>& opaque,
+                               int scale) {
   std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4), 0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
@@ -19,16 +24,33 @@ engine::SpriteFrame* makeFrame(int w, int h, const std::function<bool(int, int)>
         p[3] = 255;
       }
   engine::Texture* t = engine::Texture::createFromPixels(rgba.data(), w, h, "test-image");
-  return engine::SpriteFrame::create(t, {0, 0, static_cast<float>(w), static_cast<float>(h)});
+  const float s = static_cast<float>(scale);
+  return engine::SpriteFrame::create(t,
+                                     {0, 0, static_cast<float>(w) / s, static_cast<float>(h) / s});
 }
 
 }  // namespace
 
-class CollisionTest : public EnemyFixture {
+class CollisionTest : public EnemyFixture, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
+    // The parameter is the content scale: pixels of the window (and of the render texture) per
+    // point. At 2 the images below have half their pixel size in points and are scaled up twice
+    // (fScaleRetina), so every box in points is the same and only the read-back must scale.
+    const int scale = GetParam();
+    if (scale != 1) {
+      engine::Director& d = harness.director();
+      const engine::Size points = d.winSize();
+      const engine::Size pixels(points.width * scale, points.height * scale);
+      d.shutdown();
+      d.init(points, pixels);
+      setupScaleGlobals(points, pixels);
+      LoadingLayer::registerAnimations();
+    }
     EnemyFixture::SetUp();
-    ASSERT_FLOAT_EQ(fScaleN * fScaleRetina, 1.0f);  // images below are drawn at one point a pixel
+    ASSERT_FLOAT_EQ(harness.director().contentScaleFactor(), static_cast<float>(scale));
+    ASSERT_EQ(battle->pRenderTexture->pixelWidth(), 512 * scale);
+    ASSERT_FLOAT_EQ(fScaleN, 1.0f);  // an image pixel is drawn on one point
     // Enemy body 40 x 40 points at (200, 400): the top-right quadrant and the bottom 10 rows are
     // transparent, the rest opaque. Its box spans x 180..220, y 380..420.
     enemy = spawn(0, {200, 400}, 1);
@@ -40,15 +62,21 @@ class CollisionTest : public EnemyFixture {
     // cover the body's transparent bottom rows (layer y 380..384).
     enemy->pLifeFrame->setFrame(makeFrame(40, 16, [](int, int) { return true; }));
     enemy->pLifeFrame->setScale(1);
-    enemy->pLifeFrame->setPosition(20, -4);
+    enemy->pLifeFrame->setPosition(20.0f / static_cast<float>(scale),
+                                   -4.0f / static_cast<float>(scale));  // body coordinates
     enemy->pLifeBar->setVisible(false);
     // Main plane body 60 x 48 points.
     mainPlane()->pBody->setFrame(makeFrame(60, 48, [](int, int) { return true; }));
   }
 
+  engine::SpriteFrame* makeFrame(int w, int h, const std::function<bool(int, int)>& opaque) {
+    return ::makeFrame(w, h, opaque, GetParam());
+  }
+
   engine::Sprite* bulletAt(engine::Vec2 centre) {
     engine::Sprite* b =
         engine::Sprite::createWithFrame(makeFrame(4, 4, [](int, int) { return true; }));
+    CommonUtiles::setAdjustScale(b);  // as the game scales its bullets
     b->setPosition(centre);
     battle->addChild(b, 40);
     return b;
@@ -57,7 +85,7 @@ class CollisionTest : public EnemyFixture {
   EnemyPlane* enemy = nullptr;
 };
 
-TEST_F(CollisionTest, BulletAgainstEnemy) {
+TEST_P(CollisionTest, BulletAgainstEnemy) {
   struct Case {
     const char* what;
     engine::Vec2 bullet;
@@ -84,14 +112,14 @@ TEST_F(CollisionTest, BulletAgainstEnemy) {
   }
 }
 
-TEST_F(CollisionTest, VisibleLifeBarIsPartOfTheEnemy) {
+TEST_P(CollisionTest, VisibleLifeBarIsPartOfTheEnemy) {
   engine::Sprite* b = bulletAt({200, 382});
   EXPECT_FALSE(battle->isEnemyCollision(b, enemy, true));
   enemy->pLifeFrame->setVisible(true);
   EXPECT_TRUE(battle->isEnemyCollision(b, enemy, true));
 }
 
-TEST_F(CollisionTest, PixelTestFollowsTheEnemyNode) {
+TEST_P(CollisionTest, PixelTestFollowsTheEnemyNode) {
   // The flight moves the node, not the body: the enemy box and the drawing move with it.
   engine::Sprite* b = bulletAt({290, 400});
   EXPECT_FALSE(battle->isEnemyCollision(b, enemy, true));
@@ -102,7 +130,7 @@ TEST_F(CollisionTest, PixelTestFollowsTheEnemyNode) {
   EXPECT_FALSE(battle->isEnemyCollision(c, enemy, true));
 }
 
-TEST_F(CollisionTest, CentreWithinAThirdOfTheMainPlane) {
+TEST_P(CollisionTest, CentreWithinAThirdOfTheMainPlane) {
   const engine::Vec2 Q = mainPlanePosition();  // centre of the 60 x 48 body
   struct Case {
     const char* what;
@@ -137,7 +165,7 @@ TEST_F(CollisionTest, CentreWithinAThirdOfTheMainPlane) {
   }
 }
 
-TEST_F(CollisionTest, RamTestUsesTheEnemyBoxCentre) {
+TEST_P(CollisionTest, RamTestUsesTheEnemyBoxCentre) {
   const engine::Vec2 Q = mainPlanePosition();
   // Move the enemy node so that its 40 x 40 body box is centred at Q + offset.
   const engine::Vec2 body = enemy->pPlaneSprite->position();
@@ -151,3 +179,6 @@ TEST_F(CollisionTest, RamTestUsesTheEnemyBoxCentre) {
     EXPECT_TRUE(log.lines().empty());  // the ram test writes no log
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(ContentScale, CollisionTest, ::testing::Values(1, 2),
+                         [](const auto& info) { return "x" + std::to_string(info.param); });
