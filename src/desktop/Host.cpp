@@ -136,7 +136,10 @@ int Host::run() {
   while (!quit_) {
     if (options_.frames >= 0 && frame_ >= options_.frames) break;
     inputThisFrame_ = false;
-    if (!options_.headless) pollEvents();
+    if (!options_.headless)
+      pollEvents();
+    else if (SDL_QuitRequested())  // Ctrl-C; input comes only from the replay
+      quit_ = true;
     if (quit_) break;
     deliverReplayEvents();
     runFrame();
