@@ -16,58 +16,14 @@
 #include "app/LoadingLayer.h"
 #include "battle/BattleScene.h"
 #include "battle/MyPlane.h"
+#include "bench/BenchGame.h"
 #include "desktop/Window.h"
 #include "enemies/EnemyPlane.h"
 #include "engine/Engine.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-// Boots what launch and the loading screen set up, offscreen, with a throw-away data directory.
-struct Game {
-  desktop::Window window;
-  std::string dataDir;
-
-  Game() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    char tmpl[] = "/tmp/vornix-bench-XXXXXX";
-    dataDir = mkdtemp(tmpl);
-    desktop::WindowConfig config;
-    config.headless = true;
-    window.open(config);
-    auto& d = engine::Director::instance();
-    d.init(window.sizeInPoints(), window.sizeInPixels());
-    engine::TextureCache::instance().setResourceDir(VORNIX_RESOURCE_DIR);
-    engine::Audio::instance().setResourceDir(VORNIX_RESOURCE_DIR);
-    engine::Audio::instance().open();
-    engine::Settings::instance().open(dataDir);
-    engine::setLogQuiet(true);
-    setupScaleGlobals(d.winSize(), d.winSizeInPixels());
-    clearProfileGlobals();
-    loadProfile();
-    g_iLevel = 0;
-    LoadingLayer::registerAnimations();
-  }
-  ~Game() {
-    engine::Director::instance().shutdown();
-    engine::Audio::instance().shutdown();
-    engine::Settings::instance().close();
-    window.close();
-    std::filesystem::remove_all(dataDir);
-  }
-};
-
-void touch(void (engine::Director::*phase)(const engine::TouchSet&), engine::Vec2 p) {
-  engine::Touch t;
-  t.location = t.previousLocation = t.startLocation = p;
-  (engine::Director::instance().*phase)({t});
-}
+using namespace bench_support;
 
 // The frame update's bullet-against-enemy pass, run again on the same state and timed alone:
 // every player bullet against every enemy, the pixel test behind each box overlap.
@@ -171,13 +127,8 @@ void BM_HeaviestBattleFrame(benchmark::State& state) {
   state.counters["frame_ms_worst"] = frameWorst;
   // The 99th percentile shows whether the worst frame is a one-off (a first texture upload, the
   // machine's other load) or a pattern.
-  auto p99 = [](std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(static_cast<double>(v.size() - 1) * 0.99)];
-  };
-  state.counters["frame_ms_p99"] = p99(frameTimes);
-  state.counters["collision_ms_p99"] = p99(collisionTimes);
+  state.counters["frame_ms_p99"] = percentile(frameTimes, 0.99);
+  state.counters["collision_ms_p99"] = percentile(collisionTimes, 0.99);
   state.counters["enemy_bullets_mean"] = static_cast<double>(enemyBulletsSum) / n;
   state.counters["enemies_end"] = static_cast<double>(battle->arrEnemy->size());
   boss->release();

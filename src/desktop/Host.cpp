@@ -91,27 +91,14 @@ bool Host::boot() {
   setHandOverScene(options_.scene);
   if (!options_.recordFile.empty()) recorder_.open(options_.recordFile);
 
-  if (options_.showFps) {
-    fpsLabel_ = engine::Label::create("-- fps", "arial", 14, {}, engine::HAlign::Left);
-    if (fpsLabel_) {
-      fpsLabel_->retain();
-      // Bottom left, clear of the battle's HUD along the top edge.
-      fpsLabel_->setAnchorPoint({0, 0});
-      fpsLabel_->setPosition(4, 4);
-      fpsLabel_->setColor({255, 255, 0});
-    }
-  }
-
   app_ = std::make_unique<GameApplication>();
   app_->applicationDidFinishLaunching();
+  // Launch switches the director's frame-rate overlay off; --show-fps turns it back on.
+  if (options_.showFps) engine::Director::instance().setDisplayStats(true);
   return true;
 }
 
 void Host::shutdown() {
-  if (fpsLabel_) {
-    fpsLabel_->release();
-    fpsLabel_ = nullptr;
-  }
   auto& director = engine::Director::instance();
   // Scenes first (their destructors unload sounds), then the application shuts audio down.
   if (director.isInitialized()) director.shutdown();
@@ -131,7 +118,6 @@ int Host::run() {
     return 1;
   }
   nextFrameAt_ = SDL_GetPerformanceCounter();
-  fpsWindowStart_ = nextFrameAt_;
   const uint64_t started = nextFrameAt_;
   while (!quit_) {
     if (options_.frames >= 0 && frame_ >= options_.frames) break;
@@ -144,7 +130,6 @@ int Host::run() {
     deliverReplayEvents();
     runFrame();
     ++frame_;
-    updateFps();
     if (!options_.headless) pace();
   }
   if (options_.showFps) {
@@ -237,26 +222,8 @@ void Host::runFrame() {
 void Host::draw() {
   auto& director = engine::Director::instance();
   director.drawScene();
-  if (fpsLabel_) {
-    fpsLabel_->visit(director.renderer(), engine::Affine::identity());
-    director.renderer().flush();
-  }
   window_.swap();
   drewAnything_ = true;
-  ++fpsFrames_;
-}
-
-void Host::updateFps() {
-  const double s = secondsSince(fpsWindowStart_);
-  if (s < 1.0) return;
-  fps_ = static_cast<float>(fpsFrames_ / s);
-  fpsFrames_ = 0;
-  fpsWindowStart_ = SDL_GetPerformanceCounter();
-  if (fpsLabel_) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f fps", static_cast<double>(fps_));
-    fpsLabel_->setText(text);
-  }
 }
 
 void Host::pace() {
@@ -295,10 +262,6 @@ bool Host::writeOutputs() {
     // buffer undefined.
     auto& director = engine::Director::instance();
     director.drawScene();
-    if (fpsLabel_) {
-      fpsLabel_->visit(director.renderer(), engine::Affine::identity());
-      director.renderer().flush();
-    }
     const engine::Size px = window_.sizeInPixels();
     ok &= saveScreenshot(options_.screenshotFile, static_cast<int>(px.width),
                          static_cast<int>(px.height));

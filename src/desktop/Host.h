@@ -36,7 +36,6 @@ class Host {
   void deliver(const InputEvent& event);  // to the game, and to the recording
   void runFrame();                        // one fixed step, then draw unless minimised or idle
   void draw();
-  void updateFps();
   void pace();
   bool writeOutputs();
 
@@ -46,7 +45,6 @@ class Host {
   Window window_;
   std::unique_ptr<GameApplication> app_;
   ReplayRecorder recorder_;
-  engine::Label* fpsLabel_ = nullptr;  // retained; drawn after the scene
 
   int64_t frame_ = 0;  // the frame about to run; frame 0 is the first after launch
   bool quit_ = false;
@@ -55,9 +53,6 @@ class Host {
   bool drewAnything_ = false;
   uint64_t lastPausedDraw_ = 0;  // performance counter of the last draw while paused
   uint64_t nextFrameAt_ = 0;     // performance counter deadline of the next frame
-  uint64_t fpsWindowStart_ = 0;
-  int fpsFrames_ = 0;
-  float fps_ = 0;
   InputTranslator input_;
   std::map<int, engine::Vec2> lastTouch_;  // touch id -> last location (points)
   std::map<int, engine::Vec2> touchStart_;

@@ -1,0 +1,76 @@
+// What the battle benchmarks share: the game booted offscreen as launch and the loading screen
+// leave it, a wall clock in milliseconds, nearest-rank percentiles and synthetic touches.
+#pragma once
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CommonUtiles.h"
+#include "app/GameProfile.h"
+#include "app/LoadingLayer.h"
+#include "desktop/Window.h"
+#include "engine/Engine.h"
+
+namespace bench_support {
+
+using Clock = std::chrono::steady_clock;
+
+inline double msSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// Boots what launch and the loading screen set up, offscreen, with a throw-away data directory.
+struct Game {
+  desktop::Window window;
+  std::string dataDir;
+
+  Game() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    char tmpl[] = "/tmp/vornix-bench-XXXXXX";
+    dataDir = mkdtemp(tmpl);
+    desktop::WindowConfig config;
+    config.headless = true;
+    window.open(config);
+    auto& d = engine::Director::instance();
+    d.init(window.sizeInPoints(), window.sizeInPixels());
+    engine::TextureCache::instance().setResourceDir(VORNIX_RESOURCE_DIR);
+    engine::Audio::instance().setResourceDir(VORNIX_RESOURCE_DIR);
+    engine::Audio::instance().open();
+    engine::Settings::instance().open(dataDir);
+    engine::setLogQuiet(true);
+    setupScaleGlobals(d.winSize(), d.winSizeInPixels());
+    clearProfileGlobals();
+    loadProfile();
+    g_iLevel = 0;
+    LoadingLayer::registerAnimations();
+  }
+  ~Game() {
+    engine::Director::instance().shutdown();
+    engine::Audio::instance().shutdown();
+    engine::Settings::instance().close();
+    window.close();
+    std::filesystem::remove_all(dataDir);
+  }
+};
+
+// The q-quantile of the samples (nearest rank); 0 when there are none.
+inline double percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+inline void touch(void (engine::Director::*phase)(const engine::TouchSet&), engine::Vec2 p) {
+  engine::Touch t;
+  t.location = t.previousLocation = t.startLocation = p;
+  (engine::Director::instance().*phase)({t});
+}
+
+}  // namespace bench_support
