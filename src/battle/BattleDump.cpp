@@ -1,5 +1,5 @@
-// The battle's state dump: the record's numbers and flags by name, the main plane, the companions,
-// the enemies and every bullet and diamond, with points rounded to 3 decimals for stable text.
+// The battle's state dump: the record's numbers and flags by name, the squadron, the main plane,
+// the companions, the enemies and every bullet and diamond, points rounded to 3 decimals.
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -73,6 +73,10 @@ void BattleScene::dumpState(nlohmann::json& out) const {
                           {"y", round3(c.y)}});
     }
     out["child_planes"] = children;
+    // The squadron layer itself: where steering put it and the ring's phase.
+    out["squadron"] = {{"iFrameCount", pMyPlane->iFrameCount},
+                       {"x", round3(pMyPlane->x())},
+                       {"y", round3(pMyPlane->y())}};
   }
 
   nlohmann::json enemies = nlohmann::json::array();
