@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
@@ -30,6 +31,16 @@ int decimalDigits(int value) {
   return n;
 }
 
+// "enemy_<type>_<frame>.png" for fighters, "boss_<type - 5>_<frame>.png" for bosses.
+std::string flashImageName(int type, int frame) {
+  char name[64];
+  if (type >= 0 && type <= 5)
+    std::snprintf(name, sizeof name, "enemy_%d_%d.png", type, frame);
+  else
+    std::snprintf(name, sizeof name, "boss_%d_%d.png", type - 5, frame);
+  return name;
+}
+
 engine::Animation* namedAnimation(const char* name) {
   return engine::AnimationCache::instance().get(name);
 }
@@ -51,10 +62,11 @@ void EnemyPlane::hitEvent() {
   scheduleOnce(&EnemyPlane::hideLifeBar, 3.0);
   pLifeBar->setPercentage(static_cast<float>(iLife) / static_cast<float>(iMaxLife) * 100);
 
-  // 3. Hit flash: the body's two frames, 0.25 s each, then its normal image again.
+  // 3. Hit flash: the two frames of the plane's type, 0.25 s each, then its normal image again.
+  // The frames go by type alone, in either world (a boss-world body may carry another image).
   engine::Animation* flash = engine::Animation::create();
-  flash->addFrameWithFile(bodyImageName(0));
-  flash->addFrameWithFile(bodyImageName(1));
+  flash->addFrameWithFile(flashImageName(iEnemyType, 0));
+  flash->addFrameWithFile(flashImageName(iEnemyType, 1));
   flash->setDelayPerUnit(0.25);
   flash->setRestoreOriginalFrame(true);
   pPlaneSprite->runAction(engine::Animate::create(flash));

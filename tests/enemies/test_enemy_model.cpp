@@ -167,4 +167,12 @@ TEST_F(EnemyFixture, BossWorldPlanesKeepTheirRecordButActOnNoOwner) {
   EXPECT_TRUE(boss->pLifeFrame->isVisible());
   EXPECT_EQ(boss->parent(), battle);
   EXPECT_EQ(battle->iScore, score);
+
+  // The hit flash shows the frames of the plane's type, whatever image its body was given.
+  battle->addChild(other);
+  other->unschedule(&EnemyPlane::onTimerEnemyFlying);
+  other->iLife = 1;
+  other->hitEvent();
+  harness.step(20);  // 0.25..0.5 s: the second frame
+  EXPECT_EQ(other->pPlaneSprite->imageName(), "enemy_3_1.png");
 }
