@@ -233,3 +233,91 @@ TEST_F(EnemyFixture, RammingDestroysFightersButNotBosses) {
   EXPECT_EQ(boss->iLife, boss->iMaxLife);
   EXPECT_EQ(mainPlane()->iHP, 95 - 2 * 10);  // every frame of contact
 }
+
+TEST_F(EnemyFixture, DropsAndShowerTakeExactlyTheirDraws) {
+  // The draws of a destruction, replayed from the same seed: the drop (and the diamond colour,
+  // or the item and its side), or the boss's colour and height per diamond. The first draw after
+  // them must be the game's next draw: none extra, none skipped.
+  struct Case {
+    const char* what;
+    int type, level, hp;  // hp: main plane HP in percent of its maximum
+    bool powerBusy, allBusy;
+  } cases[] = {
+      {"fighter, full HP", 0, 0, 100, false, false},
+      {"fighter, hurt", 3, 0, 50, false, false},
+      {"fighter, hurt, power-up falling", 5, 2, 50, true, false},
+      {"fighter, all items falling", 1, 0, 50, false, true},
+      {"boss at stage 0", 6, 0, 100, false, false},
+      {"boss at stage 1", 9, 1, 100, false, false},
+  };
+  int itemsDropped = 0, diamondsDropped = 0, nothingDropped = 0;
+  for (const Case& c : cases) {
+    for (long seed = 1; seed <= 24; ++seed) {
+      SCOPED_TRACE(std::string(c.what) + ", seed " + std::to_string(seed));
+      clearEnemies();
+      for (engine::Sprite* d : battle->arrDiamond->snapshot()) d->removeFromParent(true);
+      battle->arrDiamond->clear();
+      battle->iPowerUpItemState = c.powerBusy || c.allBusy ? 1 : 0;
+      battle->iShieldItemState = battle->iHeartItemState = c.allBusy ? 1 : 0;
+      battle->bEquip2Active = false;
+      mainPlane()->iHP = mainPlane()->iMaxHP * c.hp / 100;
+      g_iLevel = c.level;
+      EnemyPlane* p = spawn(c.type, {W() / 2, 500}, c.type >= 6 ? 3 : 1);
+      p->unschedule(&EnemyPlane::onTimerEnemyFlying);
+      const engine::Vec2 P = p->planePosition();
+
+      srand48(seed);
+      std::vector<std::pair<long, long>> diamonds;  // colour, height step (-1, 0, +1)
+      int item = -1;                                // 0 PowerUp, 1 Shield, 2 Heart
+      float speedX = 0;
+      if (c.type >= 6) {
+        for (int k = 0; k < c.level * 5 + 10; ++k) {
+          const long m = lrand48() % 2;
+          diamonds.push_back({m, lrand48() % 3 - 1});
+        }
+      } else if (lrand48() % 100 <= 49) {
+        diamonds.push_back({lrand48() % 2, 0});
+      } else if (!c.allBusy) {
+        const long pick = lrand48() % 3;
+        const bool hurt = mainPlane()->iHP < (2 * mainPlane()->iMaxHP) / 3;
+        if ((pick == 0 && !c.powerBusy) || (pick != 0 && hurt)) {
+          item = static_cast<int>(pick);
+          speedX = lrand48() % 2 == 0 ? -getX(1) : getX(1);
+        }
+      }
+      const long next = lrand48();
+
+      srand48(seed);
+      p->iLife = 0;
+      p->hitEvent();
+      EXPECT_EQ(lrand48(), next) << "a draw too many or too few";
+
+      ASSERT_EQ(battle->arrDiamond->size(), diamonds.size());
+      for (size_t k = 0; k < diamonds.size(); ++k) {
+        const engine::Sprite* d = battle->arrDiamond->at(k);
+        EXPECT_EQ(d->imageName(), "diamend" + std::to_string(diamonds[k].first) + "_0.png") << k;
+        EXPECT_NEAR(d->y() - P.y, getY(758) * static_cast<float>(diamonds[k].second), 1e-3) << k;
+      }
+      const int states[3] = {battle->iPowerUpItemState, battle->iShieldItemState,
+                             battle->iHeartItemState};
+      const float speeds[3] = {battle->fPowerUpItemSpeedX, battle->fShieldItemSpeedX,
+                               battle->fHeartItemSpeedX};
+      for (int i = 0; i < 3; ++i) {
+        const bool busyBefore = c.allBusy || (i == 0 && c.powerBusy);
+        EXPECT_EQ(states[i], busyBefore || i == item ? 1 : 0) << "item " << i;
+      }
+      if (item >= 0) {
+        EXPECT_FLOAT_EQ(speeds[item], speedX);
+      }
+      if (c.type < 6) {
+        itemsDropped += item >= 0;
+        diamondsDropped += !diamonds.empty();
+        nothingDropped += item < 0 && diamonds.empty();
+      }
+    }
+  }
+  // The seeds reach every branch of a fighter's drop.
+  EXPECT_GT(itemsDropped, 0);
+  EXPECT_GT(diamondsDropped, 0);
+  EXPECT_GT(nothingDropped, 0);
+}

@@ -50,6 +50,12 @@ TEST_F(EnemyFixture, WaveCallDrawsTypeSizeFormationKindInOrder) {
     const int n = t > 3 ? static_cast<int>(lrand48() % 3) + 3 : static_cast<int>(lrand48() % 4) + 3;
     const int f = static_cast<int>(lrand48() % (n == 5 ? 4 : 3)) + 1;
     const int k = static_cast<int>(lrand48() % (n == 4 || n == 6 ? 4 : 3)) + 1;
+    std::vector<int> fire;
+    for (int i = 0; i < n; ++i) {
+      const long r = lrand48() % 10;
+      fire.push_back(r <= 1 ? 1 : r <= 6 ? 2 : 3);
+    }
+    const long next = lrand48();  // the first draw after the wave's own
 
     clearEnemies();
     battle->iWaveCount = 0;
@@ -62,10 +68,12 @@ TEST_F(EnemyFixture, WaveCallDrawsTypeSizeFormationKindInOrder) {
       const EnemyPlane* p = battle->arrEnemy->at(static_cast<size_t>(i));
       EXPECT_EQ(p->iEnemyType, t);
       EXPECT_EQ(p->iFlyingType, k);
+      EXPECT_EQ(p->iShootingType, fire[static_cast<size_t>(i)]);
       EXPECT_EQ(p->parent(), battle);
       EXPECT_NEAR(p->planePosition().x, at[i].x, 1e-3) << "seed " << seed << " plane " << i;
       EXPECT_NEAR(p->planePosition().y, at[i].y, 1e-3) << "seed " << seed << " plane " << i;
     }
+    EXPECT_EQ(lrand48(), next) << "seed " << seed << ": a draw too many or too few";
     // The rules themselves: six only for types 0..3, the swerve only for groups of 4 and 6.
     if (t > 3) {
       EXPECT_LE(n, 5);
