@@ -9,7 +9,6 @@
 
 namespace {
 
-// An RGBA image of w x h pixels (top row first), opaque grey where `opaque(x, yFromTop)` holds.
 // An RGBA image of w x h pixels (top row first), opaque grey where `opaque(x, yFromTop)` holds,
 // as a frame of the texture's size in points: w / scale x h / scale at `scale` pixels per point.
 // Sprites are scaled by fScaleRetina = scale, so on screen one image pixel is always one point.
@@ -151,10 +150,13 @@ TEST_P(CollisionTest, CentreWithinAThirdOfTheMainPlane) {
     testing_support::LogCapture log;
     EXPECT_EQ(battle->isMyPlaneCollision(b, mainPlane()->pBody, true), c.hit);
     if (c.hit) {
+      // Plane first, with the body's box placed by the squadron layer; then the bullet's box.
       ASSERT_EQ(log.lines().size(), 2u);
-      EXPECT_EQ(log.lines()[0].rfind("Plane  Pos (", 0), 0u);
-      EXPECT_EQ(log.lines()[1].rfind("Bullet Pos (", 0), 0u);
+      const engine::Vec2 m =
+          mainPlane()->pBody->boundingBox().origin + battle->pMyPlane->position();
       char expected[80];
+      std::snprintf(expected, sizeof expected, "Plane  Pos (%f,%f)", m.x, m.y);
+      EXPECT_EQ(log.lines()[0], expected);
       std::snprintf(expected, sizeof expected, "Bullet Pos (%f,%f)", b->boundingBox().origin.x,
                     b->boundingBox().origin.y);
       EXPECT_EQ(log.lines()[1], expected);
