@@ -72,6 +72,15 @@ TEST_F(EnemyFixture, BodyAnchorsAndHiddenLifeBar) {
     EXPECT_FLOAT_EQ(p->pLifeFrame->position().x, body.width * 0.5f);
     EXPECT_FLOAT_EQ(p->pLifeFrame->position().y, body.height * -0.1f);
     EXPECT_NEAR(p->pLifeFrame->contentSize().width * p->pLifeFrame->scaleX(), body.width, 1e-3);
+    // The bar: as wide as the body's box, centred in the frame, filling from the left.
+    const engine::Size frame = p->pLifeFrame->contentSize();
+    EXPECT_EQ(p->pLifeBar->sprite(), p->pLifeBarSprite);
+    EXPECT_NEAR(p->pLifeBarSprite->contentSize().width * p->pLifeBarSprite->scaleX(),
+                p->pPlaneSprite->boundingBox().size.width, 1e-3);
+    EXPECT_EQ(p->pLifeBar->position(), engine::Vec2(frame.width * 0.5f, frame.height * 0.5f));
+    EXPECT_EQ(p->pLifeBar->type(), engine::ProgressBar::Type::Bar);
+    EXPECT_EQ(p->pLifeBar->midpoint(), engine::Vec2(0, 0));
+    EXPECT_EQ(p->pLifeBar->barChangeRate(), engine::Vec2(1, 0));
   }
 }
 
