@@ -15,6 +15,12 @@ namespace {
 // Sixty steps of 1/60 s must finish a one-second action.
 constexpr double kEpsilon = 1e-9;
 
+// How close to its end an action counts as ended (seconds). The relative part covers durations
+// given as float values (0.1f is 1.5e-9 s above 0.1), as the scheduler's timers do.
+double tolerance(double duration) {
+  return kEpsilon + std::fabs(duration) * 1e-7;
+}
+
 template <class T>
 T* autoreleased(T* action) {
   action->autorelease();
@@ -44,13 +50,13 @@ void IntervalAction::step(double dt) {
   firstStep_ = false;
   elapsed_ += dt;
   float t = 1;
-  if (duration_ > 0 && elapsed_ + kEpsilon < duration_)
+  if (duration_ > 0 && elapsed_ + tolerance(duration_) < duration_)
     t = static_cast<float>(std::clamp(elapsed_ / duration_, 0.0, 1.0));
   update(t);
 }
 
 bool IntervalAction::isDone() const {
-  return !firstStep_ && elapsed_ + kEpsilon >= duration_;
+  return !firstStep_ && elapsed_ + tolerance(duration_) >= duration_;
 }
 
 MoveBy* MoveBy::create(double duration, Vec2 delta) {
@@ -303,7 +309,7 @@ void Animate::update(float t) {
   // Frame i shows from i * delay to (i + 1) * delay; the elapsed time avoids rounding in t.
   double delay = animation_->delayPerUnit();
   int index = n - 1;
-  if (t < 1 && delay > 0) index = std::min(n - 1, static_cast<int>((elapsed_ + kEpsilon) / delay));
+  if (t < 1 && delay > 0) index = std::min(n - 1, static_cast<int>((elapsed_ + tolerance(delay)) / delay));
   if (index != shown_) {
     sprite->setFrame(frames[static_cast<size_t>(index)]);
     shown_ = index;

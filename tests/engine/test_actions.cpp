@@ -120,6 +120,25 @@ TEST_F(ActionsTest, SequenceCarriesLeftoverTimeIntoTheNextAction) {
   EXPECT_EQ(calls[1] - base, 30u);
 }
 
+TEST_F(ActionsTest, DurationsGivenAsFloatsEndOnTheFrameTheyName) {
+  // 0.1f and 0.2f lie a little above 0.1 s and 0.2 s; six and twelve frames still make them.
+  struct Case {
+    float seconds;
+    uint64_t frames;
+  };
+  const Case cases[] = {{0.1f, 6}, {0.2f, 12}, {0.7f, 42}, {1.0f / 3, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    uint64_t endedAt = 0;
+    const uint64_t base = h.director().frameCount();
+    node->runAction(Sequence::create(
+        {MoveBy::create(c.seconds, {10, 0}),
+         CallBack::create([&] { endedAt = h.director().frameCount() - base; })}));
+    h.step(50);
+    EXPECT_EQ(endedAt, c.frames);
+  }
+}
+
 TEST_F(ActionsTest, RepeatForeverRestartsItsActionWithoutLosingTime) {
   int calls = 0;
   node->runAction(RepeatForever::create(
