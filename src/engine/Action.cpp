@@ -309,7 +309,8 @@ void Animate::update(float t) {
   // Frame i shows from i * delay to (i + 1) * delay; the elapsed time avoids rounding in t.
   double delay = animation_->delayPerUnit();
   int index = n - 1;
-  if (t < 1 && delay > 0) index = std::min(n - 1, static_cast<int>((elapsed_ + tolerance(delay)) / delay));
+  if (t < 1 && delay > 0)
+    index = std::min(n - 1, static_cast<int>((elapsed_ + tolerance(delay)) / delay));
   if (index != shown_) {
     sprite->setFrame(frames[static_cast<size_t>(index)]);
     shown_ = index;

@@ -131,9 +131,9 @@ TEST_F(ActionsTest, DurationsGivenAsFloatsEndOnTheFrameTheyName) {
     SCOPED_TRACE(c.seconds);
     uint64_t endedAt = 0;
     const uint64_t base = h.director().frameCount();
-    node->runAction(Sequence::create(
-        {MoveBy::create(c.seconds, {10, 0}),
-         CallBack::create([&] { endedAt = h.director().frameCount() - base; })}));
+    node->runAction(Sequence::create({MoveBy::create(c.seconds, {10, 0}), CallBack::create([&] {
+                                        endedAt = h.director().frameCount() - base;
+                                      })}));
     h.step(50);
     EXPECT_EQ(endedAt, c.frames);
   }
