@@ -30,6 +30,16 @@ int mixerVolume(float v) {
   if (v > 1) v = 1;
   return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
 }
+// The request history is for tests; a long session must not grow it without end, so past this
+// many lines (a few hundred kilobytes) the oldest half goes.
+constexpr size_t kHistoryLimit = 8192;
+
+void remember(std::vector<std::string>& history, std::string line) {
+  if (history.size() >= kHistoryLimit)
+    history.erase(history.begin(), history.begin() + static_cast<long>(kHistoryLimit / 2));
+  history.push_back(std::move(line));
+}
+
 }  // namespace
 
 Audio& Audio::instance() {
@@ -112,13 +122,13 @@ Mix_Chunk* Audio::Impl::loadEffect(const std::string& dir, const std::string& fi
 }
 
 void Audio::preloadMusic(const std::string& file) {
-  history_.push_back("preloadMusic " + file);
+  remember(history_, "preloadMusic " + file);
   if (!impl_) impl_ = new Impl();
   impl_->loadMusic(resourceDir_, file);
 }
 
 void Audio::playMusic(const std::string& file, bool loop) {
-  history_.push_back("playMusic " + file + (loop ? " loop" : ""));
+  remember(history_, "playMusic " + file + (loop ? " loop" : ""));
   if (!impl_) impl_ = new Impl();
   musicFile_ = file;
   musicStarted_ = true;
@@ -129,19 +139,19 @@ void Audio::playMusic(const std::string& file, bool loop) {
 }
 
 void Audio::pauseMusic() {
-  history_.push_back("pauseMusic");
+  remember(history_, "pauseMusic");
   if (musicStarted_) musicPaused_ = true;
   if (impl_ && impl_->device) Mix_PauseMusic();
 }
 
 void Audio::resumeMusic() {
-  history_.push_back("resumeMusic");
+  remember(history_, "resumeMusic");
   musicPaused_ = false;
   if (impl_ && impl_->device) Mix_ResumeMusic();
 }
 
 void Audio::stopMusic() {
-  history_.push_back("stopMusic");
+  remember(history_, "stopMusic");
   musicStarted_ = false;
   musicPaused_ = false;
   if (impl_ && impl_->device) Mix_HaltMusic();
@@ -150,7 +160,7 @@ void Audio::stopMusic() {
 void Audio::setMusicVolume(float volume) {
   char line[48];
   snprintf(line, sizeof line, "setMusicVolume %.2f", static_cast<double>(volume));
-  history_.push_back(line);
+  remember(history_, line);
   if (!impl_) impl_ = new Impl();
   impl_->musicVolume = volume;
   if (impl_->device) Mix_VolumeMusic(mixerVolume(volume));
@@ -168,13 +178,13 @@ bool Audio::isMusicPlaying() const {
 }
 
 void Audio::preloadEffect(const std::string& file) {
-  history_.push_back("preloadEffect " + file);
+  remember(history_, "preloadEffect " + file);
   if (!impl_) impl_ = new Impl();
   impl_->loadEffect(resourceDir_, file);
 }
 
 void Audio::unloadEffect(const std::string& file) {
-  history_.push_back("unloadEffect " + file);
+  remember(history_, "unloadEffect " + file);
   if (!impl_) return;
   auto it = impl_->effects.find(file);
   if (it == impl_->effects.end()) return;
@@ -188,7 +198,7 @@ void Audio::unloadEffect(const std::string& file) {
 }
 
 int Audio::playEffect(const std::string& file, bool loop) {
-  history_.push_back("playEffect " + file + (loop ? " loop" : ""));
+  remember(history_, "playEffect " + file + (loop ? " loop" : ""));
   if (!impl_) impl_ = new Impl();
   Mix_Chunk* c = impl_->loadEffect(resourceDir_, file);
   if (!c) return -1;
@@ -196,24 +206,24 @@ int Audio::playEffect(const std::string& file, bool loop) {
 }
 
 void Audio::pauseAllEffects() {
-  history_.push_back("pauseAllEffects");
+  remember(history_, "pauseAllEffects");
   if (impl_ && impl_->device) Mix_Pause(-1);
 }
 
 void Audio::resumeAllEffects() {
-  history_.push_back("resumeAllEffects");
+  remember(history_, "resumeAllEffects");
   if (impl_ && impl_->device) Mix_Resume(-1);
 }
 
 void Audio::stopAllEffects() {
-  history_.push_back("stopAllEffects");
+  remember(history_, "stopAllEffects");
   if (impl_ && impl_->device) Mix_HaltChannel(-1);
 }
 
 void Audio::setEffectsVolume(float volume) {
   char line[48];
   snprintf(line, sizeof line, "setEffectsVolume %.2f", static_cast<double>(volume));
-  history_.push_back(line);
+  remember(history_, line);
   if (!impl_) impl_ = new Impl();
   impl_->effectsVolume = volume;
   if (impl_->device) Mix_Volume(-1, mixerVolume(volume));

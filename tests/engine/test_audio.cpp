@@ -120,4 +120,17 @@ TEST_F(AudioTest, WithoutADeviceEverythingIsSilentButStillRecorded) {
                                       "playMusic sound/tone.wav", "pauseMusic"}));
 }
 
+TEST_F(AudioTest, AnHourOfEffectsKeepsTheHistoryBoundedWithTheNewestLast) {
+  audio.shutdown();  // silent: only the bookkeeping is measured
+  audio.setResourceDir(dir.string());
+  engine::setLogQuiet(true);
+  // Ten effects a second for an hour.
+  const int requests = 10 * 3600;
+  for (int i = 0; i < requests; ++i) audio.playEffect("sound/shot" + std::to_string(i) + ".mp3");
+  EXPECT_LT(audio.history().size(), 10000u);
+  EXPECT_GT(audio.history().size(), 1000u);  // a test still sees plenty of recent requests
+  EXPECT_EQ(audio.history().back(),
+            "playEffect sound/shot" + std::to_string(requests - 1) + ".mp3");
+}
+
 }  // namespace
