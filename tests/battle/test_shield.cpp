@@ -57,6 +57,21 @@ TEST_F(BattleTest, APickUpWhileTheReleaseIsPendingOnlyShortensItsIntervalToSixSe
   EXPECT_NE(b->pShieldEndAction, nullptr);
 }
 
+TEST_F(BattleTest, APickUpMoreThanSixSecondsIntoAPendingReleaseStartsTheBlinkAtOnce) {
+  start();
+  quiet();
+  h->step(6 * 60 + 30);  // 6.5 s armed, release still pending at 7 s
+  ASSERT_EQ(b->pShieldEndAction, nullptr);
+  catchShield(b, P());
+  // The pick-up shortens the interval below the time already run; timers run after the frame
+  // update, so the release fires in the pick-up's own frame, half a second early.
+  h->step(1);
+  ASSERT_EQ(b->iShieldItemState, 0);
+  EXPECT_NE(b->pShieldEndAction, nullptr);
+  EXPECT_TRUE(b->bShieldActive);
+  EXPECT_FALSE(b->isScheduled(&BattleScene::onReleaseShield));
+}
+
 TEST_F(BattleTest, APickUpDuringTheBlinkRestoresASteadyShieldForSixMoreSeconds) {
   start();
   quiet();
