@@ -2,6 +2,7 @@
 #include "desktop/TreeDump.h"
 
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Node.h"
 
@@ -21,8 +22,9 @@ nlohmann::json dumpNodeTree(const engine::Node* node) {
   j["visible"] = node->isVisible();
   j["opacity"] = node->opacity();
   j["content_size"] = {node->contentSize().width, node->contentSize().height};
+  // A label always shows its text, even an empty one (a counter not drawn yet).
   const std::string text = node->labelText();
-  if (!text.empty()) j["text"] = text;
+  if (dynamic_cast<const engine::Label*>(node) || !text.empty()) j["text"] = text;
   if (auto* item = dynamic_cast<const engine::MenuItemImage*>(node))
     j["enabled"] = item->isEnabled();
   if (auto* menu = dynamic_cast<const engine::Menu*>(node)) j["enabled"] = menu->isEnabled();
