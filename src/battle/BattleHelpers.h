@@ -41,4 +41,18 @@ inline engine::Vec2 mainPlanePosition(const MyPlane* squadron) {
   return squadron->position() + squadron->pMainPlane->pBody->position();
 }
 
+// Removes the digit sprites tagged tagBase .. tagBase + count - 1 that were cut from `strip`.
+// Bullets carry their damage as their tag, and late in a run a damage can equal a digit's tag
+// (a type-7 boss's heavy shot is tagged 100 from stage 18 on): only the digit itself may go.
+inline void removeDigits(engine::Node* parent, int tagBase, int count, const std::string& strip) {
+  for (int k = 0; k < count; ++k) {
+    for (engine::Node* child : parent->children()) {
+      if (child->tag() == tagBase + k && child->imageName() == strip) {
+        parent->removeChild(child, true);
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace battle

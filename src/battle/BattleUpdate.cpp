@@ -176,7 +176,7 @@ void BattleScene::update(float dt) {
     }
     if (!bMyPlaneDead && isMyPlaneCollision(diamond, body, true)) {
       iScore += kDiamondScore;
-      for (int k = 0, n = digitCount(iScore); k < n; ++k) removeChildByTag(kScoreTagBase + k);
+      battle::removeDigits(this, kScoreTagBase, digitCount(iScore), "score.png");
       DrawNum(iScore, Vec2(getX(240), getY(18)), true, 50, kScoreTagBase, 1);
       diamond->removeFromParent(true);
       arrDiamond->removeAt(i);

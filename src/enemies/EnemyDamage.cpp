@@ -7,6 +7,7 @@
 
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
+#include "battle/BattleHelpers.h"
 #include "battle/MyPlane.h"
 #include "enemies/EnemyOwner.h"
 #include "enemies/EnemyPlane.h"
@@ -96,7 +97,7 @@ void EnemyPlane::hitEvent() {
     // Pay and redraw the score (tags 100 and up, as the frame update's diamond pick-up does).
     owner.iScore += iKillScore;
     const int k = decimalDigits(owner.iScore - 1);
-    for (int t = 0; t < k; ++t) owner.removeChildByTag(100 + t, true);
+    battle::removeDigits(&owner, 100, k, "score.png");
     owner.DrawNum(owner.iScore, engine::Vec2(getX(240), getY(18)), true, 50, 100, 1);
 
     if (boss) {

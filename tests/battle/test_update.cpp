@@ -314,6 +314,22 @@ TEST_F(BattleTest, TheScoreStartsAt260AndIsRedrawnAt240) {
   EXPECT_EQ(digitsAt100, 1);  // the starting "0" is gone
 }
 
+TEST_F(BattleTest, AScoreRedrawRemovesOnlyDigitsNotABulletWithTheSameTag) {
+  start();
+  quiet();
+  // Late in a run a heavy enemy shot carries damage 100, the first score digit's tag.
+  engine::Sprite* shot = place(b->arrEnemyBullet, "bullet_2.png", Vec2(450, 700), 100);
+  place(b->arrDiamond, "diamend0_0.png", P(), -1, 10);
+  h->step(1);
+  ASSERT_EQ(b->iScore, 30);
+  EXPECT_EQ(shot->parent(), b);
+  EXPECT_TRUE(b->arrEnemyBullet->contains(shot));
+  int digitsAt100 = 0;
+  for (engine::Node* child : b->children())
+    if (child->tag() == 100 && child->imageName() == "score.png") ++digitsAt100;
+  EXPECT_EQ(digitsAt100, 1);
+}
+
 // --- death -------------------------------------------------------------------------------------
 
 engine::Node* explosionOf(BattleScene* b) {
