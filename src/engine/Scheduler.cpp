@@ -172,6 +172,12 @@ void Scheduler::update(double dt) {
       while (!t->dead && t->elapsed + tolerance(t->interval) >= t->interval) {
         t->elapsed -= t->interval;
         if (!fire(t->interval)) break;
+        // Re-scheduled to every frame by its own run: it owes nothing more in this step (the
+        // loop would never end).
+        if (t->interval == 0) {
+          t->elapsed = 0;
+          break;
+        }
       }
     }
     target->release();

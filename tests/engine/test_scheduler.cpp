@@ -127,6 +127,17 @@ TEST_F(SchedulerTest, ALongStepRunsATimerSeveralTimesButStopsWhenItUnschedulesIt
   EXPECT_EQ(node->ticks.size(), 1u);
 }
 
+TEST_F(SchedulerTest, ACallbackThatReschedulesItselfToEveryFrameEndsTheStep) {
+  // Owed several runs by a long step, the timer turns itself into an every-frame one on its
+  // first run: the step ends there, and from then on it runs once a frame.
+  node->schedule(&Probe::tick, 0.1);
+  node->onTick = [](Probe* p) { p->schedule(&Probe::tick, 0); };
+  h.director().step(1.0);
+  EXPECT_EQ(node->ticks.size(), 1u);
+  h.step(5);
+  EXPECT_EQ(node->ticks.size(), 6u);
+}
+
 TEST_F(SchedulerTest, ACallbackThatRemovesItsOwnNodeStopsThatNodeAndNothingElse) {
   auto* other = Probe::create();
   scene->addChild(other);
