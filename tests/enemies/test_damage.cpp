@@ -64,13 +64,18 @@ TEST_F(EnemyFixture, ScoreRedrawRemovesTheOldDigits) {
   battle->iScore = 99;
   battle->removeChildByTag(100);
   battle->DrawNum(99, {getX(240), getY(18)}, true, 50, 100, 1);
-  engine::Sprite* stray = engine::Sprite::create();
+  // A stale digit under tag 102 goes too; a bullet whose damage happens to be 102 stays.
+  engine::Sprite* stray = engine::Sprite::create("score.png", engine::Rect(0, 0, 10, 10));
   battle->addChild(stray, 50, 102);
+  engine::Sprite* bullet = engine::Sprite::create("bullet_1.png");
+  battle->addChild(bullet, 0, 102);
   EnemyPlane* p = spawn(0, {100, 600}, 1);
   p->iLife = 0;
   p->hitEvent();
   EXPECT_EQ(battle->iScore, 199);
   EXPECT_EQ(stray->parent(), nullptr);
+  EXPECT_EQ(bullet->parent(), battle);
+  bullet->removeFromParent(true);
   for (int tag = 100; tag <= 102; ++tag) EXPECT_EQ(countChildrenTagged(battle, tag), 1) << tag;
   EXPECT_EQ(countChildrenTagged(battle, 103), 0);
   EXPECT_EQ(battle->getChildByTag(100)->zOrder(), 50);
