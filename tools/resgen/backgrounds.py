@@ -265,8 +265,8 @@ def generate():
     out["blackhole_bg.png"] = blackhole()
     out["black_alpha.png"] = overlay((0, 0, 8), lambda x, y: np.full_like(x, 0.62))
 
-    def red(x, y):  # red vignette: strong at the edges, light in the middle
+    def red(x, y):  # red vignette: a warning at the edges, the fight still readable in the middle
         r = np.sqrt(((x - W / 2) / (W / 2)) ** 2 + ((y - H / 2) / (H / 2)) ** 2) / math.sqrt(2)
-        return np.clip(0.18 + 0.6 * r ** 1.6, 0, 0.8)
+        return np.clip(0.06 + 0.55 * r ** 2.2, 0, 0.6)
     out["red_bg.png"] = overlay((220, 20, 20), red)
     return out
