@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include <GLES2/gl2.h>
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
 #include "app/LoadingLayer.h"
 #include "desktop/Window.h"
+
 #include "engine/Engine.h"
 
 namespace bench_support {
@@ -71,6 +73,20 @@ inline void touch(void (engine::Director::*phase)(const engine::TouchSet&), engi
   engine::Touch t;
   t.location = t.previousLocation = t.startLocation = p;
   (engine::Director::instance().*phase)({t});
+}
+
+// One frame as the host runs it, timed: the step (update) and the drawing up to the swap, with
+// glFinish so that software GL's rasterising is counted, not only the queueing. Milliseconds.
+inline void timedFrame(Game& game, double* updateMs, double* drawMs) {
+  auto& d = engine::Director::instance();
+  auto t0 = Clock::now();
+  d.step(1.0 / 60.0);
+  *updateMs = msSince(t0);
+  t0 = Clock::now();
+  d.drawScene();
+  glFinish();
+  game.window.swap();
+  *drawMs = msSince(t0);
 }
 
 }  // namespace bench_support

@@ -47,14 +47,7 @@ void BM_HeaviestFire(benchmark::State& state) {
     touch(&engine::Director::touchesMoved,
           centre + engine::Vec2(radius * std::cos(a), radius * std::sin(a)));
     battle->pMyPlane->pMainPlane->iPowerLevel = 8;  // hits taken never lower it for the run
-    auto t0 = Clock::now();
-    d.step(1.0 / 60.0);
-    *updateMs = msSince(t0);
-    t0 = Clock::now();
-    d.drawScene();
-    glFinish();  // software GL: count the rasterising, not only the queueing
-    game.window.swap();
-    *drawMs = msSince(t0);
+    timedFrame(game, updateMs, drawMs);
   };
 
   double u, dr;

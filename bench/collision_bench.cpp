@@ -76,14 +76,7 @@ void BM_HeaviestBattleFrame(benchmark::State& state) {
           centre + engine::Vec2(radius * std::cos(a), radius * 0.5f * std::sin(a)));
     battle->pMyPlane->pMainPlane->iPowerLevel = 8;
     boss->iLife = boss->iMaxLife;  // the boss stays for the whole run
-    auto t0 = Clock::now();
-    d.step(1.0 / 60.0);
-    *updateMs = msSince(t0);
-    t0 = Clock::now();
-    d.drawScene();
-    glFinish();  // software GL: count the rasterising, not only the queueing
-    game.window.swap();
-    *drawMs = msSince(t0);
+    timedFrame(game, updateMs, drawMs);
   };
 
   double u, dr;

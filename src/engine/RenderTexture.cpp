@@ -81,7 +81,8 @@ RenderTexture::~RenderTexture() {
   if (texture_) texture_->release();
 }
 
-void RenderTexture::begin(Color4F clear) {
+// Makes this target current, remembering what was bound before (once per begin..end).
+void RenderTexture::bind() {
   Renderer& renderer = Director::instance().renderer();
   renderer.flush();
   if (!active_) {
@@ -93,22 +94,16 @@ void RenderTexture::begin(Color4F clear) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, pixelWidth_, pixelHeight_);
   renderer.setProjection(contentSize_);
+}
+
+void RenderTexture::begin(Color4F clear) {
+  bind();
   glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void RenderTexture::beginWithClearRect(Color4F clear, int px, int py, int pw, int ph) {
-  Renderer& renderer = Director::instance().renderer();
-  renderer.flush();
-  if (!active_) {
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo_);
-    glGetIntegerv(GL_VIEWPORT, previousViewport_);
-    previousProjection_ = renderer.projectionSize();
-  }
-  active_ = true;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, pixelWidth_, pixelHeight_);
-  renderer.setProjection(contentSize_);
+  bind();
   glEnable(GL_SCISSOR_TEST);
   glScissor(px, py, pw, ph);
   glClearColor(clear.r, clear.g, clear.b, clear.a);

@@ -35,6 +35,7 @@ class RenderTexture : public Node {
  private:
   RenderTexture() = default;
   bool setUp(int width, int height);
+  void bind();
   unsigned fbo_ = 0;
   int previousFbo_ = 0;
   int previousViewport_[4] = {0, 0, 0, 0};
