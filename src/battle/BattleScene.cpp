@@ -44,10 +44,6 @@ T* retained(T* object) {
   return object;
 }
 
-engine::Vec2 windowAt(float fx, float fy) {
-  return {winSize.width * fx, winSize.height * fy};
-}
-
 // A hidden sprite scaled to the window, at its centre.
 engine::Sprite* addFullScreen(BattleScene* layer, const char* image, int z) {
   engine::Sprite* s = engine::Sprite::create(image);
