@@ -1,18 +1,21 @@
-// The settings store: a JSON object of integers and booleans in settings.json, written
-// atomically. A damaged file is moved aside, never overwritten; an unwritable directory only
-// costs persistence.
+// The settings store: a JSON object of integers and booleans with a CRC-32 of its values, in
+// settings.json, and the save before it in settings.json.prev. Both are replaced atomically, so a
+// crash or a power cut at any moment leaves a good current save or a good previous one. A damaged
+// file is moved aside, never overwritten; one that cannot be read turns saving off.
 #include "engine/Settings.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
-#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/Log.h"
 
@@ -20,28 +23,155 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+// --- the real system calls ---------------------------------------------------------------------
+
+int StoreFiles::open(const std::string& path, int flags, mode_t mode) {
+  return ::open(path.c_str(), flags, mode);
+}
+ssize_t StoreFiles::read(int fd, void* buf, size_t n) {
+  return ::read(fd, buf, n);
+}
+ssize_t StoreFiles::write(int fd, const void* buf, size_t n) {
+  return ::write(fd, buf, n);
+}
+int StoreFiles::fsync(int fd) {
+  return ::fsync(fd);
+}
+int StoreFiles::fstat(int fd, struct stat* st) {
+  return ::fstat(fd, st);
+}
+int StoreFiles::close(int fd) {
+  return ::close(fd);
+}
+int StoreFiles::lstat(const std::string& path, struct stat* st) {
+  return ::lstat(path.c_str(), st);
+}
+int StoreFiles::rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str());
+}
+int StoreFiles::renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // File systems without the flag: a hard link never replaces anything either.
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  return ::unlink(from.c_str());
+}
+int StoreFiles::unlink(const std::string& path) {
+  return ::unlink(path.c_str());
+}
+int StoreFiles::access(const std::string& path, int mode) {
+  return ::access(path.c_str(), mode);
+}
+bool StoreFiles::makeDirectories(const std::string& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return fs::is_directory(dir, ec);
+}
+std::vector<std::string> StoreFiles::listDirectory(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  return names;
+}
+
+// --- the file format ---------------------------------------------------------------------------
+
 namespace {
-bool writeAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
+
+constexpr size_t kMaxFileSize = 1 << 20;  // a save is under a kilobyte; anything huge is not one
+
+uint32_t crc32(const std::string& data) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : data) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+std::string checksumText(const nlohmann::json& valuesOnly) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08x", crc32(valuesOnly.dump()));
+  return buf;
+}
+
+int64_t saturate64(long double v) {
+  if (v >= static_cast<long double>(std::numeric_limits<int64_t>::max()))
+    return std::numeric_limits<int64_t>::max();
+  if (v <= static_cast<long double>(std::numeric_limits<int64_t>::min()))
+    return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(v);
+}
+
+}  // namespace
+
+std::string Settings::encode(const Values& values) {
+  nlohmann::json json = nlohmann::json::object();
+  for (const auto& [key, value] : values) {
+    if (auto* i = std::get_if<int64_t>(&value))
+      json[key] = *i;
+    else
+      json[key] = std::get<bool>(value);
+  }
+  const std::string sum = checksumText(json);
+  json[kChecksumKey] = sum;
+  return json.dump(2) + "\n";
+}
+
+bool Settings::decode(const std::string& text, Values& values, std::string& why,
+                      std::map<std::string, std::string>* wideText) {
+  values.clear();
+  if (wideText) wideText->clear();
+  nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (json.is_discarded()) return why = "it is not JSON", false;
+  if (!json.is_object()) return why = "it is not a JSON object", false;
+  auto sum = json.find(kChecksumKey);
+  if (sum != json.end()) {
+    // Checked against the values exactly as they stand in the file, before any conversion.
+    if (!sum->is_string()) return why = "its checksum is not a string", false;
+    const std::string stored = sum->get<std::string>();
+    json.erase(sum);
+    if (stored != checksumText(json)) return why = "its checksum does not match its values", false;
+  }
+  for (auto it = json.begin(); it != json.end(); ++it) {
+    const auto& v = it.value();
+    if (v.is_boolean()) {
+      values[it.key()] = v.get<bool>();
+    } else if (v.is_number_integer() && !v.is_number_unsigned()) {
+      values[it.key()] = v.get<int64_t>();
+    } else if (v.is_number_unsigned()) {
+      const uint64_t u = v.get<uint64_t>();
+      if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+        values[it.key()] = std::numeric_limits<int64_t>::max();
+        if (wideText) (*wideText)[it.key()] = v.dump();
+      } else {
+        values[it.key()] = static_cast<int64_t>(u);
+      }
+    } else if (v.is_number_float() && std::fabs(v.get<double>()) >= 0x1p63) {
+      // An integer too long for 64 bits reads as a float: keep its sign and say what it was.
+      // A float within range ("2.0", "2e0") is no integer this store wrote: damaged.
+      values[it.key()] = saturate64(v.get<double>());
+      if (wideText) (*wideText)[it.key()] = v.dump();
+    } else {
+      // A string (other than the checksum), a fraction, null, an array or an object: this store
+      // never wrote it.
+      why = "\"" + it.key() + "\" holds " + v.dump().substr(0, 40) + ", which is no setting";
+      values.clear();
+      if (wideText) wideText->clear();
       return false;
     }
-    done += static_cast<size_t>(n);
   }
   return true;
 }
 
-bool fsyncDirectory(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-}  // namespace
+// --- the store ---------------------------------------------------------------------------------
 
 Settings& Settings::instance() {
   static Settings settings;
@@ -52,125 +182,282 @@ std::string Settings::path() const {
   return (fs::path(dir_) / kFileName).string();
 }
 
+std::string Settings::previousPath() const {
+  return (fs::path(dir_) / kPreviousFileName).string();
+}
+
+Settings::Load Settings::loadFile(const std::string& file, Values& values, std::string& text,
+                                  std::string& why, std::map<std::string, std::string>& wide) {
+  text.clear();
+  // Non-blocking, so that a FIFO or a device in its place cannot stall the game.
+  int fd = files_->open(file, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return Load::kMissing;
+    why = std::strerror(errno);
+    return Load::kUnreadable;
+  }
+  struct stat st {};
+  if (files_->fstat(fd, &st) != 0) {
+    why = std::strerror(errno);
+    files_->close(fd);
+    return Load::kUnreadable;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    files_->close(fd);
+    why = "it is not a regular file";
+    return Load::kDamaged;
+  }
+  char buf[4096];
+  for (;;) {
+    ssize_t n = files_->read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = std::strerror(errno);
+      files_->close(fd);
+      return Load::kUnreadable;
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+    if (text.size() > kMaxFileSize) {
+      files_->close(fd);
+      why = "it is far too large";
+      return Load::kDamaged;
+    }
+  }
+  files_->close(fd);
+  return decode(text, values, why, &wide) ? Load::kLoaded : Load::kDamaged;
+}
+
+bool Settings::moveAside(const std::string& file, std::string& aside) {
+  // The first unused number: an older damaged file is never replaced.
+  for (int n = 1; n <= 1000000; ++n) {
+    aside = file + ".damaged-" + std::to_string(n);
+    if (files_->renameNoReplace(file, aside) == 0) return true;
+    if (errno != EEXIST) return false;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+void Settings::removeStaleTemporaries() {
+  // Left by a flush that was cut short; the save it was writing never replaced anything.
+  const std::string current = std::string(kFileName) + ".tmp";
+  const std::string previous = std::string(kPreviousFileName) + ".tmp";
+  for (const std::string& name : files_->listDirectory(dir_)) {
+    const bool temp =
+        name == current || name.rfind(current + "-", 0) == 0 || name.rfind(previous + "-", 0) == 0;
+    if (!temp) continue;
+    const std::string p = (fs::path(dir_) / name).string();
+    struct stat st {};
+    if (files_->lstat(p, &st) == 0 && S_ISREG(st.st_mode)) files_->unlink(p);
+  }
+}
+
 bool Settings::open(const std::string& dir) {
   close();
   dir_ = dir;
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  writable_ = ::access(dir.c_str(), W_OK | X_OK) == 0;
-
-  std::ifstream in(path(), std::ios::binary);
-  if (in) {
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    bool damaged = false;
-    try {
-      auto json = nlohmann::json::parse(text.str());
-      if (!json.is_object()) damaged = true;
-      for (auto it = json.begin(); !damaged && it != json.end(); ++it) {
-        const auto& v = it.value();
-        if (v.is_boolean()) {
-          values_[it.key()] = v.get<bool>();
-        } else if (v.is_number_integer() && v.get<long long>() >= INT_MIN &&
-                   v.get<long long>() <= INT_MAX) {
-          values_[it.key()] = static_cast<int>(v.get<long long>());
-        } else {
-          damaged = true;  // not something this store ever writes
-        }
-      }
-    } catch (const nlohmann::json::exception&) {
-      damaged = true;
-    }
-    if (damaged) {
-      values_.clear();
-      std::string aside;
-      for (int n = 1; n < 1000; ++n) {
-        aside = path() + ".damaged-" + std::to_string(n);
-        if (!fs::exists(aside, ec)) break;
-      }
-      if (::rename(path().c_str(), aside.c_str()) == 0)
-        log("settings: %s could not be read; moved aside as %s, starting from defaults",
-            path().c_str(), aside.c_str());
-      else
-        log("settings: %s could not be read (%s); starting from defaults", path().c_str(),
-            std::strerror(errno));
-    }
-  }
-
+  const bool made = files_->makeDirectories(dir);
+  writable_ = made && files_->access(dir, W_OK | X_OK) == 0;
   if (!writable_) {
     log("settings: %s is not writable; progress cannot be saved", dir.c_str());
-    warnedUnwritable_ = true;
+    notice_ = "Progress cannot be saved: " + dir + " is not writable";
+    warnedFailure_ = true;
+  } else {
+    removeStaleTemporaries();
+  }
+
+  Values current, previous;
+  std::string currentText, previousText, currentWhy, previousWhy;
+  std::map<std::string, std::string> currentWide, previousWide;
+  const Load c = loadFile(path(), current, currentText, currentWhy, currentWide);
+  const Load p = loadFile(previousPath(), previous, previousText, previousWhy, previousWide);
+
+  auto unreadable = [this](const std::string& file, const std::string& why) {
+    log("settings: %s exists but cannot be read (%s); progress cannot be saved this session and "
+        "the file is left as it is",
+        file.c_str(), why.c_str());
+    if (notice_.empty()) notice_ = "Progress cannot be saved: the save file cannot be read";
+    writable_ = false;
+    warnedFailure_ = true;
+  };
+  auto damaged = [this](const std::string& file, const std::string& why) {
+    std::string aside;
+    if (writable_ && moveAside(file, aside)) {
+      log("settings: %s is damaged (%s); moved aside as %s", file.c_str(), why.c_str(),
+          aside.c_str());
+      return;
+    }
+    // It stays where it is, so nothing may be written over it.
+    log("settings: %s is damaged (%s) and cannot be moved aside (%s); progress cannot be saved",
+        file.c_str(), why.c_str(), writable_ ? std::strerror(errno) : "read-only directory");
+    if (notice_.empty()) notice_ = "Progress cannot be saved: the save file is damaged";
+    writable_ = false;
+    warnedFailure_ = true;
+  };
+
+  if (c == Load::kUnreadable) unreadable(path(), currentWhy);
+  if (p == Load::kUnreadable) unreadable(previousPath(), previousWhy);
+  if (c == Load::kDamaged) damaged(path(), currentWhy);
+  if (p == Load::kDamaged) damaged(previousPath(), previousWhy);
+
+  if (c == Load::kLoaded) {
+    values_ = std::move(current);
+    wideText_ = std::move(currentWide);
+    lastGood_ = currentText;
+  } else if (p == Load::kLoaded) {
+    values_ = std::move(previous);
+    wideText_ = std::move(previousWide);
+    lastGood_ = previousText;
+    log("settings: using the previous save %s (%s)", previousPath().c_str(),
+        c == Load::kMissing ? "the current one is missing" : "the current one is not usable");
+  } else if (c != Load::kMissing || p != Load::kMissing) {
+    log("settings: no usable save in %s; starting from defaults", dir.c_str());
   }
   return writable_;
 }
 
 void Settings::close() {
   values_.clear();
+  wideText_.clear();
   dir_.clear();
+  lastGood_.clear();
+  notice_.clear();
   writable_ = true;
-  warnedUnwritable_ = false;
+  warnedFailure_ = false;
   failBeforeRename_ = false;
   flushes_ = 0;
 }
 
-int Settings::getInt(const std::string& key, int defaultValue) const {
+int64_t Settings::getInt64(const std::string& key, int64_t defaultValue) const {
   auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
-  if (auto* i = std::get_if<int>(&it->second)) return *i;
+  if (auto* i = std::get_if<int64_t>(&it->second)) return *i;
   return std::get<bool>(it->second) ? 1 : 0;
+}
+
+int Settings::getInt(const std::string& key, int defaultValue) const {
+  const int64_t v = getInt64(key, defaultValue);
+  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+std::string Settings::describe(const std::string& key) const {
+  auto wide = wideText_.find(key);
+  if (wide != wideText_.end()) return wide->second;
+  auto it = values_.find(key);
+  if (it == values_.end()) return "nothing";
+  if (auto* b = std::get_if<bool>(&it->second)) return *b ? "true" : "false";
+  return std::to_string(std::get<int64_t>(it->second));
 }
 
 bool Settings::getBool(const std::string& key, bool defaultValue) const {
   auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
   if (auto* b = std::get_if<bool>(&it->second)) return *b;
-  return std::get<int>(it->second) != 0;
+  return std::get<int64_t>(it->second) != 0;
+}
+
+bool Settings::holdsInt(const std::string& key) const {
+  auto it = values_.find(key);
+  return it != values_.end() && std::holds_alternative<int64_t>(it->second);
 }
 
 void Settings::setInt(const std::string& key, int value) {
-  values_[key] = value;
+  values_[key] = static_cast<int64_t>(value);
+  wideText_.erase(key);
 }
 void Settings::setBool(const std::string& key, bool value) {
   values_[key] = value;
+  wideText_.erase(key);
+}
+
+bool Settings::syncDirectory(std::string& why) {
+  int fd = files_->open(dir_, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) {
+    why = std::string("the directory cannot be opened to sync it: ") + std::strerror(errno);
+    return false;
+  }
+  const bool ok = files_->fsync(fd) == 0;
+  const int err = errno;
+  files_->close(fd);
+  if (!ok)
+    why = std::string("the directory could not be synced (") + std::strerror(err) +
+          "), so the save may not survive a power cut";
+  return ok;
+}
+
+bool Settings::replaceFile(const std::string& target, const std::string& text, std::string& why) {
+  // A fresh name each time: a leftover temporary, or a directory squatting on a name, is skipped.
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++tempCounter_);
+    fd = files_->open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && errno != EEXIST) {
+      why = std::string("cannot create ") + temp + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  if (fd < 0) {
+    why = "no free name for a temporary file beside " + target;
+    return false;
+  }
+  auto fail = [&](const std::string& reason) {
+    why = reason;
+    files_->close(fd);
+    files_->unlink(temp);
+    return false;
+  };
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = files_->write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(std::string("writing failed: ") + std::strerror(errno));
+    if (n == 0) return fail("writing made no progress (is the disk full?)");
+    done += static_cast<size_t>(n);
+  }
+  if (files_->fsync(fd) != 0) return fail(std::string("fsync failed: ") + std::strerror(errno));
+  if (files_->close(fd) != 0) {
+    why = std::string("closing failed: ") + std::strerror(errno);
+    files_->unlink(temp);
+    return false;
+  }
+  if (failBeforeRename_ && target == path()) {
+    why = "failed before the rename (test hook); " + target + " is unchanged";
+    return false;  // the temporary stays, as after a crash
+  }
+  if (files_->rename(temp, target) != 0) {
+    why = std::string("renaming failed: ") + std::strerror(errno);
+    files_->unlink(temp);
+    return false;
+  }
+  return syncDirectory(why);
+}
+
+bool Settings::failFlush(const std::string& why) {
+  if (!warnedFailure_)
+    log("settings: saving to %s failed: %s; progress is not saved until a save succeeds",
+        dir_.c_str(), why.c_str());
+  warnedFailure_ = true;
+  return false;
 }
 
 bool Settings::flush() {
   if (dir_.empty()) return false;
-  auto cannotSave = [this](const char* why) {
-    if (!warnedUnwritable_) log("settings: %s; progress cannot be saved", why);
-    warnedUnwritable_ = true;
-    return false;
-  };
-  if (!writable_) return cannotSave("the directory is not writable");
-
-  nlohmann::json json = nlohmann::json::object();
-  for (const auto& [key, value] : values_) {
-    if (auto* i = std::get_if<int>(&value))
-      json[key] = *i;
-    else
-      json[key] = std::get<bool>(value);
-  }
-  const std::string text = json.dump(2) + "\n";
-  // Same directory, so that the rename is atomic; the old store stays until it happens.
-  const std::string temp = path() + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return cannotSave(std::strerror(errno));
-  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return cannotSave(std::strerror(errno));
-  }
-  if (failBeforeRename_) {
-    log("settings: flush failed before the rename (test hook); %s is unchanged", path().c_str());
+  if (!writable_) {
+    if (!warnedFailure_) log("settings: progress cannot be saved");
+    warnedFailure_ = true;
     return false;
   }
-  if (::rename(temp.c_str(), path().c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return cannotSave(std::strerror(errno));
-  }
-  fsyncDirectory(dir_);
+  const std::string text = encode(values_);
+  std::string why;
+  // The previous generation first: whenever the current one is replaced, the one before it is
+  // already whole on disk.
+  if (!lastGood_.empty() && !replaceFile(previousPath(), lastGood_, why)) return failFlush(why);
+  if (!replaceFile(path(), text, why)) return failFlush(why);
+  lastGood_ = text;
+  warnedFailure_ = false;
   ++flushes_;
   return true;
 }
