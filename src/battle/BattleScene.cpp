@@ -56,12 +56,6 @@ engine::Sprite* addFullScreen(BattleScene* layer, const char* image, int z) {
 
 }  // namespace
 
-engine::Scene* BattleScene::scene() {
-  engine::Scene* scene = engine::Scene::create();
-  if (BattleScene* layer = create()) scene->addChild(layer);
-  return scene;
-}
-
 BattleScene::BattleScene() {
   engine::Audio& audio = engine::Audio::instance();
   for (int i = 0; i < 3; ++i) audio.preloadEffect(kBattleEffects[i]);
@@ -121,26 +115,41 @@ void BattleScene::initLoadImage() {
 }
 
 void BattleScene::initBackground() {
-  const float W = winSize.width, H = winSize.height;
+  startBattleMusic();
+  initRenderTexture();
+  addGround(battle::format("img_bg_level_%d.png", g_iLevel));
+  initHud();
+  startShooting();
+  initWarning();
+  startWaves();
+  initOverlays();
+}
 
+void BattleScene::startBattleMusic() {
   CommonUtiles::playBKGSound(kBattleMusic, true);
   if (!bOptionMusic) engine::Audio::instance().pauseMusic();
+}
 
-  pRenderTexture = engine::RenderTexture::create(static_cast<int>(W), static_cast<int>(H));
+void BattleScene::initRenderTexture() {
+  pRenderTexture = engine::RenderTexture::create(static_cast<int>(winSize.width),
+                                                 static_cast<int>(winSize.height));
   pRenderTexture->setPosition(windowAt(0.5f, 0.5f));
   addChild(pRenderTexture, 100);
   pRenderTexture->setVisible(false);
+}
 
-  // The stage's ground, twice, one window height apart: the frame update scrolls and wraps them.
-  const std::string ground = battle::format("img_bg_level_%d.png", g_iLevel);
+// The ground, twice, one window height apart: the frame update scrolls and wraps them.
+void BattleScene::addGround(const std::string& image) {
   for (float fy : {0.5f, 1.5f}) {
-    engine::Sprite* bg = engine::Sprite::create(ground);
+    engine::Sprite* bg = engine::Sprite::create(image);
     CommonUtiles::setNormalScale(bg);
     bg->setPosition(windowAt(0.5f, fy));
     addChild(bg, 0);
     arrBackground->push(bg);
   }
+}
 
+void BattleScene::initHud() {
   engine::Sprite* hpTitle = engine::Sprite::create("font_hp.png");
   CommonUtiles::setNormalScale(hpTitle);
   hpTitle->setPosition(getX(20), getY(12));
@@ -172,22 +181,9 @@ void BattleScene::initBackground() {
     item->setVisible(false);
   }
 
-  pMyPlane = MyPlane::create();
-  addChild(pMyPlane, 20);
-  MainPlane* plane = pMyPlane->pMainPlane;
-  iLastHP = plane->iMaxHP;
-  battle::loopAnimation(plane->pBody,
-                        battle::format("MyPlane%d Stop Animation", plane->iFighterType));
+  initSquadron();
 
-  pShield = engine::Sprite::create("shield.png");
-  pShield->setPosition(battle::mainPlanePosition(pMyPlane));
-  CommonUtiles::setAdjustScale(pShield);
-  addChild(pShield, 21);
-  pShield->setVisible(false);
-  bShieldActive = true;  // every battle starts shielded
-  schedule(&BattleScene::onReleaseShield, kStartShieldSeconds);
-
-  pHPLabel = engine::Label::create(battle::format("%d", plane->iHP), "arial", 20,
+  pHPLabel = engine::Label::create(battle::format("%d", pMyPlane->pMainPlane->iHP), "arial", 20,
                                    engine::Size(getX(100), getY(718)), engine::HAlign::Center,
                                    engine::VAlign::Center);
   pHPLabel->setColor(engine::Color3B{0, 0, 0});
@@ -209,22 +205,48 @@ void BattleScene::initBackground() {
   pSaveMeCostLabel->setVisible(false);
 
   pDamageFlash = addFullScreen(this, "red_bg.png", 52);
+}
 
+// The squadron at rest, and the shield every battle starts with.
+void BattleScene::initSquadron() {
+  pMyPlane = MyPlane::create();
+  addChild(pMyPlane, 20);
+  MainPlane* plane = pMyPlane->pMainPlane;
+  iLastHP = plane->iMaxHP;
+  battle::loopAnimation(plane->pBody,
+                        battle::format("MyPlane%d Stop Animation", plane->iFighterType));
+
+  pShield = engine::Sprite::create("shield.png");
+  pShield->setPosition(battle::mainPlanePosition(pMyPlane));
+  CommonUtiles::setAdjustScale(pShield);
+  addChild(pShield, 21);
+  pShield->setVisible(false);
+  bShieldActive = true;
+  schedule(&BattleScene::onReleaseShield, kStartShieldSeconds);
+}
+
+void BattleScene::startShooting() {
   schedule(&BattleScene::onTimerMainShooting, kMainShotSeconds);
   schedule(&BattleScene::onTimerChildShooting, kChildShotSeconds);
+}
 
+void BattleScene::initWarning() {
   pWarning = engine::Sprite::create("font_warning.png");
   CommonUtiles::setAdjustScale(pWarning);
   pWarning->setPosition(windowAt(0.5f, 0.6f));
   addChild(pWarning, 11);
   pWarning->setVisible(false);
+}
 
-  // The first wave comes at once; later ones at the stage's period (6 s at stage 0, 0.5 s less
-  // per stage, never below 3 s).
+// The first wave comes at once; later ones at the stage's period (6 s at stage 0, 0.5 s less per
+// stage, never below 3 s).
+void BattleScene::startWaves() {
   onTimerEnemyAppear(0.1f);
   schedule(&BattleScene::onTimerEnemyAppear, std::max(3.0, (60.0 - 5.0 * g_iLevel) / 10.0));
   scheduleUpdate();
+}
 
+void BattleScene::initOverlays() {
   pPauseTitle = addFullScreen(this, "font_gamepause.png", 61);
   pDialogBg = addFullScreen(this, "alertdialog_bg.png", 61);
 
@@ -232,7 +254,8 @@ void BattleScene::initBackground() {
   pMsgBox->setPosition(windowAt(0.5f, 0.2f));
   CommonUtiles::setAdjustScale(pMsgBox);
   addChild(pMsgBox, 21);
-  pMsgLabel = engine::Label::create("!", "arial", 30, engine::Size(W * 0.5f, H * 0.1f),
+  pMsgLabel = engine::Label::create("!", "arial", 30,
+                                    engine::Size(winSize.width * 0.5f, winSize.height * 0.1f),
                                     engine::HAlign::Center, engine::VAlign::Center);
   pMsgLabel->setColor(engine::Color3B{255, 255, 255});
   engine::Size boxSize = pMsgBox->contentSize();
@@ -244,7 +267,8 @@ void BattleScene::initBackground() {
   // The thunder's top lines up with the plane's top.
   pThunder = engine::Sprite::create("thunder_0.png");
   Vec2 p = battle::mainPlanePosition(pMyPlane);
-  float dh = pThunder->boundingBox().size.height - plane->pBody->boundingBox().size.height;
+  float dh =
+      pThunder->boundingBox().size.height - pMyPlane->pMainPlane->pBody->boundingBox().size.height;
   pThunder->setPosition(p.x, p.y - dh / 2);
   CommonUtiles::setAdjustScale(pThunder);
   addChild(pThunder, 19);

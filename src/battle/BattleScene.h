@@ -1,21 +1,28 @@
-// BattleScene: the layer of a normal-world battle. Its record (fields in their fixed order), the
-// set-up, the frame update, steering, fire, the shield timer and the hooks later screens fill in.
+// BattleScene: the layer of a normal-world battle and the base of the boss battle. Its record
+// (fields in their fixed order), the set-up, the frame update, steering, fire, the shield timer,
+// the owner side of the enemies, and the hooks later screens fill in.
 #pragma once
+
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/ScreenKit.h"
 #include "app/StateDump.h"
+#include "enemies/EnemyOwner.h"
 #include "engine/Engine.h"
 
 class MyPlane;
 class EnemyPlane;
 class ShopLayer;  // the currency shop overlay; not built yet, so the pointer stays null
 
-class BattleScene : public engine::Layer, public StateDumpable {
+// The boss battle is this class with the operations marked "virtual: the boss battle's own"
+// overridden (class BossBattleScene : public Screen<BossBattleScene, BattleScene>). Timers of
+// those operations are always scheduled through their BattleScene member pointer
+// (&BattleScene::onTimerEnemyAppear), so that either class finds and stops the same timer and the
+// call reaches the override.
+class BattleScene : public Screen<BattleScene>, public StateDumpable, public EnemyOwner {
  public:
-  static engine::Scene* scene();
-  static BattleScene* create() { return engine::createObject<BattleScene>(); }
-
   BattleScene();            // preloads the battle's sounds
   ~BattleScene() override;  // unloads them and lets go of the six arrays
   void update(float dt) override;
@@ -25,9 +32,9 @@ class BattleScene : public engine::Layer, public StateDumpable {
   void touchesEnded(const engine::TouchSet& touches) override;
 
   // --- set-up, always in this order (BattleScene.cpp) ---
-  void initVariable();
+  virtual void initVariable();  // virtual: the boss battle's own
   void initLoadImage();
-  void initBackground();
+  virtual void initBackground();  // virtual: the boss battle's own
   void initMenu();
 
   // Digit strip of the battle: `pos` in points, one sprite per digit tagged tagBase + i, gap 1
@@ -42,26 +49,46 @@ class BattleScene : public engine::Layer, public StateDumpable {
   void onReleaseShield(float dt);  // the shield's 7 s (or 6 s) are up: start blinking
   void onEndShield();              // end of the 3 s blink sequence
 
-  // --- waves and stages (BattleWaves.cpp) ---
-  void onTimerEnemyAppear(float dt);
-  void onBackgroundChange();
-  void onLevelUp();
+  // --- waves and stages (BattleWaves.cpp); virtual: the boss battle's own ---
+  virtual void onTimerEnemyAppear(float dt);
+  virtual void onBackgroundChange();
+  void onLevelUp() override;  // also the enemies' call when a boss is destroyed
 
   // --- collision tests (BattleCollision.cpp) ---
   bool isEnemyCollision(engine::Sprite* bullet, EnemyPlane* enemy, bool pixel);
   bool isMyPlaneCollision(engine::Sprite* other, engine::Sprite* body, bool unused);
   bool isMyPlaneCollision1(EnemyPlane* enemy, engine::Sprite* body, bool unused);
 
+  // --- the frame update's ten steps, in their order (BattleUpdate.cpp) ---
+  void checkPauseRequest();  // 1. back from the background: the pause menu
+  void scrollGround();       // 2. the background pair, wrapped
+  void cullBullets();        // 3. bullets that have left the window
+  void hitEnemies();         // 4. player bullets against enemies
+  void hitMyPlane();         // 5. enemy bullets against the main plane
+  void ramMyPlane();         // 6. enemies ramming the main plane
+  void collectDiamonds();    // 7. diamonds pulled in, collected or lost
+  void moveItems();          // 8. falling items: Heart, PowerUp, Shield
+  void placeShield();        // 9. the shield over the plane
+  void placeThunder();       // 10. the thunder effect during the rush
+
   // --- frame update helpers (BattleUpdate.cpp) ---
   void hideMyPlaneExplosion(engine::Node* node);
-  void refreshHPDisplay();  // bar percentage and label after any HP change
-  void runMyPlaneDeath();   // explosion, hide the squadron, game over in 1 s
+  void refreshHPDisplay();        // bar percentage and label after any HP change
+  void runMyPlaneDeath();         // explosion, hide the squadron, game over in 1 s
+  void applyItem(ItemKind kind);  // a falling item caught by the main plane
+  // Adds `points` to iScore, removes the score digits tagged 100 .. 99 + `eraseDigits` and draws
+  // the new score at (240, 18).
+  void addScore(int points, int eraseDigits);
 
   // --- death, outcome, pause and tools: filled in by later work, present so the timers and
   // buttons have their targets ---
   void onShowGameOver(float dt);
   void onSaveMe(engine::Node* item);
-  void onGameEnd(engine::Node* item);
+  virtual void onGameEnd(engine::Node* item);   // virtual: the boss battle's own
+  virtual void onContinue(engine::Node* item);  // virtual: the boss battle's own
+  // The registered name of the screen the pause panel's leave area goes to ("menu"); virtual:
+  // the boss battle's own ("underworld").
+  virtual const char* pauseLeaveTarget() const { return "menu"; }
   void onPause(engine::Node* item);
   void onSound(engine::Node* item);
   void showPauseMenu();
@@ -69,9 +96,21 @@ class BattleScene : public engine::Layer, public StateDumpable {
   void onEquip2(engine::Node* item);
   void onEquip3(engine::Node* item);
   void onEquip3Event(float dt);
-  void onEndEquip3(float dt);
+  virtual void onEndEquip3(float dt);  // virtual: the boss battle's own
   void onReleaseEquip2(float dt);
   void showMsg();
+
+  // --- what the enemies ask of their owner (BattleEnemyOwner.cpp) ---
+  engine::Node* enemyLayer() override { return this; }
+  engine::Array<EnemyPlane>* enemyList() override { return arrEnemy; }
+  void addEnemyBullet(engine::Sprite* bullet) override;
+  void addDiamond(engine::Sprite* diamond) override;
+  void payKill(int killScore) override;
+  ItemSlot itemSlot(ItemKind kind) override;
+  bool isMyPlaneDead() const override { return bMyPlaneDead; }
+  bool isRushing() const override { return bEquip2Active; }
+  engine::Vec2 myPlanePosition() const override;
+  bool isMyPlaneHurt() const override;
 
   // --- state dump (BattleDump.cpp) ---
   void dumpState(nlohmann::json& out) const override;
@@ -131,4 +170,23 @@ class BattleScene : public engine::Layer, public StateDumpable {
   bool bPaused = false;
   int iPendingTool = 0;
   int iWaveCount = 0;
+
+ protected:
+  // Leaves the battle for the screen registered as `name`, through a cross-fade of
+  // `crossFadeSeconds` or, when it is 0, a fade through black of `blackFadeSeconds`. The battle
+  // flag goes up and the director runs again before the screen is built, since a menu screen
+  // lowers the flag as it starts. Without a screen of that name the battle stays as it was.
+  void leaveTo(const std::string& name, double crossFadeSeconds, double blackFadeSeconds = 0);
+
+  // The steps initBackground is made of, in their order, so that a variant's initBackground
+  // reuses them around its own ground and enemy timer (BattleScene.cpp).
+  void startBattleMusic();
+  void initRenderTexture();
+  void addGround(const std::string& image);  // the scrolling pair, at 0.5 and 1.5 window heights
+  void initHud();                            // HP, items, squadron, shield, labels, score, panels
+  void initSquadron();                       // the squadron at rest and the start shield
+  void startShooting();
+  void initWarning();
+  void startWaves();    // the first wave now, then the wave timer; and the frame update
+  void initOverlays();  // pause title, dialog, message box, thunder
 };

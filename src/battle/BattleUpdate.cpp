@@ -34,6 +34,12 @@ void BattleScene::refreshHPDisplay() {
   pHPLabel->setText(battle::format("%d", plane->iHP < 0 ? 0 : plane->iHP));
 }
 
+void BattleScene::addScore(int points, int shownDigits) {
+  iScore += points;
+  battle::removeDigits(this, kScoreTagBase, shownDigits, "score.png");
+  DrawNum(iScore, Vec2(getX(240), getY(18)), true, 50, kScoreTagBase, 1);
+}
+
 void BattleScene::hideMyPlaneExplosion(engine::Node* node) {
   node->setVisible(false);
 }
@@ -56,25 +62,39 @@ void BattleScene::runMyPlaneDeath() {
 
 void BattleScene::update(float dt) {
   (void)dt;  // everything here moves per displayed frame
-  const float W = winSize.width, H = winSize.height;
-  MainPlane* plane = pMyPlane->pMainPlane;
-  engine::Sprite* body = plane->pBody;
+  checkPauseRequest();
+  scrollGround();
+  cullBullets();
+  hitEnemies();
+  hitMyPlane();
+  ramMyPlane();
+  collectDiamonds();
+  moveItems();
+  placeShield();
+  placeThunder();
+}
 
-  // 1. Back from the background during a battle: open the pause menu; the frame still runs.
+// Back from the background during a battle: open the pause menu; the frame still runs.
+void BattleScene::checkPauseRequest() {
   if (g_bPauseflag) {
     showPauseMenu();
     g_bPauseflag = false;
   }
+}
 
-  // 2. Ground: wrap a sprite that has gone half a window below, then one design unit down (five
-  // during the thunder rush).
+// Wrap a sprite that has gone half a window below, then one design unit down (five during the
+// thunder rush).
+void BattleScene::scrollGround() {
+  const float H = winSize.height;
   const float groundStep = getY(767) * (bEquip2Active ? kThunderRushScrollFactor : 1);
   for (engine::Sprite* bg : *arrBackground) {
     if (bg->y() < -0.5f * H) bg->setPosition(bg->x(), bg->y() + 2 * H);
     bg->setPosition(bg->x(), bg->y() - groundStep);
   }
+}
 
-  // 3. Culling of bullets that have left the window.
+void BattleScene::cullBullets() {
+  const float W = winSize.width, H = winSize.height;
   auto cull = [](engine::Array<engine::Sprite>* list, auto outside) {
     for (size_t i = 0; i < list->size();) {
       engine::Sprite* b = list->at(i);
@@ -91,8 +111,10 @@ void BattleScene::update(float dt) {
   cull(arrChildBullet, playerOut);
   cull(arrEnemyBullet,
        [W, H](engine::Sprite* b) { return b->y() > H || b->y() < 0 || b->x() > W || b->x() < 0; });
+}
 
-  // 4. Player bullets against enemies: a bullet hits at most the first enemy it overlaps.
+// A bullet hits at most the first enemy it overlaps.
+void BattleScene::hitEnemies() {
   for (engine::Array<engine::Sprite>* list : {arrMainBullet, arrChildBullet}) {
     for (size_t i = 0; i < list->size();) {
       engine::Sprite* bullet = list->at(i);
@@ -110,31 +132,36 @@ void BattleScene::update(float dt) {
       if (!hit) ++i;
     }
   }
+}
 
-  // 5. Enemy bullets against the main plane, unless shielded or in the thunder rush.
-  if (!bShieldActive && !bEquip2Active) {
-    for (size_t i = 0; i < arrEnemyBullet->size() && !bMyPlaneDead;) {
-      engine::Sprite* bullet = arrEnemyBullet->at(i);
-      if (!isMyPlaneCollision(bullet, body, true)) {
-        ++i;
-        continue;
-      }
-      plane->iHP -= bullet->tag();
-      refreshHPDisplay();
-      bullet->removeFromParent(true);
-      arrEnemyBullet->removeAt(i);
-      if (plane->iHP < 1) {
-        playEffect("sound/explode4.mp3");
-        runMyPlaneDeath();
-        break;
-      }
+// Unless shielded or in the thunder rush.
+void BattleScene::hitMyPlane() {
+  if (bShieldActive || bEquip2Active) return;
+  MainPlane* plane = pMyPlane->pMainPlane;
+  for (size_t i = 0; i < arrEnemyBullet->size() && !bMyPlaneDead;) {
+    engine::Sprite* bullet = arrEnemyBullet->at(i);
+    if (!isMyPlaneCollision(bullet, plane->pBody, true)) {
+      ++i;
+      continue;
+    }
+    plane->iHP -= bullet->tag();
+    refreshHPDisplay();
+    bullet->removeFromParent(true);
+    arrEnemyBullet->removeAt(i);
+    if (plane->iHP < 1) {
+      playEffect("sound/explode4.mp3");
+      runMyPlaneDeath();
+      break;
     }
   }
+}
 
-  // 6. Enemies ramming the main plane: ordinary ones die of it, bosses keep hurting.
+// Ordinary enemies die of it, bosses keep hurting.
+void BattleScene::ramMyPlane() {
+  MainPlane* plane = pMyPlane->pMainPlane;
   for (size_t j = 0; j < arrEnemy->size() && !bMyPlaneDead;) {
     EnemyPlane* enemy = arrEnemy->at(j);
-    if (!isMyPlaneCollision1(enemy, body, true)) {
+    if (!isMyPlaneCollision1(enemy, plane->pBody, true)) {
       ++j;
       continue;
     }
@@ -154,10 +181,13 @@ void BattleScene::update(float dt) {
       break;
     }
   }
+}
 
+// Pulled towards the plane in the lower half; one collected or lost per frame.
+void BattleScene::collectDiamonds() {
+  const float W = winSize.width, H = winSize.height;
   const Vec2 P = battle::mainPlanePosition(pMyPlane);
-
-  // 7. Diamonds: pulled towards the plane in the lower half; one collected or lost per frame.
+  engine::Sprite* body = pMyPlane->pMainPlane->pBody;
   for (size_t i = 0; i < arrDiamond->size(); ++i) {
     engine::Sprite* diamond = arrDiamond->at(i);
     if (diamond->y() < 0.5f * H) {
@@ -175,27 +205,28 @@ void BattleScene::update(float dt) {
       break;
     }
     if (!bMyPlaneDead && isMyPlaneCollision(diamond, body, true)) {
-      iScore += kDiamondScore;
-      battle::removeDigits(this, kScoreTagBase, digitCount(iScore), "score.png");
-      DrawNum(iScore, Vec2(getX(240), getY(18)), true, 50, kScoreTagBase, 1);
+      addScore(kDiamondScore, digitCount(iScore + kDiamondScore));
       diamond->removeFromParent(true);
       arrDiamond->removeAt(i);
       break;
     }
   }
+}
 
-  // 8. Falling items, Heart, PowerUp, Shield: one design unit down per frame, bouncing between
-  // the side edges, lost below the window, applied on contact.
-  enum class Effect { Heart, PowerUp, Shield };
+// One design unit down per frame, bouncing between the side edges, lost below the window,
+// applied on contact.
+void BattleScene::moveItems() {
   struct Falling {
     int& state;
     engine::Sprite* sprite;
     float& speedX;
-    Effect effect;
+    ItemKind kind;
   };
-  Falling items[] = {{iHeartItemState, pHeartItem, fHeartItemSpeedX, Effect::Heart},
-                     {iPowerUpItemState, pPowerUpItem, fPowerUpItemSpeedX, Effect::PowerUp},
-                     {iShieldItemState, pShieldItem, fShieldItemSpeedX, Effect::Shield}};
+  Falling items[] = {{iHeartItemState, pHeartItem, fHeartItemSpeedX, ItemKind::Heart},
+                     {iPowerUpItemState, pPowerUpItem, fPowerUpItemSpeedX, ItemKind::PowerUp},
+                     {iShieldItemState, pShieldItem, fShieldItemSpeedX, ItemKind::Shield}};
+  const float W = winSize.width;
+  engine::Sprite* body = pMyPlane->pMainPlane->pBody;
   for (Falling& item : items) {
     if (item.state != 1) continue;
     engine::Sprite* s = item.sprite;
@@ -210,39 +241,49 @@ void BattleScene::update(float dt) {
       item.state = 0;
     }
     if (bMyPlaneDead || !isMyPlaneCollision(s, body, true)) continue;
-    switch (item.effect) {
-      case Effect::Heart:
-        playEffect("sound/toolcatch.mp3");
-        plane->iHP += kHeartHP;  // may rise above iMaxHP; the bar then stays full
-        refreshHPDisplay();
-        break;
-      case Effect::PowerUp:
-        playEffect("sound/toolcatch.mp3");
-        plane->iPowerLevel = std::min(kMaxPowerLevel, plane->iPowerLevel + 1);
-        break;
-      case Effect::Shield:
-        if (pShieldEndAction) {  // caught while blinking: back to a steady shield
-          pShield->stopAction(pShieldEndAction);
-          pShield->setOpacity(255);
-        }
-        playEffect("sound/toolcatch.mp3");
-        bShieldActive = true;
-        // A release still pending keeps its elapsed time; only its interval becomes 6 s.
-        schedule(&BattleScene::onReleaseShield, kShieldPickupSeconds);
-        break;
-    }
+    applyItem(item.kind);
     s->setVisible(false);
     item.state = 0;
   }
+}
 
-  // 9. Shield over the plane.
+void BattleScene::applyItem(ItemKind kind) {
+  MainPlane* plane = pMyPlane->pMainPlane;
+  switch (kind) {
+    case ItemKind::Heart:
+      playEffect("sound/toolcatch.mp3");
+      plane->iHP += kHeartHP;  // may rise above iMaxHP; the bar then stays full
+      refreshHPDisplay();
+      break;
+    case ItemKind::PowerUp:
+      playEffect("sound/toolcatch.mp3");
+      plane->iPowerLevel = std::min(kMaxPowerLevel, plane->iPowerLevel + 1);
+      break;
+    case ItemKind::Shield:
+      if (pShieldEndAction) {  // caught while blinking: back to a steady shield
+        pShield->stopAction(pShieldEndAction);
+        pShield->setOpacity(255);
+      }
+      playEffect("sound/toolcatch.mp3");
+      bShieldActive = true;
+      // A release still pending keeps its elapsed time; only its interval becomes 6 s.
+      schedule(&BattleScene::onReleaseShield, kShieldPickupSeconds);
+      break;
+  }
+}
+
+void BattleScene::placeShield() {
   pShield->setVisible(bShieldActive);
-  if (bShieldActive) pShield->setPosition(P);
+  if (bShieldActive) pShield->setPosition(battle::mainPlanePosition(pMyPlane));
+}
 
-  // 10. Thunder over the plane during the rush, tops lined up.
+// Tops lined up.
+void BattleScene::placeThunder() {
   if (bEquip2Active) {
+    const Vec2 P = battle::mainPlanePosition(pMyPlane);
     pThunder->setVisible(true);
-    float dh = pThunder->boundingBox().size.height - body->boundingBox().size.height;
+    float dh = pThunder->boundingBox().size.height -
+               pMyPlane->pMainPlane->pBody->boundingBox().size.height;
     pThunder->setPosition(P.x, P.y - dh / 2);
     if (pThunder->numberOfRunningActions() == 0)
       battle::loopAnimation(pThunder, "Equip2 Animation");

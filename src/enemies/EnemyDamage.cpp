@@ -7,8 +7,6 @@
 
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
-#include "battle/BattleHelpers.h"
-#include "battle/MyPlane.h"
 #include "enemies/EnemyOwner.h"
 #include "enemies/EnemyPlane.h"
 
@@ -21,16 +19,6 @@ struct Keep {
   ~Keep() { ref->release(); }
   engine::Ref* ref;
 };
-
-int decimalDigits(int value) {
-  long v = value < 0 ? -static_cast<long>(value) : value;
-  int n = 1;
-  while (v >= 10) {
-    v /= 10;
-    ++n;
-  }
-  return n;
-}
 
 // "enemy_<type>_<frame>.png" for fighters, "boss_<type - 5>_<frame>.png" for bosses.
 std::string flashImageName(int type, int frame) {
@@ -45,15 +33,6 @@ std::string flashImageName(int type, int frame) {
 engine::Animation* namedAnimation(const char* name) {
   return engine::AnimationCache::instance().get(name);
 }
-
-// An item slot of the owner: state, sprite, x speed, and the animation it plays while falling.
-template <class Owner>
-struct ItemSlot {
-  int* state;
-  engine::Sprite* sprite;
-  float* speedX;
-  const char* animation;
-};
 
 }  // namespace
 
@@ -73,49 +52,45 @@ void EnemyPlane::hitEvent() {
   pPlaneSprite->runAction(engine::Animate::create(flash));
 
   if (iLife > 0) return;
+  if (EnemyOwner* o = owner()) destroy(*o);
+}
 
-  enemies::withOwner(*this, [&](auto& owner) {
-    retain();  // leaving arrEnemy and the layer may drop the last references
-    const engine::Vec2 P = planePosition();
-    const float W = winSize.width, H = winSize.height;
-    const bool boss = isBoss();
+void EnemyPlane::destroy(EnemyOwner& owner) {
+  retain();  // leaving arrEnemy and the layer may drop the last references
+  const engine::Vec2 P = planePosition();
+  const float W = winSize.width, H = winSize.height;
+  const bool boss = isBoss();
 
-    if (bOptionMusic)
-      CommonUtiles::playEffectSound(boss ? "sound/explode4.mp3" : "sound/explode6.mp3", false);
-    // A boss explodes three times: on itself, then a fifth of the width to each side, a little up.
-    spawnExplosion(owner, P);
-    if (boss) {
-      spawnExplosion(owner, P + engine::Vec2(-W / 5, H / 15));
-      spawnExplosion(owner, P + engine::Vec2(W / 5, H / 15));
+  if (bOptionMusic)
+    CommonUtiles::playEffectSound(boss ? "sound/explode4.mp3" : "sound/explode6.mp3", false);
+  // A boss explodes three times: on itself, then a fifth of the width to each side, a little up.
+  spawnExplosion(owner, P);
+  if (boss) {
+    spawnExplosion(owner, P + engine::Vec2(-W / 5, H / 15));
+    spawnExplosion(owner, P + engine::Vec2(W / 5, H / 15));
+  }
+
+  // Leave the battle: no more ticks, no more hits. Then pay and redraw the score.
+  setVisible(false);
+  removeFromParent(true);
+  owner.enemyList()->remove(this);
+  owner.payKill(iKillScore);
+
+  if (boss) {
+    // A row of diamonds across the screen, centred on the boss, each 10 y-units up, level or
+    // down.
+    const int n = iEnemyLevel * 5 + 10;
+    for (int d = 0; d < n; ++d) {
+      const int m = static_cast<int>(lrand48() % 2);
+      const float x = static_cast<float>(d - n / 2) * W / static_cast<float>(n);
+      const float y = getY(758) * static_cast<float>(lrand48() % 3 - 1);
+      spawnDiamond(owner, m, P + engine::Vec2(x, y));
     }
-
-    // Leave the battle: no more ticks, no more hits.
-    setVisible(false);
-    removeFromParent(true);
-    owner.arrEnemy->remove(this);
-
-    // Pay and redraw the score (tags 100 and up, as the frame update's diamond pick-up does).
-    owner.iScore += iKillScore;
-    const int k = decimalDigits(owner.iScore - 1);
-    battle::removeDigits(&owner, 100, k, "score.png");
-    owner.DrawNum(owner.iScore, engine::Vec2(getX(240), getY(18)), true, 50, 100, 1);
-
-    if (boss) {
-      // A row of diamonds across the screen, centred on the boss, each 10 y-units up, level or
-      // down.
-      const int n = iEnemyLevel * 5 + 10;
-      for (int d = 0; d < n; ++d) {
-        const int m = static_cast<int>(lrand48() % 2);
-        const float x = static_cast<float>(d - n / 2) * W / static_cast<float>(n);
-        const float y = getY(758) * static_cast<float>(lrand48() % 3 - 1);
-        spawnDiamond(owner, m, P + engine::Vec2(x, y));
-      }
-      owner.onLevelUp();
-    } else {
-      dropLoot(owner, P);
-    }
-    autorelease();
-  });
+    owner.onLevelUp();
+  } else {
+    dropLoot(owner, P);
+  }
+  autorelease();
 }
 
 std::string EnemyPlane::bodyImageName(int frame) const {
@@ -128,12 +103,11 @@ std::string EnemyPlane::bodyImageName(int frame) const {
   return name;
 }
 
-template <class Owner>
-void EnemyPlane::spawnExplosion(Owner& owner, engine::Vec2 at) {
+void EnemyPlane::spawnExplosion(EnemyOwner& owner, engine::Vec2 at) {
   engine::Sprite* explosion = engine::Sprite::create("explosion1_0.png");
   CommonUtiles::setAdjustScale(explosion);
   explosion->setPosition(at);
-  owner.addChild(explosion, 10);
+  owner.enemyLayer()->addChild(explosion, 10);
   auto keep = std::make_shared<Keep>(this);
   std::vector<engine::IntervalAction*> steps;
   if (engine::Animation* anim = namedAnimation("Enemy Plane Explosion"))
@@ -143,43 +117,45 @@ void EnemyPlane::spawnExplosion(Owner& owner, engine::Vec2 at) {
   explosion->runAction(engine::Sequence::create(steps));
 }
 
-template <class Owner>
-void EnemyPlane::spawnDiamond(Owner& owner, int m, engine::Vec2 at) {
+void EnemyPlane::spawnDiamond(EnemyOwner& owner, int m, engine::Vec2 at) {
   const float D = enemies::screenDiagonal();
   char name[32];
   std::snprintf(name, sizeof name, "diamend%d_0.png", m);
   engine::Sprite* diamond = engine::Sprite::create(name);
   CommonUtiles::setAdjustScale(diamond);
   diamond->setPosition(at);
-  owner.addChild(diamond, 10);
+  owner.addDiamond(diamond);
   if (engine::Animation* anim =
           namedAnimation(m == 0 ? "Diamond Animation0" : "Diamond Animation1"))
     diamond->runAction(engine::RepeatForever::create(engine::Animate::create(anim)));
-  owner.arrDiamond->push(diamond);
   // Falls at 150 x-units per second until it is collected or leaves the screen.
   diamond->runAction(engine::MoveBy::create(D / (getX(5) * 30), {0, -D}));
 }
 
-template <class Owner>
-void EnemyPlane::dropLoot(Owner& owner, engine::Vec2 P) {
+void EnemyPlane::dropLoot(EnemyOwner& owner, engine::Vec2 P) {
   if (lrand48() % 100 <= 49) {
     spawnDiamond(owner, static_cast<int>(lrand48() % 2), P);
     return;
   }
-  if (owner.iPowerUpItemState == 1 && owner.iShieldItemState == 1 && owner.iHeartItemState == 1)
-    return;
+  const ItemSlot powerUp = owner.itemSlot(ItemKind::PowerUp);
+  const ItemSlot shield = owner.itemSlot(ItemKind::Shield);
+  const ItemSlot heart = owner.itemSlot(ItemKind::Heart);
+  if (*powerUp.state == 1 && *shield.state == 1 && *heart.state == 1) return;
   const long c = lrand48() % 3;
-  const MainPlane* main = owner.pMyPlane ? owner.pMyPlane->pMainPlane : nullptr;
-  const bool hurt = main && main->iHP < (2 * main->iMaxHP) / 3;
+  const bool hurt = owner.isMyPlaneHurt();
 
-  ItemSlot<Owner> slot{nullptr, nullptr, nullptr, nullptr};
-  if (c == 0 && owner.iPowerUpItemState == 0)
-    slot = {&owner.iPowerUpItemState, owner.pPowerUpItem, &owner.fPowerUpItemSpeedX,
-            "PowerUp Item"};
-  else if (c == 1 && hurt && owner.iShieldItemState == 0 && !owner.bEquip2Active)
-    slot = {&owner.iShieldItemState, owner.pShieldItem, &owner.fShieldItemSpeedX, "Shield Item"};
-  else if (c == 2 && hurt && owner.iHeartItemState == 0)
-    slot = {&owner.iHeartItemState, owner.pHeartItem, &owner.fHeartItemSpeedX, "Heart Item"};
+  ItemSlot slot;
+  const char* animation = nullptr;
+  if (c == 0 && *powerUp.state == 0) {
+    slot = powerUp;
+    animation = "PowerUp Item";
+  } else if (c == 1 && hurt && *shield.state == 0 && !owner.isRushing()) {
+    slot = shield;
+    animation = "Shield Item";
+  } else if (c == 2 && hurt && *heart.state == 0) {
+    slot = heart;
+    animation = "Heart Item";
+  }
   if (!slot.state || !slot.sprite) return;  // a failed condition drops nothing
 
   *slot.state = 1;
@@ -187,7 +163,7 @@ void EnemyPlane::dropLoot(Owner& owner, engine::Vec2 P) {
   slot.sprite->setPosition(P);
   // The slot's sprite is reused by every drop: its earlier animation goes before a new one starts.
   slot.sprite->stopAllActions();
-  if (engine::Animation* anim = namedAnimation(slot.animation))
+  if (engine::Animation* anim = namedAnimation(animation))
     slot.sprite->runAction(engine::RepeatForever::create(engine::Animate::create(anim)));
   *slot.speedX = lrand48() % 2 == 0 ? -getX(1) : getX(1);
 }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/CommonUtiles.h"
-#include "battle/MyPlane.h"
 #include "enemies/EnemyOwner.h"
 #include "enemies/EnemyPlane.h"
 
@@ -112,44 +111,40 @@ engine::Vec2 aimedVector(float D, engine::Vec2 from, engine::Vec2 target) {
 }  // namespace
 
 void EnemyPlane::onTimerEnemyShooting(float) {
-  enemies::withOwner(*this, [&](auto& owner) {
-    if (owner.bMyPlaneDead) return;
-    const std::vector<VolleyRow>* volley = volleyOf(*this);
-    if (!volley) return;
+  EnemyOwner* owner = this->owner();
+  if (!owner || owner->isMyPlaneDead()) return;
+  const std::vector<VolleyRow>* volley = volleyOf(*this);
+  if (!volley) return;
 
-    const float D = enemies::screenDiagonal();
-    const engine::Vec2 P = planePosition();
-    engine::Vec2 target;
-    if (owner.pMyPlane && owner.pMyPlane->pMainPlane && owner.pMyPlane->pMainPlane->pBody)
-      target = owner.pMyPlane->position() + owner.pMyPlane->pMainPlane->pBody->position();
+  const float D = enemies::screenDiagonal();
+  const engine::Vec2 P = planePosition();
+  const engine::Vec2 target = owner->myPlanePosition();
 
-    for (const VolleyRow& row : *volley) {
-      if (row.extra && iEnemyLevel <= 3) continue;
-      const engine::Vec2 muzzle = P + engine::Vec2(getX(row.mx), getY(768 - row.my));
-      for (int i = 0; i < row.count; ++i) {
-        engine::Vec2 v;
-        switch (row.aim) {
-          case Aim::Fan:
-            v = fanVector(D, row.theta + 15.0f * static_cast<float>(i));
-            break;
-          case Aim::Aimed:
-            v = aimedVector(D, muzzle, target);
-            break;
-          case Aim::Fixed:
-            v = {static_cast<float>(D * row.vx), static_cast<float>(D * row.vy)};
-            break;
-        }
-        const int k = row.k - row.kStep * i;
-        const float seconds = D / static_cast<float>(iBulletSpeed * k);
-
-        engine::Sprite* bullet = engine::Sprite::create(row.image);
-        CommonUtiles::setAdjustScale(bullet);
-        bullet->setPosition(muzzle);
-        bullet->setTag(row.tagFactor * iBulletPower);
-        owner.addChild(bullet);
-        owner.arrEnemyBullet->push(bullet);
-        bullet->runAction(engine::MoveBy::create(seconds, v));
+  for (const VolleyRow& row : *volley) {
+    if (row.extra && iEnemyLevel <= 3) continue;
+    const engine::Vec2 muzzle = P + engine::Vec2(getX(row.mx), getY(768 - row.my));
+    for (int i = 0; i < row.count; ++i) {
+      engine::Vec2 v;
+      switch (row.aim) {
+        case Aim::Fan:
+          v = fanVector(D, row.theta + 15.0f * static_cast<float>(i));
+          break;
+        case Aim::Aimed:
+          v = aimedVector(D, muzzle, target);
+          break;
+        case Aim::Fixed:
+          v = {static_cast<float>(D * row.vx), static_cast<float>(D * row.vy)};
+          break;
       }
+      const int k = row.k - row.kStep * i;
+      const float seconds = D / static_cast<float>(iBulletSpeed * k);
+
+      engine::Sprite* bullet = engine::Sprite::create(row.image);
+      CommonUtiles::setAdjustScale(bullet);
+      bullet->setPosition(muzzle);
+      bullet->setTag(row.tagFactor * iBulletPower);
+      owner->addEnemyBullet(bullet);
+      bullet->runAction(engine::MoveBy::create(seconds, v));
     }
-  });
+  }
 }

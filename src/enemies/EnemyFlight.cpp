@@ -40,51 +40,51 @@ void startPatrol(EnemyPlane& plane) {
 }  // namespace
 
 void EnemyPlane::onTimerEnemyFlying(float) {
-  enemies::withOwner(*this, [&](auto& owner) {
-    const float W = winSize.width, H = winSize.height;
-    const engine::Vec2 p = planePosition();
-    const engine::Size b = pPlaneSprite->boundingBox().size;
+  EnemyOwner* owner = this->owner();
+  if (!owner) return;
+  const float W = winSize.width, H = winSize.height;
+  const engine::Vec2 p = planePosition();
+  const engine::Size b = pPlaneSprite->boundingBox().size;
 
-    // Retirement: below the bottom or past a side by a whole body. Planes are born above the top
-    // edge, so there is no test there.
-    if (p.y < -b.height || p.x < -b.width || p.x > W + b.width) {
-      retain();  // the array and the layer may hold the last references
-      owner.arrEnemy->remove(this);
-      unschedule(&EnemyPlane::onTimerEnemyShooting);
-      removeFromParent(true);
-      autorelease();
+  // Retirement: below the bottom or past a side by a whole body. Planes are born above the top
+  // edge, so there is no test there.
+  if (p.y < -b.height || p.x < -b.width || p.x > W + b.width) {
+    retain();  // the array and the layer may hold the last references
+    owner->enemyList()->remove(this);
+    unschedule(&EnemyPlane::onTimerEnemyShooting);
+    removeFromParent(true);
+    autorelease();
+    return;
+  }
+
+  const int R = owner->isRushing() ? 5 : 1;  // equipment 2 rushes every vertical step
+  const int s = iSpeed;                      // points per tick
+  engine::Vec2 step(0, static_cast<float>(-R * s));
+  switch (iFlyingType) {
+    case 1:  // straight
+      break;
+    case 2:  // dive: triple speed from the first tick seen below half height
+      if (!bTurned && p.y < H * 0.5f) bTurned = true;
+      if (bTurned) step.y = static_cast<float>(-3 * R * s);
+      break;
+    case 4:  // swerve below two thirds of the height; the sideways part is not rushed
+      if (!bTurned && p.y < (H + H) / 3) bTurned = true;
+      if (bTurned) step.x = static_cast<float>((iTurnDirection == 1 ? 1 : -1) * (s / 2));
+      break;
+    case 3:  // boss entry, then the patrol; afterwards only the retirement test runs
+      if (bBossPatrol) return;
+      if (!bBossArrived) {
+        setPosition(position() + step);
+        fBossDescent -= static_cast<float>(R * s);
+        if (fBossDescent <= 0) bBossArrived = true;
+      }
+      if (bBossArrived && !bBossPatrol) {
+        bBossPatrol = true;
+        startPatrol(*this);
+      }
       return;
-    }
-
-    const int R = owner.bEquip2Active ? 5 : 1;  // equipment 2 rushes every vertical step
-    const int s = iSpeed;                       // points per tick
-    engine::Vec2 step(0, static_cast<float>(-R * s));
-    switch (iFlyingType) {
-      case 1:  // straight
-        break;
-      case 2:  // dive: triple speed from the first tick seen below half height
-        if (!bTurned && p.y < H * 0.5f) bTurned = true;
-        if (bTurned) step.y = static_cast<float>(-3 * R * s);
-        break;
-      case 4:  // swerve below two thirds of the height; the sideways part is not rushed
-        if (!bTurned && p.y < (H + H) / 3) bTurned = true;
-        if (bTurned) step.x = static_cast<float>((iTurnDirection == 1 ? 1 : -1) * (s / 2));
-        break;
-      case 3:  // boss entry, then the patrol; afterwards only the retirement test runs
-        if (bBossPatrol) return;
-        if (!bBossArrived) {
-          setPosition(position() + step);
-          fBossDescent -= static_cast<float>(R * s);
-          if (fBossDescent <= 0) bBossArrived = true;
-        }
-        if (bBossArrived && !bBossPatrol) {
-          bBossPatrol = true;
-          startPatrol(*this);
-        }
-        return;
-      default:  // no kind chosen yet: stay put
-        return;
-    }
-    setPosition(position() + step);
-  });
+    default:  // no kind chosen yet: stay put
+      return;
+  }
+  setPosition(position() + step);
 }

@@ -1,24 +1,49 @@
-// Owner dispatch for enemy planes: runs game code against whichever battle layer owns the plane,
-// so that flight, fire and damage are written once for both worlds.
+// EnemyOwner: what an enemy plane asks of the battle layer that owns it, in either world. The
+// normal battle and the boss battle implement it; flight, fire and damage are written once here.
 #pragma once
 
-#include "battle/BattleScene.h"
-#include "enemies/EnemyPlane.h"
+#include "engine/Engine.h"
+
+class EnemyPlane;
+
+// One falling-item slot of the owner (Heart, Shield, PowerUp): its state (1 while the item falls,
+// else 0), its sprite, and its x step per frame (points). The pointers reach the owner's record.
+struct ItemSlot {
+  int* state = nullptr;
+  engine::Sprite* sprite = nullptr;
+  float* speedX = nullptr;
+};
+enum class ItemKind { PowerUp, Shield, Heart };
+
+class EnemyOwner {
+ public:
+  virtual ~EnemyOwner() = default;
+
+  // The layer that holds the planes, their bullets, explosions and diamonds.
+  virtual engine::Node* enemyLayer() = 0;
+  // The owner's arrEnemy: every plane alive on screen.
+  virtual engine::Array<EnemyPlane>* enemyList() = 0;
+  // A new enemy bullet: added to the layer at the default z and listed in arrEnemyBullet.
+  virtual void addEnemyBullet(engine::Sprite* bullet) = 0;
+  // A new diamond pick-up: added to the layer at z 10 and listed in arrDiamond.
+  virtual void addDiamond(engine::Sprite* diamond) = 0;
+  // A plane destroyed: its kill score is added to iScore and the score is redrawn.
+  virtual void payKill(int killScore) = 0;
+  virtual ItemSlot itemSlot(ItemKind kind) = 0;
+
+  virtual bool isMyPlaneDead() const = 0;
+  // The thunder rush (bEquip2Active) is running.
+  virtual bool isRushing() const = 0;
+  // The main plane's screen position (points); (0, 0) while the owner has no squadron.
+  virtual engine::Vec2 myPlanePosition() const = 0;
+  // The main plane's HP is below two thirds of its maximum (integer division); false without one.
+  virtual bool isMyPlaneHurt() const = 0;
+
+  // A boss was destroyed: the stage ends (normal world) or the level is won (boss world).
+  virtual void onLevelUp() = 0;
+};
 
 namespace enemies {
-
-// Calls fn(owner) with the plane's owning layer and returns true, or returns false without a
-// call when the plane has no owner it can reach. The boss-world layer (iParentType 2) is not
-// part of the game yet: such a plane keeps its record but does nothing that needs its owner.
-// The owner layers share their field names, so `fn` is a generic lambda written once.
-template <class Fn>
-bool withOwner(const EnemyPlane& plane, Fn&& fn) {
-  if (plane.iParentType == 1 && plane.pBattleScene != nullptr) {
-    fn(*plane.pBattleScene);
-    return true;
-  }
-  return false;
-}
 
 // The screen diagonal D in points: computed in double precision, stored as float. Every enemy
 // bullet and diamond travels exactly D, so it always ends outside the screen.

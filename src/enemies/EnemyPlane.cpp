@@ -72,7 +72,7 @@ bool EnemyPlane::init() {
   return true;
 }
 
-EnemyPlane* EnemyPlane::initEnemyPlane(int type, engine::Vec2 position, BattleScene* scene) {
+EnemyPlane* EnemyPlane::initEnemyPlane(int type, engine::Vec2 position, EnemyOwner* scene) {
   EnemyPlane* plane = create();
   if (!plane) return nullptr;
   plane->pBattleScene = scene;
@@ -81,7 +81,7 @@ EnemyPlane* EnemyPlane::initEnemyPlane(int type, engine::Vec2 position, BattleSc
   return plane;
 }
 
-EnemyPlane* EnemyPlane::initEnemyPlane1(int type, engine::Vec2 position, BossBattleScene* scene) {
+EnemyPlane* EnemyPlane::initEnemyPlane1(int type, engine::Vec2 position, EnemyOwner* scene) {
   EnemyPlane* plane = create();
   if (!plane) return nullptr;
   plane->pBossBattleScene = scene;
@@ -157,6 +157,12 @@ void EnemyPlane::setUpPlane(int type, engine::Vec2 position, bool withStats) {
   // plane of a type without stats) would have an infinite interval: it simply never fires.
   if (iSpeed > 0) schedule(&EnemyPlane::onTimerEnemyShooting, H / static_cast<float>(iSpeed) / 120);
   schedule(&EnemyPlane::onTimerEnemyFlying, 1.0 / 30.0);
+}
+
+EnemyOwner* EnemyPlane::owner() const {
+  if (iParentType == 1) return pBattleScene;
+  if (iParentType == 2) return pBossBattleScene;
+  return nullptr;
 }
 
 engine::Vec2 EnemyPlane::planePosition() const {

@@ -9,8 +9,7 @@
 
 #include "engine/Engine.h"
 
-class BattleScene;
-class BossBattleScene;  // the boss-world layer; a plane owned by it does nothing until it exists
+class EnemyOwner;
 
 // The node itself shows no image: it is the moving parent of the body sprite. The node starts at
 // (0, 0) and the body sits at the spawn point; the flight step moves the node, never the body, so
@@ -25,9 +24,9 @@ class EnemyPlane : public engine::Sprite {
 
   // Builds a plane owned by the normal-world battle. The caller adds it to its layer at the
   // default z, calls runFlyingAction and appends it to arrEnemy.
-  static EnemyPlane* initEnemyPlane(int type, engine::Vec2 position, BattleScene* scene);
+  static EnemyPlane* initEnemyPlane(int type, engine::Vec2 position, EnemyOwner* scene);
   // The same for the boss world: only types 6..9 get stats; others get all stats 0.
-  static EnemyPlane* initEnemyPlane1(int type, engine::Vec2 position, BossBattleScene* scene);
+  static EnemyPlane* initEnemyPlane1(int type, engine::Vec2 position, EnemyOwner* scene);
 
   // Selects the flight kind (1 straight, 2 dive, 3 boss entry, 4 swerve); kind 4 also fixes the
   // swerve direction from the side of the screen the plane starts on.
@@ -46,11 +45,14 @@ class EnemyPlane : public engine::Sprite {
   // Node position + body position, in the owner layer's points.
   engine::Vec2 planePosition() const;
   bool isBoss() const { return iEnemyType >= 6; }
+  // The owner iParentType names (pBattleScene for 1, pBossBattleScene for 2), else null: a plane
+  // without an owner does nothing that needs one.
+  EnemyOwner* owner() const;
 
   // --- record, in declaration order (names are the game's vocabulary: tests and dumps use them)
   // ---
-  BattleScene* pBattleScene = nullptr;          // owner in the normal world, not owned
-  BossBattleScene* pBossBattleScene = nullptr;  // owner in the boss world, not owned
+  EnemyOwner* pBattleScene = nullptr;      // owner in the normal world, not owned
+  EnemyOwner* pBossBattleScene = nullptr;  // owner in the boss world, not owned
   int32_t iParentType = 0;   // 1 normal world, 2 boss world, 0 before set-up; others: no owner
   int32_t iEnemyType = 0;    // 0..5 fighters, 6..9 bosses
   int32_t iEnemyLevel = 0;   // g_iLevel at creation
@@ -83,10 +85,8 @@ class EnemyPlane : public engine::Sprite {
   std::string bodyImageName(int frame) const;
 
   // Destruction helpers (EnemyDamage.cpp), written once for either owner layer.
-  template <class Owner>
-  void spawnExplosion(Owner& owner, engine::Vec2 at);
-  template <class Owner>
-  void spawnDiamond(Owner& owner, int colour, engine::Vec2 at);
-  template <class Owner>
-  void dropLoot(Owner& owner, engine::Vec2 at);
+  void destroy(EnemyOwner& owner);
+  void spawnExplosion(EnemyOwner& owner, engine::Vec2 at);
+  void spawnDiamond(EnemyOwner& owner, int colour, engine::Vec2 at);
+  void dropLoot(EnemyOwner& owner, engine::Vec2 at);
 };

@@ -147,18 +147,16 @@ TEST_F(EnemyFixture, StateDumpListsFieldsAndPosition) {
     EXPECT_TRUE(out.contains(key)) << key;
 }
 
-TEST_F(EnemyFixture, BossWorldPlanesKeepTheirRecordButActOnNoOwner) {
-  // The boss-world layer is not part of the game yet: its planes are built, but every step that
-  // needs the owner does nothing.
-  BossBattleScene* const owner = reinterpret_cast<BossBattleScene*>(battle);  // never dereferenced
+TEST_F(EnemyFixture, BossWorldPlanesActOnTheirOwnerAndPlanesWithoutOneOnNothing) {
+  // Any EnemyOwner can own a boss-world plane: the running battle stands in for the boss battle.
   g_iLevel = 0;
-  EnemyPlane* boss = EnemyPlane::initEnemyPlane1(8, {256, 900}, owner);
+  EnemyPlane* boss = EnemyPlane::initEnemyPlane1(8, {256, 900}, battle);
   EXPECT_EQ(boss->iParentType, 2);
-  EXPECT_EQ(boss->pBossBattleScene, owner);
+  EXPECT_EQ(boss->pBossBattleScene, static_cast<EnemyOwner*>(battle));
   EXPECT_EQ(boss->pBattleScene, nullptr);
   EXPECT_EQ(boss->iMaxLife, 6000);
   EXPECT_EQ(boss->iKillScore, 3000);
-  EnemyPlane* other = EnemyPlane::initEnemyPlane1(3, {256, 900}, owner);
+  EnemyPlane* other = EnemyPlane::initEnemyPlane1(3, {256, 900}, battle);
   EXPECT_EQ(other->pPlaneSprite->imageName(), "boss_-2_0.png");
   EXPECT_EQ(other->iMaxLife, 0);
   EXPECT_EQ(other->iSpeed, 0);
@@ -166,15 +164,23 @@ TEST_F(EnemyFixture, BossWorldPlanesKeepTheirRecordButActOnNoOwner) {
 
   battle->addChild(boss);
   boss->runFlyingAction(3);
-  boss->onTimerEnemyFlying(0);
   boss->onTimerEnemyShooting(0);
-  EXPECT_EQ(boss->planePosition(), engine::Vec2(256, 900));
+  EXPECT_GT(battle->arrEnemyBullet->size(), 0u);
+  clearEnemyBullets();
+
+  // Without an owner the plane keeps its record, and every step that needs one does nothing.
+  EnemyPlane* orphan = EnemyPlane::initEnemyPlane1(8, {256, 900}, nullptr);
+  battle->addChild(orphan);
+  orphan->runFlyingAction(3);
+  orphan->onTimerEnemyFlying(0);
+  orphan->onTimerEnemyShooting(0);
+  EXPECT_EQ(orphan->planePosition(), engine::Vec2(256, 900));
   EXPECT_EQ(battle->arrEnemyBullet->size(), 0u);
   const int score = battle->iScore;
-  boss->iLife = 0;
-  boss->hitEvent();  // life bar and flash only
-  EXPECT_TRUE(boss->pLifeFrame->isVisible());
-  EXPECT_EQ(boss->parent(), battle);
+  orphan->iLife = 0;
+  orphan->hitEvent();  // life bar and flash only
+  EXPECT_TRUE(orphan->pLifeFrame->isVisible());
+  EXPECT_EQ(orphan->parent(), battle);
   EXPECT_EQ(battle->iScore, score);
 
   // The hit flash shows the frames of the plane's type, whatever image its body was given.

@@ -1,0 +1,44 @@
+// The battle's side of its enemies: where their bullets, explosions and diamonds go, what a kill
+// pays, the item slots they drop into, and what they may know of the player.
+#include "app/CommonUtiles.h"
+#include "battle/BattleHelpers.h"
+#include "battle/BattleScene.h"
+#include "battle/MyPlane.h"
+
+void BattleScene::addEnemyBullet(engine::Sprite* bullet) {
+  addChild(bullet);
+  arrEnemyBullet->push(bullet);
+}
+
+void BattleScene::addDiamond(engine::Sprite* diamond) {
+  addChild(diamond, 10);
+  arrDiamond->push(diamond);
+}
+
+// The digits erased are as many as the new score less one has, never fewer than the score drawn
+// before had.
+void BattleScene::payKill(int killScore) {
+  addScore(killScore, digitCount(iScore + killScore - 1));
+}
+
+ItemSlot BattleScene::itemSlot(ItemKind kind) {
+  switch (kind) {
+    case ItemKind::PowerUp:
+      return {&iPowerUpItemState, pPowerUpItem, &fPowerUpItemSpeedX};
+    case ItemKind::Shield:
+      return {&iShieldItemState, pShieldItem, &fShieldItemSpeedX};
+    case ItemKind::Heart:
+      return {&iHeartItemState, pHeartItem, &fHeartItemSpeedX};
+  }
+  return {};
+}
+
+engine::Vec2 BattleScene::myPlanePosition() const {
+  if (!pMyPlane || !pMyPlane->pMainPlane || !pMyPlane->pMainPlane->pBody) return {0, 0};
+  return battle::mainPlanePosition(pMyPlane);
+}
+
+bool BattleScene::isMyPlaneHurt() const {
+  const MainPlane* main = pMyPlane ? pMyPlane->pMainPlane : nullptr;
+  return main && main->iHP < (2 * main->iMaxHP) / 3;
+}

@@ -1,0 +1,78 @@
+// The battle as a base: a variant screen overrides the operations the boss battle changes and the
+// set-up and timers reach the override; the run's way out goes to the menu by name.
+#include "BattleFixture.h"
+#include "app/SceneRegistry.h"
+
+namespace battle_test {
+namespace {
+
+// A variant as the boss battle is made: its own scene type and its own enemy timer.
+class VariantBattle : public Screen<VariantBattle, BattleScene> {
+ public:
+  void initVariable() override {
+    BattleScene::initVariable();
+    g_iSceneType = 7;
+  }
+  void onTimerEnemyAppear(float dt) override {
+    (void)dt;
+    ++appearances;
+  }
+  void leave(const std::string& name) { leaveTo(name, 0.3); }
+  int appearances = 0;
+};
+
+TEST_F(BattleTest, AVariantsOverridesRunInTheSetUpAndOnTheBattlesTimers) {
+  VariantBattle* v = h->runScreen<VariantBattle>();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(g_iSceneType, 7);
+  EXPECT_EQ(v->appearances, 1);  // the first wave comes at once
+  EXPECT_EQ(v->arrEnemy->size(), 0u);
+  h->stepSeconds(6.0);  // the stage-0 wave period
+  EXPECT_EQ(v->appearances, 2);
+  // The timer is known by the battle's member: stopping it there stops the override.
+  v->unschedule(&BattleScene::onTimerEnemyAppear);
+  h->stepSeconds(6.0);
+  EXPECT_EQ(v->appearances, 2);
+}
+
+// Stands in for the main menu, which lowers the battle flag as it starts.
+class MenuStandIn : public Screen<MenuStandIn> {
+ public:
+  bool init() override {
+    if (!engine::Layer::init()) return false;
+    g_bBattleSceneFlag = false;
+    return true;
+  }
+};
+
+TEST_F(BattleTest, ContinueLeavesForTheScreenNamedMenuWithTheDirectorRunning) {
+  registerSceneFactory("menu", &MenuStandIn::scene);
+  start();
+  engine::Director& d = h->director();
+  d.pause();
+  g_bBattleSceneFlag = false;
+  b->onContinue(nullptr);
+  EXPECT_FALSE(d.isPaused());
+  h->stepSeconds(0.3 + 2.0 / 60);  // the cross-fade
+  ASSERT_NE(d.runningScene(), nullptr);
+  EXPECT_NE(dynamic_cast<MenuStandIn*>(d.runningScene()->mainLayer()), nullptr);
+  EXPECT_FALSE(g_bBattleSceneFlag);  // the menu's own start has the last word
+}
+
+TEST_F(BattleTest, LeavingForAScreenWithoutAFactoryKeepsTheBattleFrozen) {
+  VariantBattle* v = h->runScreen<VariantBattle>();
+  ASSERT_NE(v, nullptr);
+  engine::Director& d = h->director();
+  d.pause();
+  g_bBattleSceneFlag = false;
+  testing_support::LogCapture log;
+  v->leave("nowhere");
+  EXPECT_TRUE(d.isPaused());
+  EXPECT_FALSE(g_bBattleSceneFlag);
+  EXPECT_TRUE(log.contains("nowhere"));
+  h->step(30);
+  EXPECT_EQ(d.runningScene()->mainLayer(), v);
+}
+
+}  // namespace
+}  // namespace battle_test
