@@ -11,6 +11,8 @@ PACKAGES+=(libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 fonts-liberation2
 PACKAGES+=(nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev)
 # Sanitizer runtimes
 PACKAGES+=(libclang-rt-14-dev)
+# Benchmarks (bench/headless-memory.sh reads peak RSS through it)
+PACKAGES+=(time)
 # Content generator (tools/gen_resources.py)
 PACKAGES+=(python3 python3-pil python3-numpy sox libsox-fmt-mp3 lame fonts-dejavu-core)
 

@@ -2,6 +2,7 @@
 // Asks SDL for its EGL path on X11 so that Mesa hands out an ES 2.0 context.
 #include "desktop/Window.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <dlfcn.h>
@@ -46,6 +47,7 @@ bool Window::open(const WindowConfig& config) {
     // Offscreen rendering through Mesa; never opens a display.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   }
+  headless_ = config.headless;
   pinGlDriversForLeakChecks();
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
@@ -104,7 +106,12 @@ void Window::close() {
 }
 
 void Window::swap() {
-  if (window_) SDL_GL_SwapWindow(window_);
+  if (!window_) return;
+  SDL_GL_SwapWindow(window_);
+  // Offscreen the swap of a pbuffer is a no-op: nothing flushes or throttles, and Mesa's threaded
+  // rasteriser piled up every frame's queued work (~0.4 MB a frame). Waiting for the frame here
+  // ends it as a shown swap does: drawn, retired, its memory released.
+  if (headless_) glFinish();
 }
 
 engine::Size Window::sizeInPoints() const {

@@ -40,6 +40,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool ownsVideo_ = false;
+  bool headless_ = false;
 };
 
 }  // namespace desktop
