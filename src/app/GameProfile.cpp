@@ -1,10 +1,12 @@
-// The player's profile: the globals, the key table that drives loading and dumping, the price
-// tables, and the loader with its guard against an out-of-range fighter.
+// The player's profile: the globals, the key table (with each key's range) that drives loading
+// and dumping, the price tables, and the loader that keeps stored values within their ranges.
 #include "app/GameProfile.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "app/CommonUtiles.h"
+#include "app/SaturatingMath.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 
@@ -41,11 +43,21 @@ const int coinNum[8] = {5000, 10000, 22000, 55000, 90000, 120000, 150000, 200000
 
 namespace {
 
-ProfileKey intKey(const char* global, const std::string& key, int* value, int def, int index = -1) {
-  return {global, index, key, ProfileKey::kInt, value, nullptr, def};
+constexpr int kNoLimit = std::numeric_limits<int>::max();
+constexpr int kFighterCount = 4;  // fighters 1..4; PlayerType indexes g_iPlayerLevel
+
+// A quantity: out-of-range values are clamped into min..max.
+ProfileKey intKey(const char* global, const std::string& key, int* value, int def, int min, int max,
+                  int index = -1) {
+  return {global, index, key, ProfileKey::kInt, value, nullptr, def, min, max, false};
+}
+// A choice: an out-of-range value gives the default.
+ProfileKey choiceKey(const char* global, const std::string& key, int* value, int def, int min,
+                     int max) {
+  return {global, -1, key, ProfileKey::kInt, value, nullptr, def, min, max, true};
 }
 ProfileKey boolKey(const char* global, const std::string& key, bool* value, bool def) {
-  return {global, -1, key, ProfileKey::kBool, nullptr, value, def ? 1 : 0};
+  return {global, -1, key, ProfileKey::kBool, nullptr, value, def ? 1 : 0, 0, 1, false};
 }
 std::string numbered(const char* format, int n) {
   char buf[32];
@@ -57,34 +69,33 @@ std::string numbered(const char* format, int n) {
 std::vector<ProfileKey> buildTable() {
   std::vector<ProfileKey> t = {
       boolKey("bOptionMusic", "MusicOption", &bOptionMusic, true),
-      intKey("g_iPlayerType", "PlayerType", &g_iPlayerType, 1),
-      intKey("g_iCoins", "CoinS", &g_iCoins, 0),  // capital S, as stored on every device
-      intKey("g_iDiamonds", "Diamonds", &g_iDiamonds, 20),
-      intKey("g_iBestScore", "BestScore", &g_iBestScore, 0),
-      intKey("g_iToolCount1", "Tool1Count", &g_iToolCount1, 0),
-      intKey("g_iToolCount2", "Tool2Count", &g_iToolCount2, 0),
-      intKey("g_iToolCount3", "Tool3Count", &g_iToolCount3, 0),
-      intKey("g_iToolCount4", "Tool4Count", &g_iToolCount4, 0),
-      intKey("g_iToolCount5", "Tool5Count", &g_iToolCount5, 0),
-      intKey("g_iToolCount6", "Tool6Count", &g_iToolCount6, 0),
-      intKey("g_iEquip1", "Equip1Count", &g_iEquip1, 0),
-      intKey("g_iEquip2", "Equip2Count", &g_iEquip2, 1),
-      intKey("g_iEquip3", "Equip3Count", &g_iEquip3, 1),
-      intKey("g_iEquip4", "Equip4Count", &g_iEquip4, 1),
-      intKey("g_iBossWorldLevel", "BossWorldLevel", &g_iBossWorldLevel, 1),
+      choiceKey("g_iPlayerType", "PlayerType", &g_iPlayerType, 1, 1, kFighterCount),
+      // "CoinS" with a capital S, as stored on every device.
+      intKey("g_iCoins", "CoinS", &g_iCoins, 0, 0, kNoLimit),
+      intKey("g_iDiamonds", "Diamonds", &g_iDiamonds, 20, 0, kNoLimit),
+      intKey("g_iBestScore", "BestScore", &g_iBestScore, 0, 0, kNoLimit),
+      intKey("g_iToolCount1", "Tool1Count", &g_iToolCount1, 0, 0, kNoLimit),
+      intKey("g_iToolCount2", "Tool2Count", &g_iToolCount2, 0, 0, kNoLimit),
+      intKey("g_iToolCount3", "Tool3Count", &g_iToolCount3, 0, 0, kNoLimit),
+      intKey("g_iToolCount4", "Tool4Count", &g_iToolCount4, 0, 0, kNoLimit),
+      intKey("g_iToolCount5", "Tool5Count", &g_iToolCount5, 0, 0, kNoLimit),
+      intKey("g_iToolCount6", "Tool6Count", &g_iToolCount6, 0, 0, kNoLimit),
+      intKey("g_iEquip1", "Equip1Count", &g_iEquip1, 0, 0, kNoLimit),
+      intKey("g_iEquip2", "Equip2Count", &g_iEquip2, 1, 0, kNoLimit),
+      intKey("g_iEquip3", "Equip3Count", &g_iEquip3, 1, 0, kNoLimit),
+      intKey("g_iEquip4", "Equip4Count", &g_iEquip4, 1, 0, kNoLimit),
+      intKey("g_iBossWorldLevel", "BossWorldLevel", &g_iBossWorldLevel, 1, 1, kMaxBossWorldLevel),
       boolKey("g_bBossWorldFlag", "BossWorldFlag", &g_bBossWorldFlag, false),
       boolKey("g_bNextSceneFlag", "NextSceneFlag", &g_bNextSceneFlag, false),
   };
   for (int i = 0; i < 4; ++i)
-    t.push_back(
-        intKey("g_iPlayerLevel", numbered("Player%dLevel", i + 1), &g_iPlayerLevel[i], 1, i));
+    t.push_back(intKey("g_iPlayerLevel", numbered("Player%dLevel", i + 1), &g_iPlayerLevel[i], 1, 1,
+                       kMaxFighterLevel, i));
   for (int i = 0; i < 6; ++i)
     t.push_back(intKey("g_iChildPlayerLevel", numbered("ChildPlayer%dLevel", i + 1),
-                       &g_iChildPlayerLevel[i], 1, i));
+                       &g_iChildPlayerLevel[i], 1, 1, kMaxCompanionLevel, i));
   return t;
 }
-
-constexpr int kFighterCount = 4;  // fighters 1..4; PlayerType indexes g_iPlayerLevel
 
 }  // namespace
 
@@ -99,19 +110,36 @@ const ProfileKey* findProfileKey(const std::string& key) {
   return nullptr;
 }
 
-void loadProfile() {
-  auto& store = engine::Settings::instance();
-  for (const auto& k : profileKeys()) {
-    if (k.type == ProfileKey::kBool)
-      *k.boolValue = store.getBool(k.key, k.defaultValue != 0);
-    else
-      *k.intValue = store.getInt(k.key, k.defaultValue);
+namespace {
+
+// The stored value of `k` within its range; logs one line when it was not.
+int loadInRange(const engine::Settings& store, const ProfileKey& k) {
+  const char* kind = k.type == ProfileKey::kBool ? "flag" : "number";
+  if (!store.contains(k.key)) return k.defaultValue;
+  if ((k.type == ProfileKey::kBool) != !store.holdsInt(k.key)) {
+    engine::log("Profile: stored %s %s is not a %s; using %d", k.key.c_str(),
+                store.describe(k.key).c_str(), kind, k.defaultValue);
+    return k.defaultValue;
   }
-  // A damaged or hand-edited store must not make the fighter index read past g_iPlayerLevel.
-  if (g_iPlayerType < 1 || g_iPlayerType > kFighterCount) {
-    engine::log("Profile: stored PlayerType %d is not a fighter (1..%d); using fighter 1",
-                g_iPlayerType, kFighterCount);
-    g_iPlayerType = 1;
+  const int64_t v = store.getInt64(k.key, k.defaultValue);
+  if (v >= k.minValue && v <= k.maxValue) return static_cast<int>(v);
+  const int taken =
+      k.defaultWhenOutOfRange ? k.defaultValue : sat::clamp(v, k.minValue, k.maxValue);
+  engine::log("Profile: stored %s %s is outside %d..%d; using %d", k.key.c_str(),
+              store.describe(k.key).c_str(), k.minValue, k.maxValue, taken);
+  return taken;
+}
+
+}  // namespace
+
+void loadProfile() {
+  const auto& store = engine::Settings::instance();
+  for (const auto& k : profileKeys()) {
+    const int v = loadInRange(store, k);
+    if (k.type == ProfileKey::kBool)
+      *k.boolValue = v != 0;
+    else
+      *k.intValue = v;
   }
 }
 

@@ -62,15 +62,27 @@ struct ProfileKey {
   int* intValue;     // the global (kInt), else null
   bool* boolValue;   // the global (kBool), else null
   int defaultValue;  // for kBool: 0 or 1
+  int minValue;      // the range a stored value must lie in (0..1 for kBool)
+  int maxValue;
+  // Out of range: false clamps to the nearer limit (a quantity); true takes the default (a
+  // choice such as the fighter, where the nearer limit means nothing).
+  bool defaultWhenOutOfRange;
 };
+
+// Upper limits of the levels. Fighters have eight; companion and Underworld levels have no
+// limit in play, so theirs only keeps every price and stat derived from them inside 32 bits.
+constexpr int kMaxFighterLevel = 8;
+constexpr int kMaxCompanionLevel = 9999;
+constexpr int kMaxBossWorldLevel = 9999;
 
 // Every persisted key, in the order the loading screen reads them.
 const std::vector<ProfileKey>& profileKeys();
 const ProfileKey* findProfileKey(const std::string& key);
 
 // Reads every key of profileKeys() from the settings store into its global, in table order.
-// A stored "PlayerType" outside 1..4 would index g_iPlayerLevel out of bounds: it is taken as 1,
-// with a log line.
+// A stored value outside its key's range is clamped (or, for "PlayerType", which indexes
+// g_iPlayerLevel, taken as fighter 1), and a value of the wrong type gives the default: one log
+// line per key either way.
 void loadProfile();
 // Writes the global behind `key` into the store (no flush); false for an unknown key.
 bool writeProfileKey(const std::string& key);

@@ -8,12 +8,15 @@
 #include "app/GameProfile.h"
 #include "app/SceneRegistry.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 #include "engine/Sprite.h"
 
 namespace {
 
 constexpr double kHandOverSeconds = 1.0;
+constexpr double kNoticeSeconds = 3.0;  // with a notice about saving on screen
 constexpr double kCrossFadeSeconds = 0.3;
 constexpr int kFighterCount = 4;
 
@@ -85,7 +88,19 @@ bool LoadingLayer::init() {
   g_iLevel = 0;
   registerAnimations();
 
-  schedule(&LoadingLayer::NextScene, kHandOverSeconds);
+  // A session that cannot save is told so once, here, where every launch passes, and given
+  // time to read it.
+  double handOver = kHandOverSeconds;
+  const std::string& notice = engine::Settings::instance().notice();
+  if (!notice.empty()) {
+    engine::Label* label = engine::Label::create(
+        notice, "arial", 15, engine::Size(winSize.width * 0.95f, winSize.height * 0.1f));
+    label->setColor(engine::Color3B{255, 80, 80});
+    label->setPosition(winSize.width / 2, winSize.height * 0.12f);
+    addChild(label, 1);
+    handOver = kNoticeSeconds;
+  }
+  schedule(&LoadingLayer::NextScene, handOver);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The battle's side of its enemies: where their bullets, explosions and diamonds go, what a kill
 // pays, the item slots they drop into, and what they may know of the player.
 #include "app/CommonUtiles.h"
+#include "app/SaturatingMath.h"
 #include "battle/BattleHelpers.h"
 #include "battle/BattleScene.h"
 #include "battle/MyPlane.h"
@@ -18,7 +19,7 @@ void BattleScene::addDiamond(engine::Sprite* diamond) {
 // The digits erased are as many as the new score less one has, never fewer than the score drawn
 // before had.
 void BattleScene::payKill(int killScore) {
-  addScore(killScore, digitCount(iScore + killScore - 1));
+  addScore(killScore, digitCount(sat::add(iScore, killScore) - 1));
 }
 
 ItemSlot BattleScene::itemSlot(ItemKind kind) {

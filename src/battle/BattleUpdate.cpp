@@ -4,6 +4,7 @@
 
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
+#include "app/SaturatingMath.h"
 #include "battle/BattleHelpers.h"
 #include "battle/BattleScene.h"
 #include "battle/MyPlane.h"
@@ -35,7 +36,7 @@ void BattleScene::refreshHPDisplay() {
 }
 
 void BattleScene::addScore(int points, int shownDigits) {
-  iScore += points;
+  iScore = sat::add(iScore, points);
   battle::removeDigits(this, kScoreTagBase, shownDigits, "score.png");
   DrawNum(iScore, Vec2(getX(240), getY(18)), true, 50, kScoreTagBase, 1);
 }
@@ -205,7 +206,7 @@ void BattleScene::collectDiamonds() {
       break;
     }
     if (!bMyPlaneDead && isMyPlaneCollision(diamond, body, true)) {
-      addScore(kDiamondScore, digitCount(iScore + kDiamondScore));
+      addScore(kDiamondScore, digitCount(sat::add(iScore, kDiamondScore)));
       diamond->removeFromParent(true);
       arrDiamond->removeAt(i);
       break;

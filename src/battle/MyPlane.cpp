@@ -7,6 +7,7 @@
 
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
+#include "app/SaturatingMath.h"
 
 namespace {
 
@@ -52,8 +53,9 @@ bool MainPlane::init() {
   addChild(pBody);
 
   const FighterStats& s = kFighterStats[t - 1];
-  iDamage = iFighterLevel + s.damageBonus;
-  iMaxHP = s.baseHP + kHPPerLevel * (iFighterLevel - 1);
+  // In 64 bits and clamped: the profile keeps levels in 1..8, but a stat must never wrap.
+  iDamage = sat::clamp(int64_t{iFighterLevel} + s.damageBonus);
+  iMaxHP = sat::clamp(s.baseHP + int64_t{kHPPerLevel} * (int64_t{iFighterLevel} - 1));
   iHP = iMaxHP;
   return true;
 }

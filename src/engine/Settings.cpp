@@ -260,7 +260,7 @@ bool Settings::open(const std::string& dir) {
   writable_ = made && files_->access(dir, W_OK | X_OK) == 0;
   if (!writable_) {
     log("settings: %s is not writable; progress cannot be saved", dir.c_str());
-    notice_ = "Progress cannot be saved: " + dir + " is not writable";
+    notice_ = "Progress cannot be saved: the save folder is not writable";
     warnedFailure_ = true;
   } else {
     removeStaleTemporaries();

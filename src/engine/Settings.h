@@ -57,7 +57,8 @@ class Settings {
   int getInt(const std::string& key, int defaultValue) const;
   // The stored integer without narrowing (saturated at the 64-bit limits when the file held more).
   int64_t getInt64(const std::string& key, int64_t defaultValue) const;
-  // The stored value as written in the file, for log lines about values out of range.
+  // The stored value for log lines about values out of range: as the file held it (a number
+  // beyond 64 bits in its floating-point form).
   std::string describe(const std::string& key) const;
   bool getBool(const std::string& key, bool defaultValue) const;
   // True when the key holds an integer rather than a boolean.
@@ -100,7 +101,7 @@ class Settings {
   StoreFiles realFiles_;
   StoreFiles* files_ = &realFiles_;
   Values values_;
-  std::map<std::string, std::string> wideText_;  // numbers beyond 64 bits, as written
+  std::map<std::string, std::string> wideText_;  // numbers beyond 64 bits, as read
   std::string dir_;
   std::string lastGood_;  // the text of the newest good save on disk ("" when there is none)
   std::string notice_;

@@ -2,12 +2,17 @@
 // PlayerType guard, a damaged store and a data directory that cannot be written.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "app/GameProfile.h"
 #include "app/LoadingLayer.h"
+#include "app/SceneRegistry.h"
+#include "engine/Director.h"
 #include "support/game/GameHarness.h"
 
 namespace {
@@ -169,6 +174,168 @@ TEST(Profile, UnwritableDataDirectoryKeepsTheGamePlayableAndSaysSoOnce) {
     if (line.find("cannot be saved") != std::string::npos) ++said;
   EXPECT_EQ(said, 1);
   EXPECT_EQ(g_iCoins, 100);  // the globals stay the truth for this run
+}
+
+// Writes `json` as the whole store (a store of an older version: no checksum) and restarts.
+void restartWithStore(GameHarness& h, const std::string& json) {
+  engine::Settings::instance().close();
+  std::ofstream(h.dataDir() + "/settings.json") << json;
+  h.restartProfile();
+}
+
+TEST(Profile, StoredValuesOutsideTheirRangeAreClampedWithOneLogLineEach) {
+  const struct {
+    const char* key;
+    const char* stored;  // as it stands in the file
+    const int* global;
+    int loaded;
+  } cases[] = {
+      {"CoinS", "18446744073709551615", &g_iCoins, INT_MAX},
+      {"Diamonds", "-1", &g_iDiamonds, 0},
+      {"BestScore", "-99999999999999999999999", &g_iBestScore, 0},
+      {"Tool3Count", "-7", &g_iToolCount3, 0},
+      {"Equip1Count", "4294967296", &g_iEquip1, INT_MAX},
+      {"PlayerType", "9", &g_iPlayerType, 1},  // a choice: the default, not the nearer limit
+      {"Player1Level", "2147483647", &g_iPlayerLevel[0], kMaxFighterLevel},
+      {"Player2Level", "0", &g_iPlayerLevel[1], 1},
+      {"ChildPlayer1Level", "-2147483648", &g_iChildPlayerLevel[0], 1},
+      {"ChildPlayer3Level", "10000", &g_iChildPlayerLevel[2], kMaxCompanionLevel},
+      {"BossWorldLevel", "0", &g_iBossWorldLevel, 1},
+      {"Equip2Count", "true", &g_iEquip2, 1},  // a flag where a number belongs: the default
+  };
+  const struct {
+    const char* key;
+    const char* stored;
+    const bool* global;
+    bool loaded;
+  } flags[] = {{"BossWorldFlag", "2", &g_bBossWorldFlag, false},
+               {"MusicOption", "0", &bOptionMusic, true}};
+  // In range, at the limits: taken as they are, without a word.
+  const std::string quiet = R"("Tool1Count": 2147483647, "Player4Level": 8)";
+
+  std::string json = "{" + quiet;
+  for (const auto& c : cases) json += std::string(", \"") + c.key + "\": " + c.stored;
+  for (const auto& f : flags) json += std::string(", \"") + f.key + "\": " + f.stored;
+  json += "}";
+  GameHarness h;
+  LogCapture log;
+  restartWithStore(h, json);
+
+  auto linesAbout = [&](const std::string& key) {
+    int n = 0;
+    for (const auto& line : log.lines()) n += line.rfind("Profile: stored " + key + " ", 0) == 0;
+    return n;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(*c.global, c.loaded);
+    EXPECT_EQ(linesAbout(c.key), 1);
+  }
+  for (const auto& f : flags) {
+    SCOPED_TRACE(f.key);
+    EXPECT_EQ(*f.global, f.loaded);
+    EXPECT_EQ(linesAbout(f.key), 1);
+  }
+  // The line shows the number the file held, not what it wrapped to.
+  EXPECT_TRUE(log.contains("Profile: stored CoinS 18446744073709551615 is outside 0..2147483647"));
+  EXPECT_EQ(g_iToolCount1, INT_MAX);
+  EXPECT_EQ(g_iPlayerLevel[3], 8);
+  int profileLines = 0;
+  for (const auto& line : log.lines()) profileLines += line.rfind("Profile:", 0) == 0;
+  EXPECT_EQ(profileLines, static_cast<int>(std::size(cases) + std::size(flags)));
+}
+
+TEST(Profile, EveryKeyHasARangeThatHoldsItsDefault) {
+  for (const auto& k : profileKeys()) {
+    SCOPED_TRACE(k.key);
+    EXPECT_LE(k.minValue, k.defaultValue);
+    EXPECT_GE(k.maxValue, k.defaultValue);
+    if (k.type == ProfileKey::kBool) {
+      EXPECT_EQ(k.minValue, 0);
+      EXPECT_EQ(k.maxValue, 1);
+    } else {
+      EXPECT_GE(k.minValue, 0);  // no key of the profile counts below zero
+    }
+  }
+  EXPECT_EQ(findProfileKey("Player3Level")->maxValue, kMaxFighterLevel);
+  EXPECT_EQ(findProfileKey("PlayerType")->maxValue, 4);
+}
+
+// Extreme levels reach the battle only through the clamp: a battle with them runs, and the
+// sanitizer build checks that nothing derived from them overflows.
+TEST(Profile, ABattleWithTheExtremeStoredLevelsRuns) {
+  GameHarness h;
+  restartWithStore(h, R"({"Player1Level": 2147483647, "ChildPlayer1Level": -2147483648,
+                          "ChildPlayer2Level": 2147483647, "CoinS": 18446744073709551615})");
+  engine::Scene* battle = createSceneByName("battle");
+  ASSERT_NE(battle, nullptr);
+  auto& d = engine::Director::instance();
+  if (d.runningScene())
+    d.replaceScene(battle);
+  else
+    d.runWithScene(battle);
+  h.step(240);
+  EXPECT_EQ(g_iPlayerLevel[0], kMaxFighterLevel);
+  EXPECT_EQ(g_iChildPlayerLevel[0], 1);
+  EXPECT_EQ(g_iChildPlayerLevel[1], kMaxCompanionLevel);
+}
+
+// The real system calls, but the store itself cannot be opened (permission denied: as root, a
+// mode of 000 would not stop the test).
+class DeniedStore : public engine::StoreFiles {
+ public:
+  int open(const std::string& path, int flags, mode_t mode) override {
+    if (path.ends_with("/settings.json")) {
+      errno = EACCES;
+      return -1;
+    }
+    return StoreFiles::open(path, flags, mode);
+  }
+};
+
+// The label on the running screen whose text contains `fragment`, or null.
+const engine::Node* labelWith(const engine::Node* node, const std::string& fragment) {
+  if (node->labelText().find(fragment) != std::string::npos) return node;
+  for (const engine::Node* child : node->children())
+    if (const engine::Node* found = labelWith(child, fragment)) return found;
+  return nullptr;
+}
+
+TEST(Profile, AStoreThatCannotBeReadIsSaidOnScreenOnceAndNeverReplaced) {
+  GameHarness h;
+  auto& store = engine::Settings::instance();
+  g_iCoins = 777;
+  writeProfileKey("CoinS");
+  ASSERT_TRUE(store.flush());
+  const std::string file = h.dataDir() + "/settings.json";
+  std::ifstream in(file);
+  const std::string before((std::istreambuf_iterator<char>(in)), {});
+
+  DeniedStore denied;
+  store.setFilesForTesting(&denied);
+  LogCapture log;
+  store.close();
+  EXPECT_FALSE(store.open(h.dataDir()));
+  clearProfileGlobals();
+  LoadingLayer* loading = h.runScreen<LoadingLayer>();
+  ASSERT_NE(loading, nullptr);
+  const engine::Node* label = labelWith(loading, "Progress cannot be saved");
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_EQ(g_iCoins, 0);  // this session plays from defaults
+  g_iCoins = 5;
+  writeProfileKey("CoinS");
+  EXPECT_FALSE(store.flush());
+  h.step(220);  // the notice stays a while, then play goes on
+  EXPECT_NE(h.director().runningScene()->mainLayer()->className(), "LoadingLayer");
+  store.setFilesForTesting(nullptr);
+
+  std::ifstream after(file);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), before);
+  int said = 0;
+  for (const auto& line : log.lines()) said += line.find("cannot be read") != std::string::npos;
+  EXPECT_EQ(said, 1);
+  EXPECT_TRUE(log.contains("Permission denied"));
 }
 
 TEST(PriceTables, HoldTheShopValues) {
