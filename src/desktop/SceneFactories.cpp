@@ -4,6 +4,7 @@
 
 #include "app/SceneRegistry.h"
 #include "battle/BattleScene.h"
+#include "bossworld/BossSettingScene.h"
 
 namespace desktop {
 
@@ -14,6 +15,7 @@ struct NamedScreen {
 };
 const NamedScreen kScreens[] = {
     {"battle", &BattleScene::scene},
+    {"underworld", &BossSettingScene::scene},
 };
 }  // namespace
 
