@@ -1,0 +1,48 @@
+# Compiles includes with one layer's include directories (a list joined by '|'): the headers in
+# COMPILES must compile together; each header in FAILS, included with quotes and again with angle
+# brackets, must fail for want of that header (failing for another reason proves nothing).
+# cmake -DCOMPILER=c++ -DCOMPILES=a/X.h;b/Y.h -DFAILS=c/Z.h -DWORK=dir -DINCLUDES=d1|d2 -P this
+string(REPLACE "|" ";" includes "${INCLUDES}")
+if(NOT includes)
+  message(FATAL_ERROR "no include directories given: the layer target is missing")
+endif()
+set(flags -std=c++20 -fsyntax-only)
+foreach(dir ${includes})
+  list(APPEND flags -I${dir})
+endforeach()
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(compile out_rc out_err name text)
+  file(WRITE ${WORK}/${name}.cpp "${text}\nint main() { return 0; }\n")
+  execute_process(COMMAND ${COMPILER} ${flags} ${WORK}/${name}.cpp RESULT_VARIABLE rc
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(${out_rc} ${rc} PARENT_SCOPE)
+  set(${out_err} "${err}" PARENT_SCOPE)
+endfunction()
+
+set(text)
+foreach(header ${COMPILES})
+  string(APPEND text "#include \"${header}\"\n")
+endforeach()
+compile(rc err below "${text}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the layer's own and lower headers should compile and do not:\n${text}\n${err}")
+endif()
+message(STATUS "compiles, as it should:\n${text}")
+
+set(index 0)
+foreach(header ${FAILS})
+  string(REPLACE "." "\\." pattern "${header}")
+  foreach(line "#include \"${header}\"" "#include <${header}>")
+    math(EXPR index "${index} + 1")
+    compile(rc err above${index} "${line}")
+    if(rc EQUAL 0)
+      message(FATAL_ERROR "${line} compiles here: the layer reaches a layer it does not depend on")
+    endif()
+    if(NOT err MATCHES "${pattern}: No such file or directory|'${pattern}' file not found")
+      message(FATAL_ERROR "${line} fails here, but not for want of the header:\n${err}")
+    endif()
+    message(STATUS "${line}: fails, as it should")
+  endforeach()
+endforeach()
