@@ -9,7 +9,8 @@ PACKAGES+=(build-essential cmake ninja-build pkg-config)
 PACKAGES+=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev)
 PACKAGES+=(libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 fonts-liberation2)
 PACKAGES+=(nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev)
-# Sanitizer runtimes
+# Formatter (tools/format.sh) and sanitizer runtimes
+PACKAGES+=(clang-format)
 PACKAGES+=(libclang-rt-14-dev)
 # Benchmarks (bench/headless-memory.sh reads peak RSS through it)
 PACKAGES+=(time)
