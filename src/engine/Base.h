@@ -20,8 +20,8 @@ class Ref {
   virtual ~Ref();
 
   void retain();
-  void release();        // deletes the object when the count reaches 0
-  Ref* autorelease();    // returns this
+  void release();      // deletes the object when the count reaches 0
+  Ref* autorelease();  // returns this
   unsigned refCount() const { return refs_; }
 
  private:
@@ -40,7 +40,8 @@ class AutoreleasePool {
   std::vector<Ref*> objects_;
 };
 
-// Creates T, runs its set-up `init()`, and hands it to the pool. Null (and freed) when `init` fails.
+// Creates T, runs its set-up `init()`, and hands it to the pool. Null (and freed) when `init`
+// fails.
 template <class T, class... Args>
 T* createObject(Args&&... args) {
   T* object = new T(static_cast<Args&&>(args)...);
@@ -111,8 +112,16 @@ struct Vec2 {
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
   constexpr Vec2 operator-() const { return {-x, -y}; }
-  Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-  Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+  Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vec2& operator-=(Vec2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
   constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 };

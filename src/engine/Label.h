@@ -16,8 +16,8 @@ enum class VAlign { Top, Center, Bottom };
 class Label : public Node {
  public:
   // `box` in points; a zero box sizes the label to its text. Anchor is the centre.
-  static Label* create(const std::string& text, const std::string& font, float size,
-                       Size box = {}, HAlign h = HAlign::Center, VAlign v = VAlign::Center);
+  static Label* create(const std::string& text, const std::string& font, float size, Size box = {},
+                       HAlign h = HAlign::Center, VAlign v = VAlign::Center);
   Label();
   ~Label() override;
 

@@ -82,8 +82,9 @@ class Node : public Ref {
   void schedule(void (T::*method)(float), double interval = 0, unsigned repeat = kRepeatForever,
                 double delay = 0) {
     T* self = static_cast<T*>(this);
-    scheduler().schedule(this, CallbackKey::of(method), [self, method](float dt) { (self->*method)(dt); },
-                         interval, repeat, delay);
+    scheduler().schedule(
+        this, CallbackKey::of(method), [self, method](float dt) { (self->*method)(dt); }, interval,
+        repeat, delay);
   }
   template <class T>
   void scheduleOnce(void (T::*method)(float), double delay) {

@@ -21,7 +21,8 @@ class Texture : public Ref {
   const std::string& fileName() const { return fileName_; }
   bool premultipliedAlpha() const { return true; }
   // Creates a texture from RGBA8 pixels (top row first), e.g. rendered text.
-  static Texture* createFromPixels(const void* rgba, int width, int height, const std::string& name);
+  static Texture* createFromPixels(const void* rgba, int width, int height,
+                                   const std::string& name);
 
  private:
   friend class TextureCache;
@@ -69,8 +70,8 @@ class SpriteFrame : public Ref {
 // size 0, draws nothing, still takes children, actions and timers.
 class Sprite : public Node {
  public:
-  static Sprite* create();                                     // empty
-  static Sprite* create(const std::string& fileName);          // whole image
+  static Sprite* create();                                        // empty
+  static Sprite* create(const std::string& fileName);             // whole image
   static Sprite* create(const std::string& fileName, Rect rect);  // sub-rectangle in points
   static Sprite* createWithTexture(Texture* texture, Rect rect);
   static Sprite* createWithFrame(SpriteFrame* frame);

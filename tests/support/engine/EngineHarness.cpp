@@ -69,7 +69,9 @@ void EngineHarness::touchUp(float x, float y, int id) {
 LogCapture::LogCapture() {
   engine::setLogSink([this](const std::string& line) { lines_.push_back(line); });
 }
-LogCapture::~LogCapture() { engine::setLogSink({}); }
+LogCapture::~LogCapture() {
+  engine::setLogSink({});
+}
 bool LogCapture::contains(const std::string& fragment) const {
   for (const auto& l : lines_)
     if (l.find(fragment) != std::string::npos) return true;
