@@ -5,6 +5,8 @@
 #include "app/SceneRegistry.h"
 #include "battle/BattleScene.h"
 #include "bossworld/BossSettingScene.h"
+#include "menus/AirplaneScene.h"
+#include "menus/AnimalScene.h"
 
 namespace desktop {
 
@@ -16,6 +18,8 @@ struct NamedScreen {
 const NamedScreen kScreens[] = {
     {"battle", &BattleScene::scene},
     {"underworld", &BossSettingScene::scene},
+    {"fighter", &AirplaneScene::scene},
+    {"companions", &AnimalScene::scene},
 };
 }  // namespace
 

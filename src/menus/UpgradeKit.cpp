@@ -1,0 +1,64 @@
+// Shared parts of the fighter and companion upgrade screens.
+#include "menus/UpgradeKit.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "app/CommonUtiles.h"
+#include "app/GameProfile.h"
+#include "app/NodeHelpers.h"
+#include "app/SceneRegistry.h"
+
+namespace upgrade {
+
+namespace {
+constexpr int64_t kMaxPrice = std::numeric_limits<int32_t>::max();
+constexpr double kCrossFadeSeconds = 0.3;
+}  // namespace
+
+bool canPay(int balance, int64_t price) {
+  return price >= 0 && price <= kMaxPrice && static_cast<int64_t>(balance) >= price;
+}
+
+void pay(int& balance, int64_t price) {
+  if (!canPay(balance, price)) {
+    engine::log("Upgrade: a price of %lld was not covered by %d", static_cast<long long>(price),
+                balance);
+    return;
+  }
+  balance = static_cast<int>(static_cast<int64_t>(balance) - price);
+}
+
+void saveKeys(std::initializer_list<const char*> keys) {
+  for (const char* key : keys) {
+    if (!writeProfileKey(key)) engine::log("Upgrade: no profile key \"%s\"", key);
+  }
+  engine::Settings::instance().flush();  // logs a failure itself
+}
+
+void setUpgradeImages(engine::MenuItemImage* item) {
+  item->setDisabledImage(engine::Sprite::create("btn_strang_no.png"));
+}
+
+engine::Label* addLabel(engine::Node* parent, const std::string& text, const char* font, float size,
+                        float boxW, float boxH, engine::Color3B color, float fx, float fy, int z) {
+  engine::Label* label =
+      engine::Label::create(text, font, size, {winSize.width * boxW, winSize.height * boxH},
+                            engine::HAlign::Center, engine::VAlign::Center);
+  label->setColor(color);
+  CommonUtiles::setAdjustScale(label);
+  label->setPosition(windowAt(fx, fy));
+  parent->addChild(label, z);
+  return label;
+}
+
+void backToMenu() {
+  if (engine::Scene* menu = createSceneByName("menu"))
+    engine::Director::instance().replaceSceneCrossFade(menu, kCrossFadeSeconds);
+}
+
+int shownPrice(int64_t price) {
+  return static_cast<int>(std::clamp<int64_t>(price, 0, kMaxPrice));
+}
+
+}  // namespace upgrade

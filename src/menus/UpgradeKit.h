@@ -1,0 +1,41 @@
+// What the fighter and the companion upgrade screens share: prices in 64 bits and paying them,
+// saving the keys an upgrade changes, the upgrade button's images, their text labels and the way
+// back to the main menu.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "engine/Engine.h"
+
+namespace upgrade {
+
+// Whether `balance` covers `price`. Balances are stored as 32-bit values, so a price above
+// INT32_MAX can never be paid (and a negative balance pays nothing).
+bool canPay(int balance, int64_t price);
+// Takes a price that canPay accepted off the balance (computed in 64 bits; never below 0).
+void pay(int& balance, int64_t price);
+
+// Writes every named profile key from its global, then flushes the store once, so that what an
+// upgrade paid and gained is on disk before any of its animation runs.
+void saveKeys(std::initializer_list<const char*> keys);
+
+// The upgrade button's look: "btn_strang_yes.png" while it can be pressed, "btn_strang_no.png"
+// while disabled.
+void setUpgradeImages(engine::MenuItemImage* item);
+
+// A text label in a box of (boxW, boxH) window fractions, centred both ways, at window fractions
+// (fx, fy), scaled uniformly (setAdjustScale), added to `parent` at z-order `z`.
+engine::Label* addLabel(engine::Node* parent, const std::string& text, const char* font, float size,
+                        float boxW, float boxH, engine::Color3B color, float fx, float fy, int z);
+
+// Replaces the running scene with the main menu through a 0.3 s cross-fade; when no main menu is
+// registered this only logs.
+void backToMenu();
+
+// A price as a digit strip can show it: prices past INT32_MAX are drawn as INT32_MAX (they are
+// unaffordable either way).
+int shownPrice(int64_t price);
+
+}  // namespace upgrade
