@@ -12,7 +12,6 @@
 namespace {
 constexpr int kTopLevel = 8;
 constexpr int kUpgradeTag = 6;
-constexpr int kBackTag = 3;
 constexpr double kSlideSeconds = 2.0;
 constexpr float kSlideDesignUnits = 92;  // downward, in design units of height
 constexpr double kMessageSeconds = 1.5;
@@ -107,12 +106,7 @@ void AirplaneScene::initMenu() {
   addSprite("got_tool1.png", 0.5f, 0.33f, true);
   draw(g_iToolCount2, kMaterialsOwned);
 
-  pUpgradeButton = button("btn_strang_yes.png", kUpgradeTag, 0.5f, 0.2f, true);
-  upgrade::setUpgradeImages(pUpgradeButton);
-  items.push_back(pUpgradeButton);
-  items.push_back(button("btn_back.png", kBackTag, 0.85f, 0.225f, true));
-  onButton(kUpgradeTag, [this](engine::Node*) { onUpgrade(); });
-  onButton(kBackTag, [](engine::Node*) { upgrade::backToMenu(); });
+  pUpgradeButton = addUpgradeButtons(items, kUpgradeTag, 0.2f, 0.225f, [this] { onUpgrade(); });
 
   if (!canUpgrade()) {
     pUpgradeButton->setEnabled(false);

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "app/ScreenKit.h"
 #include "app/StateDump.h"
+#include "menus/UpgradeKit.h"
 
 // Price of raising a fighter from one level to the next.
 struct FighterPrice {
@@ -20,7 +20,7 @@ std::optional<FighterPrice> fighterUpgradePrice(int level);
 // fighter 1 and from 5000 for the others.
 int fighterPower(int type, int level);
 
-class AirplaneScene : public Screen<AirplaneScene, MenuScreen>, public StateDumpable {
+class AirplaneScene : public Screen<AirplaneScene, UpgradeScreen>, public StateDumpable {
  public:
   bool init() override;
   // Shows the completion message once the slide has ended.

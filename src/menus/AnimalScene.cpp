@@ -11,7 +11,6 @@
 
 namespace {
 constexpr int kUpgradeTag = 4;
-constexpr int kBackTag = 3;
 constexpr double kEffectTurnSeconds = 1.0;
 constexpr float kEffectTurnDegrees = 120;
 constexpr double kEffectFadeSeconds = 0.1;
@@ -116,12 +115,7 @@ void AnimalScene::initMenu() {
   addSprite("font_cur_material.png", 0.47f, 0.29f, true);
   for (const Material& m : kMaterials) addSprite(m.icon, m.ownedX - kIconOffsetX, kIconY, true);
 
-  pUpgradeButton = button("btn_strang_yes.png", kUpgradeTag, 0.5f, 0.085f, true);
-  upgrade::setUpgradeImages(pUpgradeButton);
-  items.push_back(pUpgradeButton);
-  items.push_back(button("btn_back.png", kBackTag, 0.85f, 0.1f, true));
-  onButton(kUpgradeTag, [this](engine::Node*) { onUpgrade(); });
-  onButton(kBackTag, [](engine::Node*) { upgrade::backToMenu(); });
+  pUpgradeButton = addUpgradeButtons(items, kUpgradeTag, 0.085f, 0.1f, [this] { onUpgrade(); });
 
   pLackLabel =
       upgrade::addLabel(this, "Lack of Material!", "Arial", 15, 0.6f, 0.1f, kRed, 0.5f, 0.02f, 1);

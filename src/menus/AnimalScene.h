@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ScreenKit.h"
 #include "app/StateDump.h"
+#include "menus/UpgradeKit.h"
 
 // Price of raising a companion from `level` to level + 1: coins 1000 at level 1, otherwise
 // 5000 x (level - 1); 10 x level of each of materials 3 to 6; no diamonds. A stored level below 1
@@ -17,7 +17,7 @@ struct ChildPrice {
 };
 ChildPrice childUpgradePrice(int level);
 
-class AnimalScene : public Screen<AnimalScene, MenuScreen>, public StateDumpable {
+class AnimalScene : public Screen<AnimalScene, UpgradeScreen>, public StateDumpable {
  public:
   static constexpr int kChildCount = 6;
 

@@ -9,12 +9,30 @@
 #include "app/NodeHelpers.h"
 #include "app/SceneRegistry.h"
 
-namespace upgrade {
-
 namespace {
 constexpr int64_t kMaxPrice = std::numeric_limits<int32_t>::max();
 constexpr double kCrossFadeSeconds = 0.3;
+constexpr int kBackTag = 3;
 }  // namespace
+
+engine::MenuItemImage* UpgradeScreen::addUpgradeButtons(std::vector<engine::MenuItemImage*>& items,
+                                                        int upgradeTag, float upgradeY, float backY,
+                                                        std::function<void()> onUpgrade) {
+  engine::MenuItemImage* upgradeButton =
+      button("btn_strang_yes.png", upgradeTag, 0.5f, upgradeY, true);
+  upgradeButton->setDisabledImage(engine::Sprite::create("btn_strang_no.png"));
+  items.push_back(upgradeButton);
+  items.push_back(button("btn_back.png", kBackTag, 0.85f, backY, true));
+  onButton(upgradeTag, [onUpgrade = std::move(onUpgrade)](engine::Node*) { onUpgrade(); });
+  // By name, as every screen is reached: the upgrade screens need not know the main menu.
+  onButton(kBackTag, [](engine::Node*) {
+    if (engine::Scene* menu = createSceneByName("menu"))
+      engine::Director::instance().replaceSceneCrossFade(menu, kCrossFadeSeconds);
+  });
+  return upgradeButton;
+}
+
+namespace upgrade {
 
 bool canPay(int balance, int64_t price) {
   return price >= 0 && price <= kMaxPrice && static_cast<int64_t>(balance) >= price;
@@ -36,10 +54,6 @@ void saveKeys(std::initializer_list<const char*> keys) {
   engine::Settings::instance().flush();  // logs a failure itself
 }
 
-void setUpgradeImages(engine::MenuItemImage* item) {
-  item->setDisabledImage(engine::Sprite::create("btn_strang_no.png"));
-}
-
 engine::Label* addLabel(engine::Node* parent, const std::string& text, const char* font, float size,
                         float boxW, float boxH, engine::Color3B color, float fx, float fy, int z) {
   engine::Label* label =
@@ -50,11 +64,6 @@ engine::Label* addLabel(engine::Node* parent, const std::string& text, const cha
   label->setPosition(windowAt(fx, fy));
   parent->addChild(label, z);
   return label;
-}
-
-void backToMenu() {
-  if (engine::Scene* menu = createSceneByName("menu"))
-    engine::Director::instance().replaceSceneCrossFade(menu, kCrossFadeSeconds);
 }
 
 int shownPrice(int64_t price) {

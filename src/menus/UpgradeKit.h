@@ -4,10 +4,25 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "app/ScreenKit.h"
 #include "engine/Engine.h"
+
+// Base of the two upgrade screens: the menu screen plus their upgrade and back buttons.
+class UpgradeScreen : public MenuScreen {
+ protected:
+  // Appends to `items` the upgrade button (tag `upgradeTag` at (0.5, upgradeY) of the window,
+  // "btn_strang_yes.png", "btn_strang_no.png" while disabled), running `onUpgrade`, and the back
+  // button (tag 3 at (0.85, backY)), which returns to the main menu through a 0.3 s cross-fade.
+  // Returns the upgrade button.
+  engine::MenuItemImage* addUpgradeButtons(std::vector<engine::MenuItemImage*>& items,
+                                           int upgradeTag, float upgradeY, float backY,
+                                           std::function<void()> onUpgrade);
+};
 
 namespace upgrade {
 
@@ -21,18 +36,10 @@ void pay(int& balance, int64_t price);
 // upgrade paid and gained is on disk before any of its animation runs.
 void saveKeys(std::initializer_list<const char*> keys);
 
-// The upgrade button's look: "btn_strang_yes.png" while it can be pressed, "btn_strang_no.png"
-// while disabled.
-void setUpgradeImages(engine::MenuItemImage* item);
-
 // A text label in a box of (boxW, boxH) window fractions, centred both ways, at window fractions
 // (fx, fy), scaled uniformly (setAdjustScale), added to `parent` at z-order `z`.
 engine::Label* addLabel(engine::Node* parent, const std::string& text, const char* font, float size,
                         float boxW, float boxH, engine::Color3B color, float fx, float fy, int z);
-
-// Replaces the running scene with the main menu through a 0.3 s cross-fade; when no main menu is
-// registered this only logs.
-void backToMenu();
 
 // A price as a digit strip can show it: prices past INT32_MAX are drawn as INT32_MAX (they are
 // unaffordable either way).
