@@ -124,7 +124,12 @@ void AnimalScene::initMenu() {
   setMenu(items);
 }
 
+bool AnimalScene::atTopLevel() const {
+  return childLevel(iChildIndex) >= kMaxCompanionLevel;
+}
+
 bool AnimalScene::canUpgrade() const {
+  if (atTopLevel()) return false;
   const ChildPrice price = childUpgradePrice(childLevel(iChildIndex));
   for (const Material& m : kMaterials)
     if (!upgrade::canPay(*m.count, price.materials)) return false;
@@ -157,7 +162,7 @@ void AnimalScene::ChangeChildLevel(int index) {
   drawNumbers(b);
   pChildPicture->setImage(format("anim_b%d.png", index));
   const bool can = canUpgrade();
-  pLackLabel->setVisible(!can);
+  pLackLabel->setVisible(!can && !atTopLevel());
   pUpgradeButton->setEnabled(can);
 }
 

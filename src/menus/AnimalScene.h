@@ -1,5 +1,5 @@
 // The companion upgrade screen: browse the six companions with two arrows and raise one of them a
-// level for coins and four materials. Levels have no upper bound, so prices are 64-bit.
+// level for coins and four materials. Prices are 64-bit, whatever level a companion holds.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +49,9 @@ class AnimalScene : public Screen<AnimalScene, UpgradeScreen>, public StateDumpa
  private:
   void initMenu();
   void onUpgrade();
+  // The profile keeps companion levels up to kMaxCompanionLevel; a level raised past it would be
+  // cut back at the next start, so the top level takes no upgrade (and lacks nothing).
+  bool atTopLevel() const;
   bool canUpgrade() const;
   void drawNumbers(int level);
   void setUpgradeInput(bool on);

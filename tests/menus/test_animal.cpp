@@ -12,6 +12,7 @@
 #include "app/GameProfile.h"
 #include "app/StateDump.h"
 #include "menus/AnimalScene.h"
+#include "menus/UpgradeKit.h"
 #include "support/game/GameHarness.h"
 
 namespace {
@@ -138,34 +139,55 @@ TEST_F(AnimalTest, PricesPastThirtyTwoBitsCannotBePaid) {
   struct Case {
     int level;
     long long coins, materials;
-    bool affordable;
   };
   const Case cases[] = {
-      {429497, 2147480000LL, 4294970LL, true},            // the last coin price that fits
-      {429498, 2147485000LL, 4294980LL, false},           // 5000 x 429497 > 2^31 - 1
-      {214748365, 1073741820000LL, 2147483650LL, false},  // 10 x level > 2^31 - 1 too
-      {kIntMax, 10737418230000LL, 21474836470LL, false},
+      {429497, 2147480000LL, 4294970LL},           // the last coin price inside 32 bits
+      {429498, 2147485000LL, 4294980LL},           // 5000 x 429497 > 2^31 - 1
+      {214748365, 1073741820000LL, 2147483650LL},  // 10 x level > 2^31 - 1 too
+      {kIntMax, 10737418230000LL, 21474836470LL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     const ChildPrice price = childUpgradePrice(c.level);
     EXPECT_EQ(price.coins, c.coins);
     EXPECT_EQ(price.materials, c.materials);
-    g_iChildPlayerLevel[0] = c.level;
-    g_iCoins = kIntMax;
-    setMaterials(kIntMax);
-    AnimalScene* s = open();
-    EXPECT_EQ(s->pUpgradeButton->isEnabled(), c.affordable);
-    EXPECT_EQ(dumpGameState().at("companions").at("prices").at("coins"), c.coins);
-    tapUpgrade(s);
-    EXPECT_EQ(g_iChildPlayerLevel[0], c.affordable ? c.level + 1 : c.level);
-    EXPECT_EQ(g_iCoins, c.affordable ? kIntMax - c.coins : kIntMax);
-    EXPECT_EQ(g_iToolCount6, c.affordable ? kIntMax - c.materials : kIntMax);
+    EXPECT_EQ(upgrade::canPay(kIntMax, price.coins), c.coins <= kIntMax);
+    EXPECT_EQ(upgrade::canPay(kIntMax, price.materials), c.materials <= kIntMax);
   }
-  // The next level of the highest one is shown without wrapping.
-  EXPECT_EQ(
-      dynamic_cast<AnimalScene*>(h.director().runningScene()->mainLayer())->pPlusLabel->text(),
-      "+2147483648");
+  EXPECT_TRUE(upgrade::canPay(kIntMax, kIntMax));
+  EXPECT_FALSE(upgrade::canPay(kIntMax, kIntMax + 1LL));
+  EXPECT_FALSE(upgrade::canPay(-5, 0));
+
+  // A companion at the highest level there is: numbers shown without wrapping, nothing paid.
+  g_iChildPlayerLevel[0] = kIntMax;
+  g_iCoins = kIntMax;
+  setMaterials(kIntMax);
+  AnimalScene* s = open();
+  EXPECT_EQ(s->pPlusLabel->text(), "+2147483648");
+  EXPECT_EQ(s->pLvNextLabel->text(), "LV2147483648");
+  EXPECT_EQ(dumpGameState().at("companions").at("prices").at("coins"), 10737418230000LL);
+  EXPECT_FALSE(s->pUpgradeButton->isEnabled());
+  s->backCallBack(s->pUpgradeButton);
+  EXPECT_EQ(g_iChildPlayerLevel[0], kIntMax);
+  EXPECT_EQ(g_iCoins, kIntMax);
+}
+
+TEST_F(AnimalTest, TheTopLevelTheProfileKeepsTakesNoFurtherUpgrade) {
+  g_iChildPlayerLevel[0] = kMaxCompanionLevel - 1;
+  g_iCoins = kIntMax;
+  setMaterials(kIntMax);
+  AnimalScene* s = open();
+  ASSERT_TRUE(s->pUpgradeButton->isEnabled());
+  tapUpgrade(s);
+  const long long paid = 5000LL * (kMaxCompanionLevel - 2);
+  EXPECT_EQ(g_iCoins, kIntMax - paid);  // subtracted in 64 bits, exact
+  EXPECT_EQ(g_iToolCount3, kIntMax - 10 * (kMaxCompanionLevel - 1));
+  h.stepSeconds(1.2);
+  EXPECT_EQ(s->pLvNowLabel->text(), "LV" + std::to_string(kMaxCompanionLevel));
+  EXPECT_FALSE(s->pUpgradeButton->isEnabled());
+  EXPECT_FALSE(s->pLackLabel->isVisible());  // nothing is lacking; there is no further level
+  h.restartProfile();
+  EXPECT_EQ(g_iChildPlayerLevel[0], kMaxCompanionLevel);
 }
 
 TEST_F(AnimalTest, StateDumpNamesTheCompanionShown) {
