@@ -41,5 +41,5 @@ engine::Vec2 BattleScene::myPlanePosition() const {
 
 bool BattleScene::isMyPlaneHurt() const {
   const MainPlane* main = pMyPlane ? pMyPlane->pMainPlane : nullptr;
-  return main && main->iHP < (2 * main->iMaxHP) / 3;
+  return main && main->iHP < (int64_t{2} * main->iMaxHP) / 3;  // 64 bits: HP may be huge
 }

@@ -123,7 +123,7 @@ void BattleScene::hitEnemies() {
       for (size_t j = 0; j < arrEnemy->size(); ++j) {
         EnemyPlane* enemy = arrEnemy->at(j);
         if (!isEnemyCollision(bullet, enemy, true)) continue;
-        enemy->iLife -= bullet->tag();
+        enemy->iLife = sat::sub(enemy->iLife, bullet->tag());
         enemy->hitEvent();  // may remove the enemy from arrEnemy
         bullet->removeFromParent(true);
         list->removeAt(i);

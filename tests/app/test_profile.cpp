@@ -274,7 +274,7 @@ TEST(Profile, ABattleWithTheExtremeStoredLevelsRuns) {
     d.replaceScene(battle);
   else
     d.runWithScene(battle);
-  h.step(240);
+  h.step(1200);  // 20 s: waves arrive and the squadron's bullets hit them
   EXPECT_EQ(g_iPlayerLevel[0], kMaxFighterLevel);
   EXPECT_EQ(g_iChildPlayerLevel[0], 1);
   EXPECT_EQ(g_iChildPlayerLevel[1], kMaxCompanionLevel);
