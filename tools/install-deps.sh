@@ -12,6 +12,8 @@ PACKAGES+=(nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-
 # Formatter (tools/format.sh) and sanitizer runtimes
 PACKAGES+=(clang-format)
 PACKAGES+=(libclang-rt-14-dev)
+# Fuzz targets (tools/fuzz.sh): libFuzzer comes with clang and the runtimes above
+PACKAGES+=(clang)
 # Benchmarks (bench/headless-memory.sh reads peak RSS through it)
 PACKAGES+=(time)
 # Content generator (tools/gen_resources.py)
