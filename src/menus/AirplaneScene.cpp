@@ -108,14 +108,17 @@ void AirplaneScene::initMenu() {
 
   pUpgradeButton = addUpgradeButtons(items, kUpgradeTag, 0.2f, 0.225f, [this] { onUpgrade(); });
 
-  if (!canUpgrade()) {
-    pUpgradeButton->setEnabled(false);
-    // A fighter at the top level lacks nothing; it simply has no further upgrade.
-    if (fighterUpgradePrice(L))
-      pLackLabel = upgrade::addLabel(this, "Lack of material", "arial", 20, 1.2f, 0.1f, kRed, 0.5f,
-                                     0.12f, 1);
-  }
+  pLackLabel =
+      upgrade::addLabel(this, "Lack of material", "arial", 20, 1.2f, 0.1f, kRed, 0.5f, 0.12f, 1);
   setMenu(items);
+  applyUpgradeTest();
+}
+
+void AirplaneScene::applyUpgradeTest() {
+  const bool can = canUpgrade();
+  pUpgradeButton->setEnabled(can);
+  // A fighter at the top level lacks nothing; it simply has no further upgrade.
+  pLackLabel->setVisible(!can && fighterUpgradePrice(level()).has_value());
 }
 
 void AirplaneScene::onUpgrade() {

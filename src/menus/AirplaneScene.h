@@ -33,7 +33,7 @@ class AirplaneScene : public Screen<AirplaneScene, UpgradeScreen>, public StateD
   engine::Sprite* pPlane = nullptr;
   engine::Sprite* pLevelupMove = nullptr;  // created by an upgrade
   engine::Sprite* pMsgBox = nullptr;       // created by LevelupShow
-  engine::Label* pLackLabel = nullptr;     // "Lack of material", only when a balance is short
+  engine::Label* pLackLabel = nullptr;     // "Lack of material", shown when a balance is short
 
  protected:
   // 1 "num_money.png", 2 "num_small.png", any other "num_levelup.png".
@@ -41,6 +41,7 @@ class AirplaneScene : public Screen<AirplaneScene, UpgradeScreen>, public StateD
 
  private:
   void initMenu();
+  void applyUpgradeTest() override;
   void onUpgrade();
   int level() const;
   bool canUpgrade() const;

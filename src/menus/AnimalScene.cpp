@@ -161,6 +161,10 @@ void AnimalScene::ChangeChildLevel(int index) {
   pLvNextLabel->setText(format("LV%lld", next));
   drawNumbers(b);
   pChildPicture->setImage(format("anim_b%d.png", index));
+  applyUpgradeTest();
+}
+
+void AnimalScene::applyUpgradeTest() {
   const bool can = canUpgrade();
   pLackLabel->setVisible(!can && !atTopLevel());
   pUpgradeButton->setEnabled(can);

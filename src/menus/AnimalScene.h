@@ -54,5 +54,6 @@ class AnimalScene : public Screen<AnimalScene, UpgradeScreen>, public StateDumpa
   bool atTopLevel() const;
   bool canUpgrade() const;
   void drawNumbers(int level);
+  void applyUpgradeTest() override;
   void setUpgradeInput(bool on);
 };

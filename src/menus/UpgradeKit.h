@@ -14,7 +14,15 @@
 
 // Base of the two upgrade screens: the menu screen plus their upgrade and back buttons.
 class UpgradeScreen : public MenuScreen {
+ public:
+  // Input back on after the shop overlay closed: what was bought there may now cover the price,
+  // so the upgrade test runs again.
+  void setInputEnabled(bool on) override;
+
  protected:
+  // Enables the upgrade button and shows or hides the screen's "Lack of material" text from the
+  // balances now.
+  virtual void applyUpgradeTest() = 0;
   // Appends to `items` the upgrade button (tag `upgradeTag` at (0.5, upgradeY) of the window,
   // "btn_strang_yes.png", "btn_strang_no.png" while disabled), running `onUpgrade`, and the back
   // button (tag 3 at (0.85, backY)), which returns to the main menu through a 0.3 s cross-fade.

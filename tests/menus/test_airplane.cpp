@@ -78,10 +78,8 @@ TEST_F(AirplaneTest, TheButtonWorksOnlyWhenEveryBalanceCoversThePrice) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " coins " << c.coins);
     AirplaneScene* s = open(1, c.level, c.coins, c.diamonds, c.materials);
     EXPECT_EQ(s->pUpgradeButton->isEnabled(), c.enabled);
-    ASSERT_EQ(s->pLackLabel != nullptr, !c.enabled);
-    if (s->pLackLabel) {
-      EXPECT_EQ(s->pLackLabel->text(), "Lack of material");
-    }
+    EXPECT_EQ(s->pLackLabel->isVisible(), !c.enabled);
+    EXPECT_EQ(s->pLackLabel->text(), "Lack of material");
     h.tap(placeOf(s->pUpgradeButton).x, placeOf(s->pUpgradeButton).y);
     EXPECT_EQ(g_iPlayerLevel[0], c.enabled ? c.level + 1 : c.level);
   }
@@ -141,7 +139,7 @@ TEST_F(AirplaneTest, TopLevelHasNoNextLevelNoPricesAndNoUpgrade) {
   for (int tag : {kLevelNext, kPowerNext, kRowNext, kMaterialPrice, kCoinPrice, kDiamondPrice})
     EXPECT_EQ(s->getChildByTag(tag), nullptr) << tag;
   EXPECT_FALSE(s->pUpgradeButton->isEnabled());
-  EXPECT_EQ(s->pLackLabel, nullptr);
+  EXPECT_FALSE(s->pLackLabel->isVisible());
   h.tap(placeOf(s->pUpgradeButton).x, placeOf(s->pUpgradeButton).y);
   s->backCallBack(s->pUpgradeButton);  // even a direct call pays nothing
   EXPECT_EQ(g_iPlayerLevel[1], 8);

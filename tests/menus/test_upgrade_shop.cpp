@@ -1,0 +1,70 @@
+// The shop overlay over the two upgrade screens: opened from the header with the screen's input
+// off, and on closing the upgrade test runs again, since what was bought may now cover the price.
+#include <gtest/gtest.h>
+
+#include "UpgradeProbes.h"
+#include "app/GameProfile.h"
+#include "app/ScreenKit.h"
+#include "menus/AirplaneScene.h"
+#include "menus/AnimalScene.h"
+#include "support/game/GameHarness.h"
+
+namespace {
+
+using upgrade_test::placeOf;
+
+class UpgradeShopTest : public ::testing::Test {
+ protected:
+  testing_support::GameHarness h;
+  ShopHost* host = nullptr;
+  int kind = 0;
+  void SetUp() override {
+    // Stands in for the overlay: an empty layer that remembers whom it lies over.
+    registerShopOverlay([this](engine::Node* parent, ShopHost* over, int k, int z) {
+      host = over;
+      kind = k;
+      engine::Layer* overlay = engine::Layer::create();
+      parent->addChild(overlay, z);
+      return overlay;
+    });
+  }
+  void TearDown() override { registerShopOverlay(nullptr); }
+
+  // Taps the header's add button `tag`, then "buys" up to `coins` and closes the shop.
+  void buyCoinsThroughTheShop(MenuScreen* s, int tag, int coins) {
+    for (engine::MenuItemImage* item : s->pMenu->items())
+      if (item->tag() == tag) h.tap(placeOf(item).x, placeOf(item).y);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(kind, tag);
+    EXPECT_NE(s->pShopLayer, nullptr);
+    EXPECT_FALSE(s->pMenu->isEnabled());
+    g_iCoins = coins;
+    host->redrawBalances();
+    host->setInputEnabled(true);  // the overlay's close
+    EXPECT_TRUE(s->pMenu->isEnabled());
+  }
+};
+
+TEST_F(UpgradeShopTest, FighterUpgradeBecomesPossibleAfterBuyingCoins) {
+  g_iCoins = 4999;
+  g_iToolCount2 = 10;
+  AirplaneScene* s = h.runScreen<AirplaneScene>();
+  ASSERT_FALSE(s->pUpgradeButton->isEnabled());
+  buyCoinsThroughTheShop(s, 1, 5000);
+  EXPECT_TRUE(s->pUpgradeButton->isEnabled());
+  EXPECT_FALSE(s->pLackLabel->isVisible());
+  EXPECT_FALSE(s->isTouchEnabled());  // this screen takes no touches of its own
+}
+
+TEST_F(UpgradeShopTest, CompanionUpgradeBecomesPossibleAfterBuyingCoins) {
+  g_iCoins = 999;
+  g_iToolCount3 = g_iToolCount4 = g_iToolCount5 = g_iToolCount6 = 10;
+  AnimalScene* s = h.runScreen<AnimalScene>();
+  ASSERT_FALSE(s->pUpgradeButton->isEnabled());
+  buyCoinsThroughTheShop(s, 2, 1000);
+  EXPECT_TRUE(s->pUpgradeButton->isEnabled());
+  EXPECT_FALSE(s->pLackLabel->isVisible());
+  EXPECT_TRUE(s->isTouchEnabled());  // the arrows work again
+}
+
+}  // namespace
