@@ -12,10 +12,7 @@ using engine::Vec2;
 
 class TallBattleTest : public BattleTest {
  protected:
-  void SetUp() override {
-    srand48(20261222);
-    h = std::make_unique<testing_support::GameHarness>(640, 1136);
-  }
+  TallBattleTest() : BattleTest(20261222, 640, 1136) {}
 };
 
 enum class Rule { Normal, Adjust };

@@ -38,7 +38,7 @@ class CollisionTest : public EnemyFixture, public ::testing::WithParamInterface<
     // (fScaleRetina), so every box in points is the same and only the read-back must scale.
     const int scale = GetParam();
     if (scale != 1) {
-      engine::Director& d = harness.director();
+      engine::Director& d = h->director();
       const engine::Size points = d.winSize();
       const engine::Size pixels(points.width * scale, points.height * scale);
       d.shutdown();
@@ -47,7 +47,7 @@ class CollisionTest : public EnemyFixture, public ::testing::WithParamInterface<
       LoadingLayer::registerAnimations();
     }
     EnemyFixture::SetUp();
-    ASSERT_FLOAT_EQ(harness.director().contentScaleFactor(), static_cast<float>(scale));
+    ASSERT_FLOAT_EQ(h->director().contentScaleFactor(), static_cast<float>(scale));
     ASSERT_EQ(battle->pRenderTexture->pixelWidth(), 512 * scale);
     ASSERT_FLOAT_EQ(fScaleN, 1.0f);  // an image pixel is drawn on one point
     // Enemy body 40 x 40 points at (200, 400): the top-right quadrant and the bottom 10 rows are
@@ -101,7 +101,7 @@ TEST_P(CollisionTest, BulletAgainstEnemy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine::Sprite* b = bulletAt(c.bullet);
-    engine::Renderer& renderer = harness.director().renderer();
+    engine::Renderer& renderer = h->director().renderer();
     EXPECT_EQ(battle->isEnemyCollision(b, enemy, false), c.boxes);
     const int drawsBefore = renderer.drawCalls();
     EXPECT_EQ(battle->isEnemyCollision(b, enemy, true), c.pixels);

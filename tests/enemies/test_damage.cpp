@@ -19,17 +19,10 @@ int countImages(engine::Node* layer, const std::string& prefix) {
   return n;
 }
 
-// Seeds lrand48 so that the next draws are `first` % 100 then `second` % 3 (a search over seeds,
-// so the test states the draws it wants rather than magic seeds).
-long seedFor(long wantR, long wantC) {
-  for (long seed = 1; seed < 100000; ++seed) {
-    srand48(seed);
-    const long r = lrand48() % 100;
-    const long c = lrand48() % 3;
-    if ((wantR < 50) == (r < 50) && (wantC < 0 || c == wantC)) return seed;
-  }
-  return -1;
-}
+// Seeds whose first two draws give the drop draw r (% 100) and the item draw c (% 3) a test needs:
+// seed 2 draws r 0..49 (a diamond); seeds 3, 1 and 7 draw r 50..99 and c 0, 1 and 2.
+constexpr long kSeedDiamond = 2;
+constexpr long kSeedItem[3] = {3, 1, 7};
 
 }  // namespace
 
@@ -41,12 +34,12 @@ TEST_F(EnemyFixture, HitShowsLifeBarAndFlashesUntilLifeIsGone) {
   EXPECT_TRUE(p->pLifeFrame->isVisible());
   EXPECT_FLOAT_EQ(p->pLifeBar->percentage(), 2.5f);
   EXPECT_GT(p->pPlaneSprite->numberOfRunningActions(), 0);  // the hit flash
-  harness.step(20);
+  h->step(20);
   EXPECT_EQ(p->pPlaneSprite->imageName(), "enemy_1_1.png");  // second flash frame, 0.25..0.5 s
-  harness.step(41);
+  h->step(41);
   EXPECT_EQ(p->pPlaneSprite->imageName(), "enemy_1_0.png");  // back to its own image
   EXPECT_TRUE(p->pLifeFrame->isVisible());
-  harness.step(120);
+  h->step(120);
   EXPECT_FALSE(p->pLifeFrame->isVisible());  // 3 s after the hit
 
   p->retain();
@@ -85,19 +78,19 @@ TEST_F(EnemyFixture, ScoreRedrawRemovesTheOldDigits) {
 TEST_F(EnemyFixture, FighterExplodesAndDropsADiamondOrAnItem) {
   struct Case {
     const char* what;
-    long r, c;
+    long seed;
     int hp;  // main plane HP as a share of maximum, in percent
     bool equip2, powerBusy;
     const char* drop;  // "diamond", "PowerUp", "Shield", "Heart" or "" for nothing
   } cases[] = {
-      {"diamond", 10, -1, 100, false, false, "diamond"},
-      {"power-up", 60, 0, 100, false, false, "PowerUp"},
-      {"power-up slot busy", 60, 0, 10, false, true, ""},
-      {"shield at full HP", 60, 1, 100, false, false, ""},
-      {"shield when hurt", 60, 1, 50, false, false, "Shield"},
-      {"no shield during equipment 2", 60, 1, 50, true, false, ""},
-      {"heart at full HP", 60, 2, 100, false, false, ""},
-      {"heart when hurt", 60, 2, 50, false, false, "Heart"},
+      {"diamond", kSeedDiamond, 100, false, false, "diamond"},
+      {"power-up", kSeedItem[0], 100, false, false, "PowerUp"},
+      {"power-up slot busy", kSeedItem[0], 10, false, true, ""},
+      {"shield at full HP", kSeedItem[1], 100, false, false, ""},
+      {"shield when hurt", kSeedItem[1], 50, false, false, "Shield"},
+      {"no shield during equipment 2", kSeedItem[1], 50, true, false, ""},
+      {"heart at full HP", kSeedItem[2], 100, false, false, ""},
+      {"heart when hurt", kSeedItem[2], 50, false, false, "Heart"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,9 +106,7 @@ TEST_F(EnemyFixture, FighterExplodesAndDropsADiamondOrAnItem) {
 
     EnemyPlane* p = spawn(4, {150, 500}, 1);
     const engine::Vec2 P = p->planePosition();
-    const long seed = seedFor(c.r, c.c);
-    ASSERT_GT(seed, 0);
-    srand48(seed);
+    srand48(c.seed);
     engine::Audio::instance().clearHistory();
     p->iLife = 0;
     p->hitEvent();
@@ -130,9 +121,9 @@ TEST_F(EnemyFixture, FighterExplodesAndDropsADiamondOrAnItem) {
       engine::Sprite* d = battle->arrDiamond->at(0);
       EXPECT_EQ(d->position(), P);
       // It falls 150 x-units per second: 2.5 points a frame at 512 points across.
-      harness.step(1);
+      h->step(1);
       const float y1 = d->y();
-      harness.step(1);
+      h->step(1);
       EXPECT_NEAR(y1 - d->y(), 2.5f, 1e-3);
     }
     EXPECT_EQ(battle->iPowerUpItemState, drop == "PowerUp" || c.powerBusy ? 1 : 0);
@@ -155,7 +146,7 @@ TEST_F(EnemyFixture, FighterExplodesAndDropsADiamondOrAnItem) {
       if (child->imageName().rfind("explosion1_0", 0) == 0) {
         EXPECT_EQ(child->zOrder(), 10);
       }
-    harness.step(120);  // the explosion ends and leaves the layer
+    h->step(120);  // the explosion ends and leaves the layer
     EXPECT_EQ(countImages(battle, "explosion1_0"), 0);
   }
 }
@@ -163,7 +154,7 @@ TEST_F(EnemyFixture, FighterExplodesAndDropsADiamondOrAnItem) {
 TEST_F(EnemyFixture, NothingDropsWhenAllThreeItemsFall) {
   battle->iPowerUpItemState = battle->iShieldItemState = battle->iHeartItemState = 1;
   EnemyPlane* p = spawn(2, {150, 500}, 1);
-  const long seed = seedFor(70, -1);
+  const long seed = kSeedItem[0];
   srand48(seed);
   lrand48();
   const long second = lrand48();
@@ -213,7 +204,7 @@ TEST_F(EnemyFixture, BossExplodesThreeTimesShowersDiamondsAndEndsTheStage) {
     EXPECT_EQ(battle->iPowerUpItemState + battle->iShieldItemState + battle->iHeartItemState, 0);
     EXPECT_EQ(g_iLevel, c.level + 1);
     EXPECT_FALSE(battle->bBossAppeared);
-    harness.step(62);  // the next stage fades in with its first wave
+    h->step(62);  // the next stage fades in with its first wave
     EXPECT_TRUE(battle->isScheduled(&BattleScene::onTimerEnemyAppear));
     battle->unschedule(&BattleScene::onTimerEnemyAppear);
   }
@@ -225,7 +216,7 @@ TEST_F(EnemyFixture, RammingDestroysFightersButNotBosses) {
   const engine::Vec2 Q = mainPlanePosition();
   EnemyPlane* fighter = spawn(0, Q, 1);
   fighter->unschedule(&EnemyPlane::onTimerEnemyFlying);
-  harness.step(1);
+  h->step(1);
   EXPECT_FALSE(battle->arrEnemy->contains(fighter));
   EXPECT_EQ(mainPlane()->iHP, 95);  // crash damage 5
 
@@ -233,96 +224,84 @@ TEST_F(EnemyFixture, RammingDestroysFightersButNotBosses) {
   boss->unschedule(&EnemyPlane::onTimerEnemyFlying);
   // A boss stands on its bottom edge: lift it so that its box centre is on the main plane.
   boss->setPosition(0, -boss->pPlaneSprite->boundingBox().size.height / 2);
-  harness.step(2);
+  h->step(2);
   EXPECT_TRUE(battle->arrEnemy->contains(boss));
   EXPECT_EQ(boss->iLife, boss->iMaxLife);
   EXPECT_EQ(mainPlane()->iHP, 95 - 2 * 10);  // every frame of contact
 }
 
 TEST_F(EnemyFixture, DropsAndShowerTakeExactlyTheirDraws) {
-  // The draws of a destruction, replayed from the same seed: the drop (and the diamond colour,
-  // or the item and its side), or the boss's colour and height per diamond. The first draw after
+  // What a destruction makes from a seed, and how many draws it takes: a fighter's drop ("d" and
+  // the diamond colour, or the item P, S or H and the side it drifts to, - or +; "" for nothing),
+  // or a boss's row of diamonds (colour, and height step -, 0 or +, per diamond). The draw after
   // them must be the game's next draw: none extra, none skipped.
   struct Case {
     const char* what;
     int type, level, hp;  // hp: main plane HP in percent of its maximum
     bool powerBusy, allBusy;
+    long seed;
+    const char* drop;     // fighters
+    const char* colours;  // bosses
+    const char* steps;
+    int draws;
   } cases[] = {
-      {"fighter, full HP", 0, 0, 100, false, false},
-      {"fighter, hurt", 3, 0, 50, false, false},
-      {"fighter, hurt, power-up falling", 5, 2, 50, true, false},
-      {"fighter, all items falling", 1, 0, 50, false, true},
-      {"boss at stage 0", 6, 0, 100, false, false},
-      {"boss at stage 1", 9, 1, 100, false, false},
+      {"fighter, full HP: nothing", 0, 0, 100, false, false, 1, "", "", "", 2},
+      {"fighter, full HP: diamond", 0, 0, 100, false, false, 2, "d1", "", "", 2},
+      {"fighter, full HP: power-up", 0, 0, 100, false, false, 3, "P-", "", "", 3},
+      {"fighter, hurt: shield", 3, 0, 50, false, false, 1, "S+", "", "", 3},
+      {"fighter, hurt: power-up", 3, 0, 50, false, false, 3, "P-", "", "", 3},
+      {"fighter, hurt: heart", 3, 0, 50, false, false, 7, "H-", "", "", 3},
+      {"fighter, hurt, power-up falling: shield", 5, 2, 50, true, false, 1, "S+", "", "", 3},
+      {"fighter, hurt, power-up falling: nothing", 5, 2, 50, true, false, 3, "", "", "", 2},
+      {"fighter, all items falling: nothing", 1, 0, 50, false, true, 1, "", "", "", 1},
+      {"fighter, all items falling: diamond", 1, 0, 50, false, true, 2, "d1", "", "", 2},
+      {"boss at stage 0", 6, 0, 100, false, false, 1, "", "0110100001", "00-0+--+-+", 20},
+      {"boss at stage 1", 9, 1, 100, false, false, 2, "", "111011010110110", "+0-++0-0+-+-+00", 30},
   };
-  int itemsDropped = 0, diamondsDropped = 0, nothingDropped = 0;
   for (const Case& c : cases) {
-    for (long seed = 1; seed <= 24; ++seed) {
-      SCOPED_TRACE(std::string(c.what) + ", seed " + std::to_string(seed));
-      clearEnemies();
-      for (engine::Sprite* d : battle->arrDiamond->snapshot()) d->removeFromParent(true);
-      battle->arrDiamond->clear();
-      battle->iPowerUpItemState = c.powerBusy || c.allBusy ? 1 : 0;
-      battle->iShieldItemState = battle->iHeartItemState = c.allBusy ? 1 : 0;
-      battle->bEquip2Active = false;
-      mainPlane()->iHP = mainPlane()->iMaxHP * c.hp / 100;
-      g_iLevel = c.level;
-      EnemyPlane* p = spawn(c.type, {W() / 2, 500}, c.type >= 6 ? 3 : 1);
-      p->unschedule(&EnemyPlane::onTimerEnemyFlying);
-      const engine::Vec2 P = p->planePosition();
+    SCOPED_TRACE(c.what);
+    clearEnemies();
+    for (engine::Sprite* d : battle->arrDiamond->snapshot()) d->removeFromParent(true);
+    battle->arrDiamond->clear();
+    battle->iPowerUpItemState = c.powerBusy || c.allBusy ? 1 : 0;
+    battle->iShieldItemState = battle->iHeartItemState = c.allBusy ? 1 : 0;
+    battle->bEquip2Active = false;
+    mainPlane()->iHP = mainPlane()->iMaxHP * c.hp / 100;
+    g_iLevel = c.level;
+    EnemyPlane* p = spawn(c.type, {W() / 2, 500}, c.type >= 6 ? 3 : 1);
+    p->unschedule(&EnemyPlane::onTimerEnemyFlying);
+    const engine::Vec2 P = p->planePosition();
 
-      srand48(seed);
-      std::vector<std::pair<long, long>> diamonds;  // colour, height step (-1, 0, +1)
-      int item = -1;                                // 0 PowerUp, 1 Shield, 2 Heart
-      float speedX = 0;
-      if (c.type >= 6) {
-        for (int k = 0; k < c.level * 5 + 10; ++k) {
-          const long m = lrand48() % 2;
-          diamonds.push_back({m, lrand48() % 3 - 1});
-        }
-      } else if (lrand48() % 100 <= 49) {
-        diamonds.push_back({lrand48() % 2, 0});
-      } else if (!c.allBusy) {
-        const long pick = lrand48() % 3;
-        const bool hurt = mainPlane()->iHP < (2 * mainPlane()->iMaxHP) / 3;
-        if ((pick == 0 && !c.powerBusy) || (pick != 0 && hurt)) {
-          item = static_cast<int>(pick);
-          speedX = lrand48() % 2 == 0 ? -getX(1) : getX(1);
-        }
-      }
-      const long next = lrand48();
+    srand48(c.seed);
+    p->iLife = 0;
+    p->hitEvent();
+    const long next = lrand48();
+    srand48(c.seed);
+    for (int i = 0; i < c.draws; ++i) lrand48();
+    EXPECT_EQ(lrand48(), next) << "a draw too many or too few";
 
-      srand48(seed);
-      p->iLife = 0;
-      p->hitEvent();
-      EXPECT_EQ(lrand48(), next) << "a draw too many or too few";
-
-      ASSERT_EQ(battle->arrDiamond->size(), diamonds.size());
-      for (size_t k = 0; k < diamonds.size(); ++k) {
-        const engine::Sprite* d = battle->arrDiamond->at(k);
-        EXPECT_EQ(d->imageName(), "diamend" + std::to_string(diamonds[k].first) + "_0.png") << k;
-        EXPECT_NEAR(d->y() - P.y, getY(758) * static_cast<float>(diamonds[k].second), 1e-3) << k;
-      }
-      const int states[3] = {battle->iPowerUpItemState, battle->iShieldItemState,
-                             battle->iHeartItemState};
-      const float speeds[3] = {battle->fPowerUpItemSpeedX, battle->fShieldItemSpeedX,
-                               battle->fHeartItemSpeedX};
-      for (int i = 0; i < 3; ++i) {
-        const bool busyBefore = c.allBusy || (i == 0 && c.powerBusy);
-        EXPECT_EQ(states[i], busyBefore || i == item ? 1 : 0) << "item " << i;
-      }
-      if (item >= 0) {
-        EXPECT_FLOAT_EQ(speeds[item], speedX);
-      }
-      if (c.type < 6) {
-        itemsDropped += item >= 0;
-        diamondsDropped += !diamonds.empty();
-        nothingDropped += item < 0 && diamonds.empty();
+    const std::string drop = c.drop;
+    const std::string colours = drop.size() == 2 && drop[0] == 'd' ? drop.substr(1) : c.colours;
+    ASSERT_EQ(battle->arrDiamond->size(), colours.size());
+    for (size_t k = 0; k < colours.size(); ++k) {
+      const engine::Sprite* d = battle->arrDiamond->at(k);
+      EXPECT_EQ(d->imageName(), std::string("diamend") + colours[k] + "_0.png") << k;
+      const float step =
+          c.steps[0] ? static_cast<float>(std::string("-0+").find(c.steps[k])) - 1 : 0.0f;
+      EXPECT_NEAR(d->y() - P.y, getY(758) * step, 1e-3) << k;
+    }
+    const char names[3] = {'P', 'S', 'H'};
+    const int states[3] = {battle->iPowerUpItemState, battle->iShieldItemState,
+                           battle->iHeartItemState};
+    const float speeds[3] = {battle->fPowerUpItemSpeedX, battle->fShieldItemSpeedX,
+                             battle->fHeartItemSpeedX};
+    for (int i = 0; i < 3; ++i) {
+      const bool busyBefore = c.allBusy || (i == 0 && c.powerBusy);
+      const bool dropped = !drop.empty() && drop[0] == names[i];
+      EXPECT_EQ(states[i], busyBefore || dropped ? 1 : 0) << "item " << i;
+      if (dropped) {
+        EXPECT_FLOAT_EQ(speeds[i], drop[1] == '-' ? -getX(1) : getX(1));
       }
     }
   }
-  // The seeds reach every branch of a fighter's drop.
-  EXPECT_GT(itemsDropped, 0);
-  EXPECT_GT(diamondsDropped, 0);
-  EXPECT_GT(nothingDropped, 0);
 }

@@ -46,9 +46,9 @@ class FireTest : public EnemyFixture {
     std::vector<Measured> out;
     std::vector<engine::Vec2> starts, mid;
     for (engine::Sprite* b : bullets) starts.push_back(b->position());
-    harness.step(1);
+    h->step(1);
     for (engine::Sprite* b : bullets) mid.push_back(b->position());
-    harness.step(1);
+    h->step(1);
     for (size_t i = 0; i < bullets.size(); ++i) {
       const engine::Vec2 v = bullets[i]->position() - mid[i];  // points per frame
       const double len = std::hypot(static_cast<double>(v.x), static_cast<double>(v.y));

@@ -26,7 +26,7 @@ TEST_F(EnemyFixture, StraightFlightAndTheRush) {
   battle->bEquip2Active = false;
   p->iSpeed = 5;
   const float y0 = p->planePosition().y;
-  harness.step(60);
+  h->step(60);
   EXPECT_FLOAT_EQ(y0 - p->planePosition().y, 150);
 }
 
@@ -130,7 +130,7 @@ TEST_F(EnemyFixture, BossDescendsToTwoThirdsThenPatrols) {
     const engine::Vec2 expected[] = {c.after1s, c.after2s, c.after4s};
     const int frames[] = {60, 60, 120};
     for (int i = 0; i < 3; ++i) {
-      harness.step(frames[i]);
+      h->step(frames[i]);
       EXPECT_NEAR(boss->planePosition().x - rest.x, expected[i].x, 1e-2) << "leg " << i;
       EXPECT_NEAR(boss->planePosition().y - rest.y, expected[i].y, 1e-2) << "leg " << i;
     }

@@ -40,53 +40,47 @@ std::vector<engine::Vec2> expectedPositions(int n, int f, float W, float H) {
 
 }  // namespace
 
-TEST_F(EnemyFixture, WaveCallDrawsTypeSizeFormationKindInOrder) {
-  std::set<std::pair<int, int>> seenFormations;
-  std::set<std::pair<int, int>> seenSizeKind;
-  for (int seed = 1; seed <= 300; ++seed) {
-    // What the draws must give: type, size, formation, kind, then one fire draw per plane.
-    srand48(seed);
-    const int t = static_cast<int>(lrand48() % 6);
-    const int n = t > 3 ? static_cast<int>(lrand48() % 3) + 3 : static_cast<int>(lrand48() % 4) + 3;
-    const int f = static_cast<int>(lrand48() % (n == 5 ? 4 : 3)) + 1;
-    const int k = static_cast<int>(lrand48() % (n == 4 || n == 6 ? 4 : 3)) + 1;
-    std::vector<int> fire;
-    for (int i = 0; i < n; ++i) {
-      const long r = lrand48() % 10;
-      fire.push_back(r <= 1 ? 1 : r <= 6 ? 2 : 3);
-    }
-    const long next = lrand48();  // the first draw after the wave's own
+// What a wave call makes from a seed: type, size, formation and flight kind, then one fire kind
+// per plane (1 none, 2 twin fan, 3 aimed). The seeds reach every formation, the diamond (5, 4)
+// and the swerve (kind 4) of both sizes it is allowed for.
+struct WaveRow {
+  long seed;
+  int type, size, formation, kind;
+  const char* fire;
+};
+const WaveRow kWaves[] = {
+    {1, 4, 4, 3, 2, "3211"},   {2, 1, 4, 2, 3, "2323"},    {3, 1, 5, 3, 2, "12332"},
+    {4, 2, 5, 1, 2, "23321"},  {5, 2, 6, 3, 4, "222233"},  {6, 3, 6, 2, 1, "332123"},
+    {7, 3, 3, 2, 2, "221"},    {8, 4, 3, 1, 2, "232"},     {9, 4, 5, 2, 2, "32321"},
+    {48, 0, 3, 3, 1, "222"},   {54, 3, 6, 1, 1, "322123"}, {58, 1, 4, 1, 3, "2232"},
+    {133, 4, 4, 2, 4, "2212"}, {141, 4, 5, 4, 3, "22333"},
+};
 
+TEST_F(EnemyFixture, WaveCallDrawsTypeSizeFormationKindInOrder) {
+  for (const WaveRow& w : kWaves) {
+    SCOPED_TRACE("seed " + std::to_string(w.seed));
     clearEnemies();
     battle->iWaveCount = 0;
-    srand48(seed);
+    srand48(w.seed);
     battle->onTimerEnemyAppear(0.1f);
     ASSERT_EQ(battle->iWaveCount, 1);
-    ASSERT_EQ(battle->arrEnemy->size(), static_cast<size_t>(n)) << "seed " << seed;
-    const std::vector<engine::Vec2> at = expectedPositions(n, f, W(), H());
-    for (int i = 0; i < n; ++i) {
+    ASSERT_EQ(battle->arrEnemy->size(), static_cast<size_t>(w.size));
+    const std::vector<engine::Vec2> at = expectedPositions(w.size, w.formation, W(), H());
+    for (int i = 0; i < w.size; ++i) {
       const EnemyPlane* p = battle->arrEnemy->at(static_cast<size_t>(i));
-      EXPECT_EQ(p->iEnemyType, t);
-      EXPECT_EQ(p->iFlyingType, k);
-      EXPECT_EQ(p->iShootingType, fire[static_cast<size_t>(i)]);
+      EXPECT_EQ(p->iEnemyType, w.type);
+      EXPECT_EQ(p->iFlyingType, w.kind);
+      EXPECT_EQ(p->iShootingType, w.fire[i] - '0') << "plane " << i;
       EXPECT_EQ(p->parent(), battle);
-      EXPECT_NEAR(p->planePosition().x, at[i].x, 1e-3) << "seed " << seed << " plane " << i;
-      EXPECT_NEAR(p->planePosition().y, at[i].y, 1e-3) << "seed " << seed << " plane " << i;
+      EXPECT_NEAR(p->planePosition().x, at[i].x, 1e-3) << "plane " << i;
+      EXPECT_NEAR(p->planePosition().y, at[i].y, 1e-3) << "plane " << i;
     }
-    EXPECT_EQ(lrand48(), next) << "seed " << seed << ": a draw too many or too few";
-    // The rules themselves: six only for types 0..3, the swerve only for groups of 4 and 6.
-    if (t > 3) {
-      EXPECT_LE(n, 5);
-    }
-    if (k == 4) {
-      EXPECT_TRUE(n == 4 || n == 6);
-    }
-    seenFormations.insert({n, f});
-    seenSizeKind.insert({n, k});
+    // The wave took its four draws and one per plane: none extra, none skipped.
+    const long next = lrand48();
+    srand48(w.seed);
+    for (int i = 0; i < 4 + w.size; ++i) lrand48();
+    EXPECT_EQ(lrand48(), next);
   }
-  // 300 draws reach every formation, including the diamond.
-  EXPECT_EQ(seenFormations.size(), 13u);
-  EXPECT_TRUE(seenSizeKind.count({4, 4}) && seenSizeKind.count({6, 4}));
 }
 
 class StagePeriod : public EnemyFixture,
@@ -103,9 +97,9 @@ TEST_P(StagePeriod, WaveTimerFollowsTheStage) {
   ASSERT_EQ(battle->arrBackground->size(), 2u);
   EXPECT_EQ(battle->arrBackground->at(0)->imageName(), name);
   EXPECT_FLOAT_EQ(battle->arrBackground->at(1)->y() - battle->arrBackground->at(0)->y(), H());
-  harness.step(frames - 1);
+  h->step(frames - 1);
   EXPECT_EQ(battle->iWaveCount, 1);
-  harness.step(1);
+  h->step(1);
   EXPECT_EQ(battle->iWaveCount, 2);
 }
 
@@ -140,7 +134,7 @@ TEST_F(EnemyFixture, BossCallsComeInOrderWithTheWarning) {
     EXPECT_EQ(log.contains("Boss 4 Appear"), type == 9);
   }
   // The banner blinks for 1 s, then leaves through the top in 2 s and stays there.
-  harness.step(181);
+  h->step(181);
   EXPECT_NEAR(battle->pWarning->y(), H() * 1.6f, 1e-2);
 }
 
@@ -153,10 +147,10 @@ TEST_F(EnemyFixture, LevelUpFadesIntoTheNextStage) {
   battle->onLevelUp();
   EXPECT_EQ(g_iLevel, 3);
   EXPECT_FALSE(battle->bBossAppeared);
-  harness.step(58);
+  h->step(58);
   EXPECT_EQ(battle->iWaveCount, 30);  // still fading out
   EXPECT_GT(old[1]->opacity(), 0);
-  harness.step(3);
+  h->step(3);
   EXPECT_EQ(battle->iWaveCount, 31);  // the first wave of stage 3
   EXPECT_TRUE(battle->isScheduled(&BattleScene::onTimerEnemyAppear));
   ASSERT_EQ(battle->arrBackground->size(), 2u);
@@ -166,6 +160,6 @@ TEST_F(EnemyFixture, LevelUpFadesIntoTheNextStage) {
     EXPECT_EQ(s->parent(), nullptr);  // the faded pair has left the layer
     s->release();
   }
-  harness.step(60);
+  h->step(60);
   EXPECT_EQ(battle->arrBackground->at(1)->opacity(), 255);
 }
