@@ -34,6 +34,20 @@ inline void loopAnimation(engine::Node* node, const std::string& name) {
     node->runAction(engine::RepeatForever::create(animate));
 }
 
+// A sprite of `image` at `pos` (points) on `parent` at z-order `z`, scaled uniformly
+// (setAdjustScale) or per axis (setNormalScale).
+inline engine::Sprite* addScaledSprite(engine::Node* parent, const std::string& image,
+                                       engine::Vec2 pos, bool uniform, int z) {
+  engine::Sprite* s = engine::Sprite::create(image);
+  if (uniform)
+    CommonUtiles::setAdjustScale(s);
+  else
+    CommonUtiles::setNormalScale(s);
+  s->setPosition(pos);
+  parent->addChild(s, z);
+  return s;
+}
+
 // A point at fractions of the window size (points).
 inline engine::Vec2 windowAt(float fx, float fy) {
   return {winSize.width * fx, winSize.height * fy};

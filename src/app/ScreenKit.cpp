@@ -104,14 +104,7 @@ engine::MenuItemImage* MenuScreen::button(const std::string& image, int tag, flo
 
 engine::Sprite* MenuScreen::addSprite(const std::string& image, float fx, float fy, bool uniform,
                                       int z) {
-  engine::Sprite* s = engine::Sprite::create(image);
-  if (uniform)
-    CommonUtiles::setAdjustScale(s);
-  else
-    CommonUtiles::setNormalScale(s);
-  s->setPosition(windowAt(fx, fy));
-  addChild(s, z);
-  return s;
+  return addScaledSprite(this, image, windowAt(fx, fy), uniform, z);
 }
 
 void MenuScreen::setMenu(const std::vector<engine::MenuItemImage*>& items) {

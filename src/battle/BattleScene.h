@@ -187,6 +187,11 @@ class BattleScene : public Screen<BattleScene>, public StateDumpable, public Ene
   void initSquadron();                       // the squadron at rest and the start shield
   void startShooting();
   void initWarning();
-  void startWaves();    // the first wave now, then the wave timer; and the frame update
+  void startWaves();  // the first wave now, then the wave timer; and the frame update
+  // The boss call of either world: the warning banner, the boss flag (which ends a running rush),
+  // and a boss of `type` made by `make` at (0.5, 1.5) of the window, added to the layer on its
+  // entry flight (kind 3) and to arrEnemy. Returns the boss.
+  using BossMaker = EnemyPlane* (*)(int type, engine::Vec2 position, EnemyOwner* owner);
+  EnemyPlane* sendInBoss(int type, BossMaker make);
   void initOverlays();  // pause title, dialog, message box, thunder
 };

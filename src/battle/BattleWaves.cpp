@@ -61,20 +61,9 @@ void BattleScene::onTimerEnemyAppear(float) {
   iWaveCount += 1;
 
   if (iWaveCount % kBossEvery == 0) {
-    // Warning: three blinks in 1 s, then out through the top in 2 s, where it stays.
-    pWarning->setPosition(W * 0.5f, H * 0.6f);
-    pWarning->setVisible(true);
-    pWarning->runAction(engine::Sequence::create(
-        {engine::Blink::create(1.0, 3), engine::MoveBy::create(2.0, {0, H})}));
-    bBossAppeared = true;
-    if (bEquip2Active) bEquip2Active = false;
-
     const int type = ((iWaveCount / kBossEvery - 1) % 4) + 6;  // 6, 7, 8, 9, 6, ...
     if (type == 9) engine::log("Boss 4 Appear");
-    EnemyPlane* boss = EnemyPlane::initEnemyPlane(type, {W * 0.5f, H * 1.5f}, this);
-    addChild(boss);
-    boss->runFlyingAction(3);
-    arrEnemy->push(boss);
+    sendInBoss(type, &EnemyPlane::initEnemyPlane);
     unschedule(&BattleScene::onTimerEnemyAppear);  // no wave while the boss lives
     return;
   }
@@ -99,6 +88,23 @@ void BattleScene::onTimerEnemyAppear(float) {
     plane->runFlyingAction(k);
     arrEnemy->push(plane);
   }
+}
+
+EnemyPlane* BattleScene::sendInBoss(int type, BossMaker make) {
+  const float W = winSize.width, H = winSize.height;
+  // Warning: three blinks in 1 s, then out through the top in 2 s, where it stays.
+  pWarning->setPosition(W * 0.5f, H * 0.6f);
+  pWarning->setVisible(true);
+  pWarning->runAction(engine::Sequence::create(
+      {engine::Blink::create(1.0, 3), engine::MoveBy::create(2.0, {0, H})}));
+  bBossAppeared = true;
+  if (bEquip2Active) bEquip2Active = false;
+
+  EnemyPlane* boss = make(type, {W * 0.5f, H * 1.5f}, this);
+  addChild(boss);
+  boss->runFlyingAction(3);
+  arrEnemy->push(boss);
+  return boss;
 }
 
 void BattleScene::onBackgroundChange() {

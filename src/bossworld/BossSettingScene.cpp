@@ -36,6 +36,12 @@ engine::Label* addText(engine::Layer* layer, const std::string& text, const char
   return label;
 }
 
+void setNextSceneFlag(bool on) {
+  g_bNextSceneFlag = on;
+  writeProfileKey("NextSceneFlag");
+  engine::Settings::instance().flush();
+}
+
 }  // namespace
 
 UnlockPrice unlockPrice(int level) {
@@ -135,14 +141,13 @@ void BossSettingScene::UnlockShow() {
 }
 
 void BossSettingScene::onStart() {
-  // The flag sends the equipment shop's next battle into the boss world, so it is only set once
-  // that shop is there to start it (the shop reads it when its own start is pressed).
-  engine::Scene* shop = createSceneByName("equip");
-  if (!shop) return;
-  g_bNextSceneFlag = true;
-  writeProfileKey("NextSceneFlag");
-  engine::Settings::instance().flush();
-  engine::Director::instance().replaceSceneCrossFade(shop, kFadeSeconds);
+  setNextSceneFlag(true);
+  if (engine::Scene* shop = createSceneByName("equip")) {
+    engine::Director::instance().replaceSceneCrossFade(shop, kFadeSeconds);
+    return;
+  }
+  // No shop to start the boss battle: a flag left set would send the next normal start there.
+  setNextSceneFlag(false);
 }
 
 // A screen that is not registered leaves this one running (the registry logs it).

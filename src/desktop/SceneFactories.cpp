@@ -4,6 +4,7 @@
 
 #include "app/SceneRegistry.h"
 #include "battle/BattleScene.h"
+#include "bossworld/BossBattleScene.h"
 #include "bossworld/BossSettingScene.h"
 #include "menus/AirplaneScene.h"
 #include "menus/AnimalScene.h"
@@ -16,10 +17,11 @@ struct NamedScreen {
   engine::Scene* (*scene)();
 };
 const NamedScreen kScreens[] = {
-    {"battle", &BattleScene::scene},
-    {"underworld", &BossSettingScene::scene},
-    {"fighter", &AirplaneScene::scene},
-    {"companions", &AnimalScene::scene},
+    {"battle", &BattleScene::scene},           // a normal-world run
+    {"underworld", &BossSettingScene::scene},  // Underworld level select and unlock
+    {"bossbattle", &BossBattleScene::scene},   // the boss battle at the stored level
+    {"fighter", &AirplaneScene::scene},        // fighter upgrade
+    {"companions", &AnimalScene::scene},       // companion upgrade
 };
 }  // namespace
 

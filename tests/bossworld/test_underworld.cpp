@@ -167,7 +167,7 @@ TEST_F(UnderworldTest, StartWithoutAnEquipmentShopLeavesTheFlagClear) {
   BossSettingScene* s = screen(1, true, 0, 0);
   menuItem(s->pMenu, 5)->activate();
   EXPECT_FALSE(g_bNextSceneFlag);
-  EXPECT_FALSE(engine::Settings::instance().contains("NextSceneFlag"));
+  EXPECT_FALSE(engine::Settings::instance().getBool("NextSceneFlag", true));
   EXPECT_EQ(screenAfterFade(), "BossSettingScene");
 }
 

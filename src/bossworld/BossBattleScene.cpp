@@ -1,0 +1,116 @@
+// The boss battle's own operations: its ground and single boss, the win with its banner and
+// result, the strike against the boss, and every way out leading back to the Underworld.
+#include "bossworld/BossBattleScene.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommonUtiles.h"
+#include "app/GameProfile.h"
+#include "app/NodeHelpers.h"
+#include "app/SaturatingMath.h"
+#include "battle/MyPlane.h"
+#include "battle/ResultPanel.h"
+#include "enemies/EnemyPlane.h"
+
+namespace {
+
+constexpr double kBossDelaySeconds = 0.5;  // the boss comes this long after the start
+constexpr double kWinSeconds = 2.0;        // from the win banner to the result
+constexpr double kLeaveSeconds = 0.3;      // cross-fade to the Underworld screen
+constexpr int kStrikeDamage = 500;
+constexpr int kWinStars = 5;
+constexpr int kMaterialsPerLevel = 5;
+constexpr int kBannerZ = 61;
+
+}  // namespace
+
+int BossBattleScene::bossTypeOf(int level) {
+  return (level - 1) % 4 + 6;
+}
+
+void BossBattleScene::initVariable() {
+  BattleScene::initVariable();
+  g_iSceneType = kSceneBossBattle;
+  iBossScore = 0;
+}
+
+void BossBattleScene::initBackground() {
+  startBattleMusic();
+  initRenderTexture();
+  addGround("black_bg.png");
+  initHud();
+  startShooting();
+  initWarning();
+  // Through the base's member pointer, so the timer is the one the battle knows (see BattleScene).
+  scheduleOnce(&BattleScene::onTimerEnemyAppear, kBossDelaySeconds);
+  scheduleUpdate();
+  initOverlays();
+}
+
+void BossBattleScene::onTimerEnemyAppear(float) {
+  EnemyPlane* boss = sendInBoss(bossTypeOf(g_iBossWorldLevel), &EnemyPlane::initEnemyPlane1);
+  iBossScore = boss->iKillScore;
+}
+
+void BossBattleScene::onBackgroundChange() {}
+
+void BossBattleScene::onLevelUp() {
+  g_bBossWorldFlag = false;
+  sat::addTo(g_iBossWorldLevel, 1);
+  writeProfileKey("BossWorldLevel");
+  writeProfileKey("BossWorldFlag");
+  engine::Settings::instance().flush();
+
+  pDimLayer->setVisible(true);
+  engine::Sprite* banner = engine::Sprite::create("font_gamewin.png");
+  CommonUtiles::setNormalScale(banner);
+  banner->setPosition(winSize.width * 0.5f, winSize.height * 2 / 3);
+  addChild(banner, kBannerZ);
+
+  bMyPlaneDead = true;  // the squadron no longer steers, fires, picks up or gets hit
+  scheduleOnce(&BossBattleScene::onShowWin, kWinSeconds);
+}
+
+void BossBattleScene::onShowWin(float) {
+  pause();
+  if (pMyPlane) {
+    removeChild(pMyPlane, true);
+    pMyPlane = nullptr;
+  }
+  g_bBattleSceneFlag = false;
+  engine::Director::instance().pause();
+  if (bOptionMusic) engine::Audio::instance().pauseMusic();
+
+  // The level has already advanced: the materials are 5 x the level just won. No coins, and the
+  // best score is shown as it stands.
+  const int m = sat::mul(kMaterialsPerLevel, sat::sub(g_iBossWorldLevel, 1));
+  battle::showResultPanel(*this, {kWinStars, iBossScore, 0, g_iBestScore, m});
+}
+
+void BossBattleScene::onEndEquip3(float) {
+  unschedule(&BattleScene::onEndEquip3);
+  const engine::Rect window(0, 0, winSize.width, winSize.height);
+  for (int i = 0; i < arrEnemy->count(); ++i) {
+    EnemyPlane* enemy = arrEnemy->at(static_cast<size_t>(i));
+    if (!window.containsPoint(enemy->planePosition())) continue;
+    const int before = arrEnemy->count();
+    enemy->iLife = sat::sub(enemy->iLife, kStrikeDamage);
+    enemy->hitEvent();
+    if (arrEnemy->count() < before) --i;  // destroyed: it has left the array
+  }
+  for (engine::Sprite* bullet : arrEnemyBullet->snapshot()) bullet->removeFromParent(true);
+  arrEnemyBullet->clear();
+}
+
+void BossBattleScene::onGameEnd(engine::Node*) {
+  leaveTo("underworld", kLeaveSeconds);
+}
+
+void BossBattleScene::onContinue(engine::Node*) {
+  leaveTo("underworld", kLeaveSeconds);
+}
+
+void BossBattleScene::dumpState(nlohmann::json& out) const {
+  BattleScene::dumpState(out);
+  out["battle"]["iBossScore"] = iBossScore;
+}

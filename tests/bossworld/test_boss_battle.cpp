@@ -1,0 +1,315 @@
+// The boss battle: the one boss of the level half a second in, the win with its banner and
+// result, the strike against the boss, the ways back to the Underworld, and a whole level played
+// from the Underworld screen.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/CommonUtiles.h"
+#include "app/GameProfile.h"
+#include "app/NodeHelpers.h"
+#include "app/SceneRegistry.h"
+#include "app/StateDump.h"
+#include "bossworld/BossBattleScene.h"
+#include "bossworld/BossSettingScene.h"
+#include "enemies/EnemyPlane.h"
+#include "support/game/GameHarness.h"
+#include "support/game/ScreenProbe.h"
+
+namespace {
+
+class BossBattleTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<testing_support::GameHarness> h;
+  BossBattleScene* b = nullptr;
+
+  void SetUp() override { fresh(); }
+  // A new process on a new store: every case of a table starts from here.
+  void fresh() {
+    engine::Director::instance().resume();  // a result left it paused
+    h.reset();
+    srand48(20261224);
+    h = std::make_unique<testing_support::GameHarness>();
+  }
+  void TearDown() override { h.reset(); }
+
+  BossBattleScene* start(int level, bool unlocked = true) {
+    g_iBossWorldLevel = level;
+    g_bBossWorldFlag = unlocked;
+    b = h->runScreen<BossBattleScene>();
+    return b;
+  }
+  // Runs until the boss is in (0.5 s) and brings it into view, above the squadron.
+  EnemyPlane* bossInView() {
+    h->step(31);
+    EXPECT_EQ(b->arrEnemy->size(), 1u);
+    if (b->arrEnemy->size() != 1) return nullptr;
+    EnemyPlane* boss = b->arrEnemy->at(0);
+    boss->setPosition(boss->position() + engine::Vec2(0, -winSize.height));
+    return boss;
+  }
+  void strike() { b->onEndEquip3(0); }
+  engine::Layer* running() { return h->director().runningScene()->mainLayer(); }
+
+  // Children of the battle layer showing `image`.
+  int countImage(const std::string& image) const {
+    return static_cast<int>(
+        std::count_if(b->children().begin(), b->children().end(),
+                      [&](engine::Node* n) { return n->imageName() == image; }));
+  }
+  // The number drawn with digits cut from `strip` on the row y (points), read left to right.
+  int numberOnRow(const std::string& strip, float y) const {
+    std::vector<const engine::Sprite*> digits;
+    for (engine::Node* n : b->children())
+      if (n->imageName() == strip && std::fabs(n->y() - y) < 0.5f)
+        digits.push_back(dynamic_cast<const engine::Sprite*>(n));
+    std::sort(digits.begin(), digits.end(),
+              [](const engine::Sprite* l, const engine::Sprite* r) { return l->x() < r->x(); });
+    int value = 0;
+    for (const engine::Sprite* d : digits) {
+      const float cell = d->frame()->texture()->contentSize().width / 10;
+      value = value * 10 + static_cast<int>(d->frame()->rect().origin.x / cell + 0.5f);
+    }
+    return digits.empty() ? -1 : value;
+  }
+  static int stored(const char* key) { return engine::Settings::instance().getInt(key, -1); }
+};
+
+TEST_F(BossBattleTest, TheLevelsBossComesAloneHalfASecondIn) {
+  struct Case {
+    int level, type;
+  };
+  for (Case c : {Case{1, 6}, Case{2, 7}, Case{5, 6}, Case{8, 9}}) {
+    SCOPED_TRACE(c.level);
+    fresh();
+    start(c.level);
+    EXPECT_EQ(g_iSceneType, kSceneBossBattle);
+    ASSERT_EQ(b->arrBackground->size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      const engine::Sprite* ground = b->arrBackground->at(static_cast<size_t>(i));
+      EXPECT_EQ(ground->imageName(), "black_bg.png");
+      EXPECT_EQ(ground->position(), windowAt(0.5f, i == 0 ? 0.5f : 1.5f));
+      EXPECT_EQ(ground->zOrder(), 0);
+    }
+    b->bEquip2Active = true;  // a rush running when the boss comes ends
+    h->step(29);
+    EXPECT_EQ(b->arrEnemy->size(), 0u);
+    EXPECT_FALSE(b->bBossAppeared);
+    h->step(1);
+    ASSERT_EQ(b->arrEnemy->size(), 1u);
+    const EnemyPlane* boss = b->arrEnemy->at(0);
+    EXPECT_EQ(boss->iEnemyType, c.type);
+    EXPECT_EQ(boss->iParentType, 2);
+    EXPECT_EQ(boss->pBossBattleScene, static_cast<EnemyOwner*>(b));
+    EXPECT_EQ(boss->pBattleScene, nullptr);
+    EXPECT_EQ(boss->iFlyingType, 3);
+    EXPECT_EQ(boss->planePosition(), windowAt(0.5f, 1.5f));
+    EXPECT_GT(boss->iKillScore, 0);
+    EXPECT_EQ(b->iBossScore, boss->iKillScore);
+    EXPECT_TRUE(b->bBossAppeared);
+    EXPECT_FALSE(b->bEquip2Active);
+    EXPECT_EQ(g_iLevel, 0);
+    // The warning blinks at (0.5, 0.6) of the window for 1 s, then leaves through the top in 2 s.
+    EXPECT_EQ(b->pWarning->position(), windowAt(0.5f, 0.6f));
+    h->stepSeconds(3.1);
+    EXPECT_TRUE(b->pWarning->isVisible());
+    EXPECT_NEAR(b->pWarning->y(), winSize.height * 1.6f, 0.01f);
+  }
+}
+
+TEST_F(BossBattleTest, NoWaveFollowsTheBoss) {
+  start(1);
+  h->stepSeconds(7);  // past the normal battle's first wave period
+  ASSERT_EQ(b->arrEnemy->size(), 1u);
+  EXPECT_TRUE(b->arrEnemy->at(0)->isBoss());
+  EXPECT_EQ(b->iWaveCount, 0);
+}
+
+TEST_F(BossBattleTest, WinAdvancesAndLocksTheLevelThenShowsTheResult) {
+  struct Case {
+    int level, materials;
+  };
+  for (Case c : {Case{1, 5}, Case{3, 15}}) {
+    SCOPED_TRACE(c.level);
+    fresh();
+    g_iBestScore = 777;
+    g_iCoins = 123;
+    start(c.level);
+    EnemyPlane* boss = bossInView();
+    ASSERT_NE(boss, nullptr);
+    boss->iLife = 500;  // exactly what the strike takes
+    strike();
+    EXPECT_EQ(b->arrEnemy->size(), 0u);
+    EXPECT_EQ(g_iBossWorldLevel, c.level + 1);
+    EXPECT_FALSE(g_bBossWorldFlag);
+    EXPECT_EQ(stored("BossWorldLevel"), c.level + 1);
+    EXPECT_FALSE(engine::Settings::instance().getBool("BossWorldFlag", true));
+    EXPECT_EQ(countImage("font_gamewin.png"), 1);
+    EXPECT_TRUE(b->pDimLayer->isVisible());
+    EXPECT_TRUE(b->bMyPlaneDead);
+
+    h->step(119);
+    EXPECT_EQ(b->pResultPanel, nullptr);
+    EXPECT_FALSE(h->director().isPaused());
+    h->step(2);
+    ASSERT_NE(b->pResultPanel, nullptr);
+    EXPECT_TRUE(h->director().isPaused());
+    EXPECT_FALSE(g_bBattleSceneFlag);
+    EXPECT_EQ(b->pMyPlane, nullptr);
+    EXPECT_EQ(countImage("planestar.png"), 5);
+    EXPECT_EQ(numberOnRow("num_xxbig.png", getY(338)), b->iBossScore);
+    EXPECT_EQ(numberOnRow("num_small.png", getY(390)), 0);    // coins
+    EXPECT_EQ(numberOnRow("num_small.png", getY(425)), 777);  // best score, as it was
+    EXPECT_EQ(g_iCoins, 123);
+    EXPECT_EQ(g_iBestScore, 777);
+    EXPECT_FALSE(engine::Settings::instance().contains("BestScore"));
+    EXPECT_EQ(g_iToolCount1, c.materials);
+    EXPECT_EQ(g_iToolCount2, c.materials);
+    EXPECT_EQ(g_iToolCount3 + g_iToolCount4, c.materials);
+    EXPECT_EQ(g_iToolCount5 + g_iToolCount6, c.materials);
+    EXPECT_EQ(stored("Tool1Count"), c.materials);
+    EXPECT_EQ(stored("Tool3Count") + stored("Tool4Count"), c.materials);
+    // The four amounts share one row beside the icons: read together they are m four times.
+    const engine::Sprite* key = nullptr;
+    for (engine::Node* n : b->children())
+      if (n->imageName() == "got_tool0.png") key = dynamic_cast<engine::Sprite*>(n);
+    ASSERT_NE(key, nullptr);
+    const float row = key->y() + key->boundingBox().size.height * 0.3f;
+    const std::string m = std::to_string(c.materials);
+    EXPECT_EQ(numberOnRow("num_money.png", row), std::stoi(m + m + m + m));
+  }
+}
+
+TEST_F(BossBattleTest, StrikeTakesFiveHundredOnScreenAndClearsEnemyBullets) {
+  start(1);
+  h->step(31);
+  ASSERT_EQ(b->arrEnemy->size(), 1u);
+  EnemyPlane* boss = b->arrEnemy->at(0);
+  boss->iLife = 501;
+  strike();  // still above the window: untouched
+  EXPECT_EQ(boss->iLife, 501);
+  boss->setPosition(boss->position() + engine::Vec2(0, -winSize.height));
+  engine::Sprite* bullet = engine::Sprite::create("bullet_0.png");
+  b->addChild(bullet);
+  b->arrEnemyBullet->push(bullet);
+  strike();
+  EXPECT_EQ(boss->iLife, 1);
+  ASSERT_EQ(b->arrEnemy->size(), 1u);
+  EXPECT_EQ(b->arrEnemyBullet->size(), 0u);
+  EXPECT_EQ(bullet->parent(), nullptr);
+  EXPECT_EQ(g_iBossWorldLevel, 1);
+  EXPECT_TRUE(g_bBossWorldFlag);
+}
+
+TEST_F(BossBattleTest, BossShotDownByTheSquadronWinsToo) {
+  start(2);
+  EnemyPlane* boss = bossInView();
+  ASSERT_NE(boss, nullptr);
+  boss->iLife = 1;
+  for (int frame = 0; frame < 600 && b->arrEnemy->size() > 0; ++frame) h->step(1);
+  EXPECT_EQ(b->arrEnemy->size(), 0u);
+  EXPECT_EQ(g_iBossWorldLevel, 3);
+  EXPECT_EQ(countImage("font_gamewin.png"), 1);
+}
+
+TEST_F(BossBattleTest, EveryWayOutLeadsToTheUnderworld) {
+  // Won: the go button of the result, and the next level shows locked.
+  start(1);
+  EnemyPlane* boss = bossInView();
+  ASSERT_NE(boss, nullptr);
+  boss->iLife = 1;
+  strike();
+  h->stepSeconds(2.1);
+  engine::MenuItemImage* go = nullptr;
+  for (engine::Node* n : b->children())
+    if (auto* menu = dynamic_cast<engine::Menu*>(n))
+      for (engine::MenuItemImage* item : menu->items())
+        if (item->imageName() == "got_btngo.png") go = item;
+  ASSERT_NE(go, nullptr);
+  const engine::Vec2 at = testing_support::worldCentre(go);
+  h->tap(at.x, at.y);
+  EXPECT_FALSE(h->director().isPaused());
+  h->stepSeconds(0.5);
+  auto* underworld = dynamic_cast<BossSettingScene*>(running());
+  ASSERT_NE(underworld, nullptr);
+  EXPECT_EQ(g_iBossWorldLevel, 2);
+  EXPECT_TRUE(underworld->pLockItem->isVisible());
+  EXPECT_FALSE(underworld->pStartItem->isVisible());
+
+  // Given up after a loss: nothing paid, the same level still unlocked.
+  g_iToolCount1 = 0;
+  start(2, true);
+  h->step(40);
+  b->onGameEnd(nullptr);
+  h->stepSeconds(0.5);
+  underworld = dynamic_cast<BossSettingScene*>(running());
+  ASSERT_NE(underworld, nullptr);
+  EXPECT_EQ(g_iBossWorldLevel, 2);
+  EXPECT_TRUE(g_bBossWorldFlag);
+  EXPECT_TRUE(underworld->pStartItem->isVisible());
+  EXPECT_EQ(g_iToolCount1, 0);
+}
+
+TEST_F(BossBattleTest, DumpCarriesTheBossScoreInTheBattleRecord) {
+  start(4);
+  h->step(31);
+  ASSERT_EQ(b->arrEnemy->size(), 1u);
+  const nlohmann::json dump = dumpGameState();
+  EXPECT_EQ(dump.at("scene"), "BossBattleScene");
+  EXPECT_EQ(dump.at("battle").at("iBossScore"), b->arrEnemy->at(0)->iKillScore);
+  EXPECT_EQ(dump.at("battle").at("iScore"), 0);
+  EXPECT_EQ(dump.at("globals").at("g_iSceneType"), kSceneBossBattle);
+}
+
+// A newcomer with the keys and coins for level 1 and a fully upgraded fighter: unlock, start
+// through the equipment shop, beat the boss, see the result, and come back to level 2 locked.
+TEST_F(BossBattleTest, ANewcomerUnlocksBeatsAndReturnsToTheNextLockedLevel) {
+  // The equipment shop lives in the menus; a stand-in screen takes its place, and its start
+  // button is pressed below by doing what that button does.
+  registerSceneFactory("equip", [] {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::Layer::create());
+    return scene;
+  });
+  g_iToolCount1 = 10;
+  g_iCoins = 2000;
+  g_iPlayerLevel[0] = 8;
+  for (int& level : g_iChildPlayerLevel) level = 8;
+  auto* screen = h->runScreen<BossSettingScene>();
+  ASSERT_NE(screen, nullptr);
+  engine::Vec2 at = testing_support::worldCentre(screen->pLockItem);
+  h->tap(at.x, at.y);
+  EXPECT_TRUE(g_bBossWorldFlag);
+  h->stepSeconds(1.2);
+  at = testing_support::worldCentre(screen->pStartItem);
+  h->tap(at.x, at.y);
+  h->stepSeconds(0.5);
+  ASSERT_EQ(dynamic_cast<BossSettingScene*>(running()), nullptr);  // in the shop
+  ASSERT_TRUE(g_bNextSceneFlag);
+  g_bNextSceneFlag = false;
+  h->director().replaceSceneCrossFade(createSceneByName("bossbattle"), 0.3);
+  h->stepSeconds(0.5);
+  b = dynamic_cast<BossBattleScene*>(running());
+  ASSERT_NE(b, nullptr);
+
+  for (int frame = 0; frame < 60 * 60 && !b->pResultPanel; ++frame) h->step(1);
+  ASSERT_NE(b->pResultPanel, nullptr) << "the boss was not beaten within a minute";
+  EXPECT_EQ(g_iToolCount1, 5);
+  b->onContinue(nullptr);
+  h->stepSeconds(0.5);
+  screen = dynamic_cast<BossSettingScene*>(running());
+  ASSERT_NE(screen, nullptr);
+  const nlohmann::json u = dumpGameState().at("underworld");
+  EXPECT_EQ(u.at("level"), 2);
+  EXPECT_EQ(u.at("unlocked"), false);
+  EXPECT_EQ(u.at("unlockShown"), true);
+  EXPECT_EQ(u.at("lackOfMaterial"), true);  // 5 keys and no coins left for 20 keys, 3000 coins
+  registerSceneFactory("equip", nullptr);
+}
+
+}  // namespace
