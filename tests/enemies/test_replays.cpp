@@ -21,13 +21,19 @@ namespace {
 
 const fs::path kReplayDir = fs::path(VORNIX_SOURCE_DIR) / "tests" / "replays";
 
-// The frame count a replay is played for: its "# frames N" line.
-int framesOf(const fs::path& replay) {
+// The rest of the replay's first line that starts with `prefix` ("" when none does).
+std::string header(const fs::path& replay, const std::string& prefix) {
   std::ifstream in(replay);
   std::string line;
   while (std::getline(in, line))
-    if (line.rfind("# frames ", 0) == 0) return std::stoi(line.substr(9));
-  return 0;
+    if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+  return "";
+}
+
+// The frame count a replay is played for: its "# frames N" line.
+int framesOf(const fs::path& replay) {
+  const std::string frames = header(replay, "# frames ");
+  return frames.empty() ? 0 : std::stoi(frames);
 }
 
 std::vector<std::string> replayNames() {
@@ -51,11 +57,14 @@ nlohmann::json play(const std::string& name, const std::string& tag) {
   const fs::path profile = kReplayDir / (name + ".settings.json");
   if (fs::exists(profile)) fs::copy_file(profile, work / "data" / "settings.json");
   const fs::path dump = work / "state.json";
+  // A replay may start on another screen than the battle: its "# scene NAME" line.
+  const std::string scene = header(replay, "# scene ");
   std::ostringstream cmd;
   cmd << "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" << VORNIX_BINARY
       << "' --headless --replay '" << replay.string() << "' --frames " << framesOf(replay)
-      << " --dump-state '" << dump.string() << "' --data-dir '" << (work / "data").string()
-      << "' > '" << (work / "log.txt").string() << "' 2>&1";
+      << (scene.empty() ? "" : " --scene '" + scene + "'") << " --dump-state '" << dump.string()
+      << "' --data-dir '" << (work / "data").string() << "' > '" << (work / "log.txt").string()
+      << "' 2>&1";
   const int rc = std::system(cmd.str().c_str());
   nlohmann::json out = nlohmann::json::object();
   if (rc == 0) {
