@@ -55,8 +55,11 @@ void BossBattleScene::onTimerEnemyAppear(float) {
 void BossBattleScene::onBackgroundChange() {}
 
 void BossBattleScene::onLevelUp() {
+  iLevelWon = g_iBossWorldLevel;
   g_bBossWorldFlag = false;
-  sat::addTo(g_iBossWorldLevel, 1);
+  // At the top level the store would cut a higher one back on the next start: the level stays
+  // and is locked again.
+  if (g_iBossWorldLevel < kMaxBossWorldLevel) g_iBossWorldLevel += 1;
   writeProfileKey("BossWorldLevel");
   writeProfileKey("BossWorldFlag");
   engine::Settings::instance().flush();
@@ -81,9 +84,8 @@ void BossBattleScene::onShowWin(float) {
   engine::Director::instance().pause();
   if (bOptionMusic) engine::Audio::instance().pauseMusic();
 
-  // The level has already advanced: the materials are 5 x the level just won. No coins, and the
-  // best score is shown as it stands.
-  const int m = sat::mul(kMaterialsPerLevel, sat::sub(g_iBossWorldLevel, 1));
+  // The materials are 5 x the level just won. No coins, and the best score is shown as it stands.
+  const int m = sat::mul(kMaterialsPerLevel, iLevelWon);
   battle::showResultPanel(*this, {kWinStars, iBossScore, 0, g_iBestScore, m});
 }
 

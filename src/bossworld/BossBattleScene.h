@@ -30,4 +30,7 @@ class BossBattleScene : public Screen<BossBattleScene, BattleScene> {
   static int bossTypeOf(int level);
 
   int iBossScore = 0;  // the boss's kill score, shown as the result's score
+
+ private:
+  int iLevelWon = 0;  // the Underworld level of this battle, once its boss is destroyed
 };

@@ -185,6 +185,19 @@ TEST_F(BossBattleTest, WinAdvancesAndLocksTheLevelThenShowsTheResult) {
   }
 }
 
+TEST_F(BossBattleTest, WinAtTheTopLevelLocksItAgain) {
+  start(kMaxBossWorldLevel);
+  EnemyPlane* boss = bossInView();
+  ASSERT_NE(boss, nullptr);
+  boss->iLife = 1;
+  strike();
+  EXPECT_EQ(g_iBossWorldLevel, kMaxBossWorldLevel);
+  EXPECT_FALSE(g_bBossWorldFlag);
+  EXPECT_EQ(stored("BossWorldLevel"), kMaxBossWorldLevel);
+  h->stepSeconds(2.1);
+  EXPECT_EQ(g_iToolCount1, 5 * kMaxBossWorldLevel);  // paid for the level won
+}
+
 TEST_F(BossBattleTest, StrikeTakesFiveHundredOnScreenAndClearsEnemyBullets) {
   start(1);
   h->step(31);
