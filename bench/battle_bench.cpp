@@ -58,6 +58,7 @@ void BM_HeaviestFire(benchmark::State& state) {
   draws.reserve(static_cast<size_t>(state.max_iterations));
   double updateSum = 0, drawSum = 0, updateWorst = 0, drawWorst = 0, totalWorst = 0;
   size_t bullets = 0, drawCalls = 0, quads = 0;
+  double pixels = 0, overdraw = 0;
   int64_t frames = 0;
   for (auto _ : state) {
     oneFrame(&u, &dr);
@@ -73,6 +74,8 @@ void BM_HeaviestFire(benchmark::State& state) {
     bullets += battle->arrMainBullet->size() + battle->arrChildBullet->size();
     drawCalls += static_cast<size_t>(d.renderer().drawCallsLastFrame());
     quads += static_cast<size_t>(d.renderer().quadsLastFrame());
+    pixels += d.renderer().pixelsShadedLastFrame();
+    overdraw += d.renderer().overdrawLastFrame();
     ++frames;
     state.SetIterationTime((u + dr) / 1000.0);
   }
@@ -88,6 +91,8 @@ void BM_HeaviestFire(benchmark::State& state) {
   state.counters["player_bullets_mean"] = static_cast<double>(bullets) / n;
   state.counters["draw_calls_mean"] = static_cast<double>(drawCalls) / n;
   state.counters["quads_mean"] = static_cast<double>(quads) / n;
+  state.counters["pixels_shaded_mean"] = pixels / n;
+  state.counters["overdraw_mean"] = overdraw / n;
   state.counters["enemies_end"] = static_cast<double>(battle->arrEnemy->size());
 }
 

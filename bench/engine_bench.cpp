@@ -199,6 +199,8 @@ void runFrames(benchmark::State& state, bool grouped) {
   state.counters["finish_ms"] = finishMs / n;  // waiting for the rasteriser
   state.counters["draw_calls"] = d.renderer().drawCallsLastFrame();
   state.counters["quads"] = d.renderer().quadsLastFrame();
+  state.counters["pixels_shaded"] = d.renderer().pixelsShadedLastFrame();
+  state.counters["overdraw"] = d.renderer().overdrawLastFrame();
   state.counters["sprite_pixels"] = static_cast<double>(layer->pixels_);
 }
 

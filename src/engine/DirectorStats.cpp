@@ -1,6 +1,6 @@
 // The director's frame-rate overlay: frames per second over the last half second of real
-// time (or the last 60 frames), and the renderer's draw calls and quads of the previous frame,
-// bottom left.
+// time (or the last 60 frames), and the renderer's draw calls, quads, megapixels shaded and
+// overdraw factor of the previous frame, bottom left.
 #include <SDL.h>
 
 #include <cstdio>
@@ -35,10 +35,11 @@ void Director::drawStats() {
     statsLastCounter_ = now;
     ++statsFrames_;
     if (statsSeconds_ >= kAveragePeriod || statsFrames_ >= kAverageFrames) {
-      char text[96];
-      snprintf(text, sizeof text, "%.1f fps  %d draws  %d quads",
+      char text[128];
+      snprintf(text, sizeof text, "%.1f fps  %d draws  %d quads  %.2f Mpx  %.1fx",
                static_cast<double>(statsFrames_) / statsSeconds_, renderer_.drawCallsLastFrame(),
-               renderer_.quadsLastFrame());
+               renderer_.quadsLastFrame(), renderer_.pixelsShadedLastFrame() / 1e6,
+               renderer_.overdrawLastFrame());
       statsLabel_->setText(text);
       statsSeconds_ = 0;
       statsFrames_ = 0;

@@ -5,6 +5,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -95,6 +96,43 @@ GLuint link(const char* fragment) {
     return 0;
   }
   return program;
+}
+
+// Area of triangle abc clipped to the box [0, w] x [0, h] (same units squared). Clips against one
+// edge at a time; a triangle becomes a convex polygon of at most seven corners.
+float clippedTriangleArea(Vec2 a, Vec2 b, Vec2 c, float w, float h) {
+  auto cross = [](Vec2 o, Vec2 p, Vec2 q) {
+    return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+  };
+  auto inside = [w, h](Vec2 p) { return p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h; };
+  if (inside(a) && inside(b) && inside(c)) return std::fabs(cross(a, b, c)) * 0.5f;
+  Vec2 poly[8] = {a, b, c}, next[8];
+  int n = 3;
+  // Each edge as (axis, limit, keep the side below the limit).
+  const struct {
+    bool x;
+    float limit;
+    bool below;
+  } edges[4] = {{true, 0, false}, {true, w, true}, {false, 0, false}, {false, h, true}};
+  for (const auto& e : edges) {
+    auto dist = [&e](Vec2 p) { return ((e.x ? p.x : p.y) - e.limit) * (e.below ? -1.0f : 1.0f); };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const Vec2 p = poly[i], q = poly[(i + 1) % n];
+      const float dp = dist(p), dq = dist(q);
+      if (dp >= 0) next[m++] = p;
+      if ((dp < 0) != (dq < 0)) {
+        const float t = dp / (dp - dq);
+        next[m++] = {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+      }
+    }
+    n = m;
+    if (n < 3) return 0;
+    std::copy(next, next + n, poly);
+  }
+  float twice = 0;
+  for (int i = 1; i + 1 < n; ++i) twice += cross(poly[0], poly[i], poly[i + 1]);
+  return std::fabs(twice) * 0.5f;
 }
 
 inline uint8_t scale255(unsigned value, unsigned alpha) {
@@ -203,11 +241,14 @@ void Renderer::releaseGL() {
   m.stateApplied = false;
   m.boundProgram = nullptr;
   drawCalls_ = quads_ = lastDrawCalls_ = lastQuads_ = 0;
+  pixels_ = lastPixels_ = 0;
   projection_ = {};
 }
 
 void Renderer::beginFrame(Size points, Size pixels, Color4F clear) {
   flush();
+  windowPixels_ = pixels;
+  if (points.width > 0) pixelsPerPoint_ = pixels.width / points.width;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, static_cast<GLsizei>(pixels.width), static_cast<GLsizei>(pixels.height));
   setProjection(points);
@@ -236,6 +277,7 @@ void Renderer::drawQuadUV(Texture* texture, const Vec2 corners[4], const Vec2 uv
   if (!m.ready || !texture || texture->glName() == 0) return;
   const unsigned alpha = static_cast<unsigned>(static_cast<float>(opacity) * globalAlpha_ + 0.5f);
   if (alpha == 0) return;  // adds nothing under premultiplied blending
+  if (!countCoverage(corners)) return;
   if (m.batchProgram != &m.textured || m.batchTexture != texture->glName() ||
       m.vertices.size() >= static_cast<size_t>(kMaxQuads) * 4) {
     flush();
@@ -254,6 +296,7 @@ void Renderer::drawColorQuad(const Vec2 corners[4], Color4B color) {
   if (!m.ready) return;
   const unsigned alpha = static_cast<unsigned>(static_cast<float>(color.a) * globalAlpha_ + 0.5f);
   if (alpha == 0) return;
+  if (!countCoverage(corners)) return;
   if (m.batchProgram != &m.colored || m.vertices.size() >= static_cast<size_t>(kMaxQuads) * 4) {
     flush();
     m.batchProgram = &m.colored;
@@ -263,6 +306,21 @@ void Renderer::drawColorQuad(const Vec2 corners[4], Color4B color) {
                 b = scale255(color.b, alpha), a = static_cast<uint8_t>(std::min(alpha, 255u));
   for (int i = 0; i < 4; ++i) m.vertices.push_back({corners[i].x, corners[i].y, 0, 0, r, g, b, a});
   ++quads_;
+}
+
+bool Renderer::countCoverage(const Vec2 c[4]) {
+  // The two triangles the index buffer makes of a quad: (0, 1, 2) and (2, 1, 3).
+  const float w = projection_.width, h = projection_.height;
+  const float area = clippedTriangleArea(c[0], c[1], c[2], w, h) +
+                     clippedTriangleArea(c[2], c[1], c[3], w, h);  // points squared
+  if (area <= 0) return false;
+  pixels_ += static_cast<double>(area) * pixelsPerPoint_ * pixelsPerPoint_;
+  return true;
+}
+
+double Renderer::overdrawLastFrame() const {
+  const double window = static_cast<double>(windowPixels_.width) * windowPixels_.height;
+  return window > 0 ? lastPixels_ / window : 0;
 }
 
 void Renderer::flush() {
@@ -299,10 +357,12 @@ void Renderer::endFrame() {
   flush();
   lastDrawCalls_ = drawCalls_;
   lastQuads_ = quads_;
+  lastPixels_ = pixels_;
   // Counting restarts here, so that off-screen drawing done during the next step (collision
   // tests) belongs to the next frame.
   drawCalls_ = 0;
   quads_ = 0;
+  pixels_ = 0;
 }
 
 bool Renderer::readFramebuffer(int w, int h, std::vector<uint8_t>& rgbaTopRowFirst) {

@@ -1,5 +1,6 @@
 // The batched OpenGL ES 2.0 renderer: textured, tinted quads in world points, gathered into one
-// draw call per run of quads that share a texture and blend state.
+// draw call per run of quads that share a texture and blend state. Quads wholly outside the
+// target are dropped; the pixels the rest cover are counted (the fill the rasteriser faces).
 #pragma once
 
 #include <cstdint>
@@ -54,17 +55,27 @@ class Renderer {
   // for screenshots. False when nothing could be read.
   bool readFramebuffer(int w, int h, std::vector<uint8_t>& rgbaTopRowFirst);
 
-  // Statistics of the last finished frame.
+  // Statistics of the last finished frame, off-screen targets drawn during it included.
   int drawCallsLastFrame() const { return lastDrawCalls_; }
   int quadsLastFrame() const { return lastQuads_; }
+  // Pixels covered by the frame's quads, clipped to their target (pixels).
+  double pixelsShadedLastFrame() const { return lastPixels_; }
+  // Pixels shaded per window pixel: 1 means every pixel was drawn once.
+  double overdrawLastFrame() const;
   int drawCalls() const { return drawCalls_; }
 
  private:
+  // Counts a quad's covered pixels; false when it covers none (wholly outside the target).
+  bool countCoverage(const Vec2 corners[4]);
+
   struct Impl;
   Impl* impl_ = nullptr;
   Size projection_;
+  Size windowPixels_;         // the frame's window, for the overdraw factor
+  float pixelsPerPoint_ = 1;  // of the frame's window; off-screen targets share it
   float globalAlpha_ = 1;
   int drawCalls_ = 0, quads_ = 0, lastDrawCalls_ = 0, lastQuads_ = 0;
+  double pixels_ = 0, lastPixels_ = 0;
 };
 
 }  // namespace engine

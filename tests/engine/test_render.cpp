@@ -61,6 +61,63 @@ TEST_F(RenderTest, HiddenSubtreesAndZeroOpacityQueueNothing) {
   EXPECT_EQ(harness_.director().renderer().quadsLastFrame(), 1);
 }
 
+// One 8 x 8 sprite (anchor at the centre) in the 64 x 64 window: the pixels it covers there,
+// and whether it is queued at all.
+TEST_F(RenderTest, PixelsShadedAreTheCoverageInsideTheWindowAndOutsideQuadsAreDropped) {
+  writeSolid("a.png", 8, 8, kRed);
+  struct Case {
+    const char* what;
+    float x, y, rotation, scale;
+    double pixels;
+    int quads;
+  };
+  const Case cases[] = {
+      {"inside", 32, 32, 0, 1, 64, 1},
+      {"rotated inside", 32, 32, 45, 1, 64, 1},
+      {"scaled by 2", 32, 32, 0, 2, 256, 1},
+      {"half over the left edge", 0, 32, 0, 1, 32, 1},
+      {"a quarter over a corner", 64, 64, 0, 1, 16, 1},
+      {"rotated over the top edge", 32, 64, 45, 1, 32, 1},
+      {"wholly above", 32, 80, 0, 1, 0, 0},
+      {"wholly left, rotated", -10, 32, 30, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    auto* scene = engine::Scene::create();
+    Sprite* s = Sprite::create("a.png");
+    s->setPosition(c.x, c.y);
+    s->setRotation(c.rotation);
+    s->setScale(c.scale);
+    scene->addChild(s);
+    harness_.director().runWithScene(scene);
+    harness_.step(1);
+    const engine::Renderer& r = harness_.director().renderer();
+    EXPECT_NEAR(r.pixelsShadedLastFrame(), c.pixels, 0.01) << c.what;
+    EXPECT_NEAR(r.overdrawLastFrame(), c.pixels / (64 * 64), 1e-5) << c.what;
+    EXPECT_EQ(r.quadsLastFrame(), c.quads) << c.what;
+  }
+}
+
+// Layers of full-window images add up to the overdraw factor; a colour quad counts like a sprite.
+TEST_F(RenderTest, OverdrawCountsEveryLayerOverTheWindow) {
+  writeSolid("full.png", 64, 64, kBlue);
+  auto* scene = engine::Scene::create();
+  for (int i = 0; i < 3; ++i) {
+    Sprite* s = Sprite::create("full.png");
+    s->setPosition(32, 32);
+    scene->addChild(s);
+  }
+  harness_.director().runWithScene(scene);
+  harness_.step(1);
+  EXPECT_NEAR(harness_.director().renderer().overdrawLastFrame(), 3.0, 1e-6);
+
+  engine::Renderer& r = harness_.director().renderer();
+  r.beginFrame({64, 64}, {64, 64}, {0, 0, 0, 1});
+  const engine::Vec2 left[4] = {{-8, 0}, {16, 0}, {-8, 64}, {16, 64}};  // 16 x 64 inside
+  r.drawColorQuad(left, {0, 255, 0, 255});
+  r.endFrame();
+  EXPECT_NEAR(r.pixelsShadedLastFrame(), 16 * 64, 0.01);
+}
+
 TEST_F(RenderTest, ColourQuadsAndGlobalAlphaArePremultiplied) {
   engine::Renderer& renderer = harness_.director().renderer();
   engine::RenderTexture* rt = engine::RenderTexture::create(8, 8);
