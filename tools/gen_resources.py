@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-# Builds every image and sound the game loads into resources/, plus the review contact sheet.
+# Builds every image and sound the game loads into resources/, the manifest that lists them
+# (resources/manifest.json) and the review contact sheet.
 # Deterministic: fixed seeds, no timestamps, so a second run reproduces the same bytes.
 import argparse
+import json
 import multiprocessing as mp
 import os
 import sys
@@ -33,6 +35,21 @@ def run_audio(out_dir):
     audio.generate(out_dir)
 
 
+def write_manifest(images, path):
+    """Every resource by name: images with their pixel size and whether no pixel lets anything
+    show through (the renderer draws those without blending), then sounds as music or effect."""
+    entries = []
+    for name, img in sorted(images.items()):
+        opaque = img.mode == "RGB" or (img.mode == "RGBA" and img.getchannel("A").getextrema()[0] == 255)
+        entries.append({"name": name, "width": img.width, "height": img.height, "opaque": opaque})
+    sounds = [{"name": n, "music": True} for n in audio.MUSIC] + \
+             [{"name": n, "music": False} for n in audio.EFFECTS]
+    def rows(items):  # one resource a line, so a change shows as that line in a diff
+        return ",\n".join("  " + json.dumps(i) for i in items)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('{"images": [\n' + rows(entries) + '\n],\n"sounds": [\n' + rows(sounds) + "\n]}\n")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", default=os.path.join(ROOT, "resources"), help="resource directory to write")
@@ -55,6 +72,7 @@ def main():
             snd.get()
     for name, img in sorted(images.items()):
         save(img, os.path.join(args.out, name))
+    write_manifest(images, os.path.join(args.out, "manifest.json"))
     save(sheet.build(images), args.sheet)
     print(f"{len(images)} images, sounds {'skipped' if args.no_sound else 'written'}, "
           f"{time.time() - t0:.0f} s", file=sys.stderr)

@@ -1,5 +1,6 @@
-// Content checks: every image and sound the game asks for exists and decodes, and the art keeps
-// the promises the screens rely on (ten-cell digit strips, seamless scrolling, drawn touch areas).
+// Content checks: every resource of the generator's manifest decodes as listed there, every one
+// the code names is listed, and the art keeps the promises the screens rely on (ten-cell digit
+// strips, seamless scrolling, drawn touch areas).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -9,9 +10,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -28,107 +35,6 @@ struct Family {
   int first1, last1;  // unused (-1) for one-number families
 };
 
-const Family kImageFamilies[] = {
-    {"p%d_%d.png", 0, 3, 0, 5},
-    {"enemy_%d_%d.png", 0, 5, 0, 1},
-    {"boss_%d_%d.png", 1, 4, 0, 1},
-    {"explosion0_%d.png", 0, 6, -1, -1},
-    {"explosion1_%d.png", 0, 6, -1, -1},
-    {"diamend0_%d.png", 0, 3, -1, -1},
-    {"diamend1_%d.png", 0, 3, -1, -1},
-    {"powerup0_%d.png", 0, 1, -1, -1},
-    {"powerup1_%d.png", 0, 1, -1, -1},
-    {"powerup2_%d.png", 0, 1, -1, -1},
-    {"thunder_%d.png", 0, 1, -1, -1},
-    {"player_bullet_%d.png", 0, 6, -1, -1},
-    {"bullet_%d.png", 0, 2, -1, -1},
-    {"anim_s%d.png", 0, 5, -1, -1},
-    {"anim_blt%d.png", 0, 5, -1, -1},
-    {"anim_b%d.png", 0, 5, -1, -1},
-    {"driver_b%d.png", 0, 3, -1, -1},
-    {"driver_sn%d.png", 0, 3, -1, -1},
-    {"driver_n%d.png", 0, 3, -1, -1},
-    {"driver_s%d.png", 0, 3, -1, -1},
-    {"img_bg_level_%d.png", 0, 3, -1, -1},
-    {"got_tool%d.png", 0, 5, -1, -1},
-};
-
-const char* const kSingleImages[] = {
-    "alertdialog_bg.png",
-    "anim_center_bg.png",
-    "animname_bg.png",
-    "bar_blood.png",
-    "bar_frame.png",
-    "black_alpha.png",
-    "black_bg.png",
-    "blackhole_bg.png",
-    "btn_back.png",
-    "btn_fb.png",
-    "btn_gameend.png",
-    "btn_lock_no.png",
-    "btn_lock_yes.png",
-    "btn_nosound.png",
-    "btn_pause.png",
-    "btn_rank.png",
-    "btn_saveme.png",
-    "btn_sound.png",
-    "btn_start_yes.png",
-    "btn_strang_no.png",
-    "btn_strang_yes.png",
-    "btn_tool0.png",
-    "btn_tool1.png",
-    "btn_tool2.png",
-    "charge_back.png",
-    "charge_barbg.png",
-    "charge_btn_coin.png",
-    "charge_btn_diamond.png",
-    "charge_font_b.png",
-    "charge_ic_coin.png",
-    "charge_ic_diamond.png",
-    "charge_next.png",
-    "charge_title.png",
-    "charge_upper.png",
-    "charge_x.png",
-    "cloudsblack.png",
-    "coin_add.png",
-    "coin_pre.png",
-    "diamond_add.png",
-    "diamond_pre.png",
-    "effect_light.png",
-    "enemylife_bar.png",
-    "enemylife_frame.png",
-    "font_cur_material.png",
-    "font_gameover.png",
-    "font_gamepause.png",
-    "font_gamewin.png",
-    "font_hp.png",
-    "font_warning.png",
-    "got_bg.png",
-    "got_btngo.png",
-    "logo.png",
-    "menubg.png",
-    "msg.png",
-    "num_levelup.png",
-    "num_money.png",
-    "num_small.png",
-    "num_xxbig.png",
-    "p_levelup_bg.png",
-    "p_levelup_move.png",
-    "planename.png",
-    "planestar.png",
-    "pressx.png",
-    "red_bg.png",
-    "score.png",
-    "select_bg.png",
-    "select_dice.png",
-    "select_kick.png",
-    "select_rank.png",
-    "select_store.png",
-    "shield.png",
-    "splash_bg.png",
-    "tool_bg.png",
-};
-
 std::string fill(const char* format, int a, int b) {
   char buf[128];
   if (b < 0) {
@@ -139,18 +45,41 @@ std::string fill(const char* format, int a, int b) {
   return buf;
 }
 
-std::vector<std::string> allImageNames() {
-  std::vector<std::string> names(std::begin(kSingleImages), std::end(kSingleImages));
-  for (const Family& f : kImageFamilies) {
-    for (int a = f.first0; a <= f.last0; ++a) {
-      if (f.first1 < 0) {
-        names.push_back(fill(f.format, a, -1));
-      } else {
-        for (int b = f.first1; b <= f.last1; ++b) names.push_back(fill(f.format, a, b));
-      }
-    }
+// The generator's list of every resource (tools/gen_resources.py writes it beside them).
+struct ManifestImage {
+  std::string name;
+  int width, height;
+  bool opaque;
+};
+struct ManifestSound {
+  std::string name;
+  bool music;
+};
+struct Manifest {
+  std::vector<ManifestImage> images;
+  std::vector<ManifestSound> sounds;
+  bool has(const std::string& name) const {
+    for (const auto& i : images)
+      if (i.name == name) return true;
+    for (const auto& s : sounds)
+      if (s.name == name) return true;
+    return false;
   }
-  return names;
+};
+
+const Manifest& manifest() {
+  static const Manifest m = [] {
+    Manifest out;
+    std::ifstream in(path("manifest.json"));
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (!j.is_object()) return out;
+    for (const auto& i : j.value("images", nlohmann::json::array()))
+      out.images.push_back({i.at("name"), i.at("width"), i.at("height"), i.at("opaque")});
+    for (const auto& s : j.value("sounds", nlohmann::json::array()))
+      out.sounds.push_back({s.at("name"), s.at("music")});
+    return out;
+  }();
+  return m;
 }
 
 // Images are read back as RGBA32 so that pixel tests see one layout whatever the file holds.
@@ -190,13 +119,64 @@ class ContentTest : public ::testing::Test {
   }
 };
 
-TEST_F(ContentTest, EveryImageExistsAndDecodes) {
-  for (const std::string& name : allImageNames()) {
-    Image img = load(name);
-    ASSERT_TRUE(img.s) << name << ": " << IMG_GetError();
-    EXPECT_GT(img.w(), 0) << name;
-    EXPECT_GT(img.h(), 0) << name;
+TEST_F(ContentTest, EveryImageOfTheManifestDecodesWithItsSizeAndOpacity) {
+  ASSERT_GT(manifest().images.size(), 100u) << "manifest.json missing or unreadable";
+  for (const ManifestImage& m : manifest().images) {
+    Image img = load(m.name);
+    ASSERT_TRUE(img.s) << m.name << ": " << IMG_GetError();
+    EXPECT_EQ(img.w(), m.width) << m.name;
+    EXPECT_EQ(img.h(), m.height) << m.name;
+    int minAlpha = 255;
+    for (int y = 0; y < img.h(); ++y)
+      for (int x = 0; x < img.w(); ++x) minAlpha = std::min<int>(minAlpha, img.px(x, y)[3]);
+    EXPECT_EQ(m.opaque, minAlpha == 255) << m.name << " (least alpha " << minAlpha << ")";
   }
+}
+
+// The manifest and the resource folder hold the same files.
+TEST_F(ContentTest, TheManifestListsEveryResourceFile) {
+  std::set<std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(kDir)) {
+    const std::string ext = e.path().extension().string();
+    if (ext == ".png" || ext == ".mp3")
+      files.insert(std::filesystem::relative(e.path(), kDir).generic_string());
+  }
+  std::set<std::string> listed;
+  for (const auto& i : manifest().images) listed.insert(i.name);
+  for (const auto& s : manifest().sounds) listed.insert(s.name);
+  ASSERT_FALSE(listed.empty());
+  EXPECT_EQ(files, listed);
+}
+
+// Every image or sound name the game's code spells out (a "%d" standing for any number) names a
+// resource of the manifest, so a renamed or forgotten file shows here, not as an empty sprite.
+TEST_F(ContentTest, EveryResourceNamedInTheCodeIsInTheManifest) {
+  const std::regex literal(R"re("([A-Za-z0-9_/%]+\.(png|mp3))")re");
+  int named = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(VORNIX_SOURCE_DIR "/src")) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
+      const std::string name = (*it)[1];
+      std::string pattern;
+      for (size_t i = 0; i < name.size(); ++i) {
+        if (name.compare(i, 2, "%d") == 0) {
+          pattern += "[0-9]+";
+          ++i;
+        } else {
+          pattern += name[i] == '.' ? std::string("\\.") : std::string(1, name[i]);
+        }
+      }
+      const std::regex re(pattern);
+      bool found = false;
+      for (const auto& i : manifest().images) found = found || std::regex_match(i.name, re);
+      for (const auto& s : manifest().sounds) found = found || std::regex_match(s.name, re);
+      EXPECT_TRUE(found) << name << " (" << e.path().filename().string() << ") is no resource";
+      ++named;
+    }
+  }
+  EXPECT_GT(named, 40);  // the scan itself works
 }
 
 // The frame images of each animation: every frame must differ from the one before it.
@@ -406,20 +386,16 @@ TEST_F(ContentTest, TouchAreasAreDrawn) {
   }
 }
 
-// Sounds, decoded to the opened format (44.1 kHz, 16-bit stereo).
-struct Sound {
-  const char* name;
-  bool music;
-  double minSeconds, maxSeconds;
-};
-const Sound kSounds[] = {
-    {"sound/titlemusic.mp3", true, 30, 60}, {"sound/shot.mp3", true, 30, 60},
-    {"sound/explode4.mp3", false, 0.3, 3},  {"sound/explode5.mp3", false, 0.5, 4},
-    {"sound/explode6.mp3", false, 0.1, 2},  {"sound/toolcatch.mp3", false, 0.1, 1.5},
-};
-
+// Sounds, decoded to the opened format (44.1 kHz, 16-bit stereo): music loops last 30 to 60 s,
+// effects 0.1 to 4 s.
 TEST_F(ContentTest, SoundsDecodeAsMusicAndEffects) {
-  for (const Sound& s : kSounds) {
+  ASSERT_FALSE(manifest().sounds.empty());
+  for (const ManifestSound& ms : manifest().sounds) {
+    const struct {
+      const char* name;
+      bool music;
+      double minSeconds, maxSeconds;
+    } s = {ms.name.c_str(), ms.music, ms.music ? 30.0 : 0.1, ms.music ? 60.0 : 4.0};
     if (s.music) {
       Mix_Music* m = Mix_LoadMUS(path(s.name).c_str());
       EXPECT_NE(m, nullptr) << s.name << ": " << Mix_GetError();

@@ -260,12 +260,18 @@ def write_mp3(st, path, kbps=128):
                         "--resample", "44.1", "-m", "j", wav, path], check=True)
 
 
+# Every sound the generator writes, by resource name: music loops, then effects.
+MUSIC = ("sound/titlemusic.mp3", "sound/shot.mp3")
+EFFECTS = ("sound/explode4.mp3", "sound/explode5.mp3", "sound/explode6.mp3", "sound/toolcatch.mp3")
+
+
 def generate(out_dir):
-    snd = os.path.join(out_dir, "sound")
-    write_mp3(render_song(title_song(), 1), os.path.join(snd, "titlemusic.mp3"))
-    write_mp3(render_song(battle_song(), 2), os.path.join(snd, "shot.mp3"))
+    def out(name):
+        return os.path.join(out_dir, name)
+    write_mp3(render_song(title_song(), 1), out(MUSIC[0]))
+    write_mp3(render_song(battle_song(), 2), out(MUSIC[1]))
     # effects peak below the music so they sit in the mix rather than on top of it
-    write_mp3(finish(sfx_explosion(1.3, 4, 350, 3500, 70), 0.7), os.path.join(snd, "explode4.mp3"), 96)
-    write_mp3(finish(sfx_strike(5), 0.7), os.path.join(snd, "explode5.mp3"), 96)
-    write_mp3(finish(sfx_explosion(0.5, 6, 900, 6000, 140), 0.45), os.path.join(snd, "explode6.mp3"), 96)
-    write_mp3(finish(sfx_pickup(), 0.35), os.path.join(snd, "toolcatch.mp3"), 96)
+    write_mp3(finish(sfx_explosion(1.3, 4, 350, 3500, 70), 0.7), out(EFFECTS[0]), 96)
+    write_mp3(finish(sfx_strike(5), 0.7), out(EFFECTS[1]), 96)
+    write_mp3(finish(sfx_explosion(0.5, 6, 900, 6000, 140), 0.45), out(EFFECTS[2]), 96)
+    write_mp3(finish(sfx_pickup(), 0.35), out(EFFECTS[3]), 96)
