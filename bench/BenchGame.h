@@ -1,5 +1,6 @@
 // What the battle benchmarks share: the game booted offscreen as launch and the loading screen
-// leave it, a wall clock in milliseconds, nearest-rank percentiles and synthetic touches.
+// leave it, a wall clock in milliseconds, nearest-rank percentiles and synthetic touches
+// (Game::touches).
 #pragma once
 
 #include <stdlib.h>
@@ -11,12 +12,13 @@
 #include <vector>
 
 #include <GLES2/gl2.h>
+#include "app/AppStartup.h"
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
-#include "app/LoadingLayer.h"
 #include "desktop/Window.h"
 
 #include "engine/Engine.h"
+#include "engine/TouchTracker.h"
 
 namespace bench_support {
 
@@ -30,6 +32,8 @@ inline double msSince(Clock::time_point t0) {
 struct Game {
   desktop::Window window;
   std::string dataDir;
+  AppStartup startup;
+  engine::TouchTracker touches;
 
   Game() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -39,23 +43,13 @@ struct Game {
     desktop::WindowConfig config;
     config.headless = true;
     window.open(config);
-    auto& d = engine::Director::instance();
-    d.init(window.sizeInPoints(), window.sizeInPixels());
-    engine::TextureCache::instance().setResourceDir(VORNIX_RESOURCE_DIR);
-    engine::Audio::instance().setResourceDir(VORNIX_RESOURCE_DIR);
-    engine::Audio::instance().open();
-    engine::Settings::instance().open(dataDir);
+    startup.start({window.sizeInPoints(), window.sizeInPixels(), VORNIX_RESOURCE_DIR, dataDir},
+                  nullptr);
     engine::setLogQuiet(true);
-    setupScaleGlobals(d.winSize(), d.winSizeInPixels());
-    clearProfileGlobals();
-    loadProfile();
-    g_iLevel = 0;
-    LoadingLayer::registerAnimations();
+    AppStartup::prepareScreens();
   }
   ~Game() {
-    engine::Director::instance().shutdown();
-    engine::Audio::instance().shutdown();
-    engine::Settings::instance().close();
+    startup.stop();
     window.close();
     std::filesystem::remove_all(dataDir);
   }
@@ -67,12 +61,6 @@ inline double percentile(std::vector<double> v, double q) {
   std::sort(v.begin(), v.end());
   size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
   return v[std::min(i, v.size() - 1)];
-}
-
-inline void touch(void (engine::Director::*phase)(const engine::TouchSet&), engine::Vec2 p) {
-  engine::Touch t;
-  t.location = t.previousLocation = t.startLocation = p;
-  (engine::Director::instance().*phase)({t});
 }
 
 // One frame as the host runs it, timed: the step (update) and the drawing up to the swap, with

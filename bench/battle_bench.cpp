@@ -38,14 +38,14 @@ void BM_HeaviestFire(benchmark::State& state) {
 
   const engine::Vec2 centre(256, 300);
   const float radius = 120;  // points
-  touch(&engine::Director::touchesBegan, centre + engine::Vec2(radius, 0));
+  game.touches.deliver(engine::TouchPhase::Began, 0, centre + engine::Vec2(radius, 0));
   int frame = 0;
   auto oneFrame = [&](double* updateMs, double* drawMs) {
     ++frame;
     // One turn of the finger every 4 s.
     float a = static_cast<float>(frame) * 2.0f * 3.14159265f / 240.0f;
-    touch(&engine::Director::touchesMoved,
-          centre + engine::Vec2(radius * std::cos(a), radius * std::sin(a)));
+    game.touches.deliver(engine::TouchPhase::Moved, 0,
+                         centre + engine::Vec2(radius * std::cos(a), radius * std::sin(a)));
     battle->pMyPlane->pMainPlane->iPowerLevel = 8;  // hits taken never lower it for the run
     timedFrame(game, updateMs, drawMs);
   };

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/AppStartup.h"
 #include "app/GameApplication.h"
 #include "app/SceneRegistry.h"
 #include "app/StateDump.h"
+#include "desktop/SceneFactories.h"
 #include "desktop/Screenshot.h"
 #include "desktop/TreeDump.h"
 #include "engine/Engine.h"
@@ -34,6 +36,11 @@ bool writeJson(const std::string& path, const nlohmann::json& j) {
   return true;
 }
 
+engine::TouchPhase phaseOf(InputEvent::Kind kind) {
+  if (kind == InputEvent::kDown) return engine::TouchPhase::Began;
+  return kind == InputEvent::kMove ? engine::TouchPhase::Moved : engine::TouchPhase::Ended;
+}
+
 double secondsSince(uint64_t counter) {
   return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
          static_cast<double>(SDL_GetPerformanceFrequency());
@@ -49,6 +56,19 @@ Host::~Host() {
 }
 
 bool Host::boot() {
+  if (!openWindow()) return false;
+  const engine::StartupConfig config{window_.sizeInPoints(), window_.sizeInPixels(),
+                                     resolveResourceDir(), resolveDataDir(options_)};
+  if (!startup_.start(config, &registerGameScenes)) return false;
+  setHandOverScene(options_.scene);
+  if (!options_.recordFile.empty()) recorder_.open(options_.recordFile);
+  app_ = &startup_.launch();
+  // Launch switches the director's frame-rate overlay off; --show-fps turns it back on.
+  if (options_.showFps) engine::Director::instance().setDisplayStats(true);
+  return true;
+}
+
+bool Host::openWindow() {
   if (options_.headless) {
     // Offscreen Mesa and no sound card: the same run on every machine.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -74,39 +94,12 @@ bool Host::boot() {
     config.width = static_cast<int>(s.width);
     config.height = static_cast<int>(s.height);
   }
-  if (!window_.open(config)) return false;
-
-  auto& director = engine::Director::instance();
-  if (!director.init(window_.sizeInPoints(), window_.sizeInPixels())) {
-    engine::log("Host: the engine cannot start on this window");
-    return false;
-  }
-  const std::string resources = resolveResourceDir();
-  engine::TextureCache::instance().setResourceDir(resources);
-  engine::Audio::instance().setResourceDir(resources);
-  engine::Audio::instance().open();
-  // An unwritable directory leaves the game playable; the store says so once.
-  engine::Settings::instance().open(resolveDataDir(options_));
-
-  setHandOverScene(options_.scene);
-  if (!options_.recordFile.empty()) recorder_.open(options_.recordFile);
-
-  app_ = std::make_unique<GameApplication>();
-  app_->applicationDidFinishLaunching();
-  // Launch switches the director's frame-rate overlay off; --show-fps turns it back on.
-  if (options_.showFps) engine::Director::instance().setDisplayStats(true);
-  return true;
+  return window_.open(config);
 }
 
 void Host::shutdown() {
-  auto& director = engine::Director::instance();
-  // Scenes first (their destructors unload sounds), then the application shuts audio down.
-  if (director.isInitialized()) director.shutdown();
-  engine::AnimationCache::instance().clear();
-  engine::AutoreleasePool::instance().drain();
-  app_.reset();
-  engine::Audio::instance().shutdown();
-  engine::Settings::instance().close();
+  startup_.stop();
+  app_ = nullptr;
   recorder_.close();
   if (window_.isOpen()) window_.close();
   if (SDL_WasInit(0)) SDL_Quit();
@@ -154,32 +147,10 @@ void Host::deliver(const InputEvent& in) {
   switch (event.kind) {
     case InputEvent::kDown:
     case InputEvent::kMove:
-    case InputEvent::kUp: {
-      const engine::Vec2 at{event.x, event.y};
-      if (event.kind == InputEvent::kDown) {
-        lastTouch_[event.id] = at;
-        touchStart_[event.id] = at;
-      } else if (!lastTouch_.count(event.id)) {
-        return;  // a move or lift of a touch that never began
-      }
-      engine::Touch t;
-      t.id = event.id;
-      t.location = at;
-      t.previousLocation = lastTouch_[event.id];
-      t.startLocation = touchStart_[event.id];
-      lastTouch_[event.id] = at;
-      const engine::TouchSet set{t};
-      if (event.kind == InputEvent::kDown)
-        director.touchesBegan(set);
-      else if (event.kind == InputEvent::kMove)
-        director.touchesMoved(set);
-      else {
-        director.touchesEnded(set);
-        lastTouch_.erase(event.id);
-        touchStart_.erase(event.id);
-      }
+    case InputEvent::kUp:
+      // A move or lift of a touch that never began is dropped.
+      if (!touches_.deliver(phaseOf(event.kind), event.id, {event.x, event.y})) return;
       break;
-    }
     case InputEvent::kKeyBack:
       director.keyPressed(engine::Key::Back);
       break;

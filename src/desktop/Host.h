@@ -4,14 +4,14 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <vector>
 
+#include "app/AppStartup.h"
 #include "desktop/InputTranslator.h"
 #include "desktop/Options.h"
 #include "desktop/ReplayFile.h"
 #include "desktop/Window.h"
+#include "engine/TouchTracker.h"
 
 class GameApplication;
 namespace engine {
@@ -30,6 +30,7 @@ class Host {
 
  private:
   bool boot();
+  bool openWindow();  // SDL, the hints and the window of the options
   void shutdown();
   void pollEvents();                      // window events, mouse, fingers, keys
   void deliverReplayEvents();             // the replay's events of the current frame
@@ -43,7 +44,8 @@ class Host {
   std::vector<InputEvent> replay_;
   size_t replayNext_ = 0;
   Window window_;
-  std::unique_ptr<GameApplication> app_;
+  AppStartup startup_;
+  GameApplication* app_ = nullptr;  // owned by startup_ once launched
   ReplayRecorder recorder_;
 
   int64_t frame_ = 0;  // the frame about to run; frame 0 is the first after launch
@@ -54,8 +56,7 @@ class Host {
   uint64_t lastPausedDraw_ = 0;  // performance counter of the last draw while paused
   uint64_t nextFrameAt_ = 0;     // performance counter deadline of the next frame
   InputTranslator input_;
-  std::map<int, engine::Vec2> lastTouch_;  // touch id -> last location (points)
-  std::map<int, engine::Vec2> touchStart_;
+  engine::TouchTracker touches_;
 };
 
 }  // namespace desktop

@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
       break;
   }
 
+  // The host registers the screens again at start-up; here they answer --scene before any
+  // window opens.
   desktop::registerGameScenes();
   if (!hasSceneFactory(options.scene)) {
     std::string known;

@@ -18,18 +18,12 @@ EngineHarness::EngineHarness(int width, int height) {
   config.height = height;
   config.headless = true;
   window_.open(config);
-  auto& d = engine::Director::instance();
-  d.init(window_.sizeInPoints(), window_.sizeInPixels());
-  engine::TextureCache::instance().setResourceDir(VORNIX_RESOURCE_DIR);
-  engine::Audio::instance().setResourceDir(VORNIX_RESOURCE_DIR);
-  engine::Audio::instance().open();
-  engine::Settings::instance().open(dataDir_);
+  engine::startEngine(
+      {window_.sizeInPoints(), window_.sizeInPixels(), VORNIX_RESOURCE_DIR, dataDir_});
 }
 
 EngineHarness::~EngineHarness() {
-  engine::Director::instance().shutdown();
-  engine::Audio::instance().shutdown();
-  engine::Settings::instance().close();
+  engine::stopEngine();
   window_.close();
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);
@@ -44,26 +38,14 @@ void EngineHarness::step(int frames) {
   }
 }
 
-static engine::TouchSet one(int id, engine::Vec2 p, engine::Vec2 prev) {
-  engine::Touch t;
-  t.id = id;
-  t.location = p;
-  t.previousLocation = prev;
-  t.startLocation = prev;
-  return {t};
-}
-
 void EngineHarness::touchDown(float x, float y, int id) {
-  last_[id & 15] = {x, y};
-  engine::Director::instance().touchesBegan(one(id, {x, y}, {x, y}));
+  touches_.deliver(engine::TouchPhase::Began, id, {x, y});
 }
 void EngineHarness::touchMove(float x, float y, int id) {
-  engine::Director::instance().touchesMoved(one(id, {x, y}, last_[id & 15]));
-  last_[id & 15] = {x, y};
+  touches_.deliver(engine::TouchPhase::Moved, id, {x, y});
 }
 void EngineHarness::touchUp(float x, float y, int id) {
-  engine::Director::instance().touchesEnded(one(id, {x, y}, last_[id & 15]));
-  last_[id & 15] = {x, y};
+  touches_.deliver(engine::TouchPhase::Ended, id, {x, y});
 }
 
 LogCapture::LogCapture() {

@@ -6,6 +6,8 @@
 
 #include "desktop/Window.h"
 #include "engine/Engine.h"
+#include "engine/Startup.h"
+#include "engine/TouchTracker.h"
 
 namespace testing_support {
 
@@ -22,7 +24,8 @@ class EngineHarness {
   void step(int frames = 1);
   void stepSeconds(double seconds) { step(static_cast<int>(seconds * 60.0 + 0.5)); }
 
-  // Synthetic touch events (points, origin bottom left), delivered like the host does.
+  // Synthetic touch events (points, origin bottom left), built and delivered as the host does:
+  // a move or lift of a touch that is not down is dropped.
   void touchDown(float x, float y, int id = 0);
   void touchMove(float x, float y, int id = 0);
   void touchUp(float x, float y, int id = 0);
@@ -34,7 +37,7 @@ class EngineHarness {
  private:
   desktop::Window window_;
   std::string dataDir_;
-  engine::Vec2 last_[16];
+  engine::TouchTracker touches_;
 };
 
 // Collects engine log lines while alive.

@@ -2,25 +2,18 @@
 // screen do, so that any screen can be run directly.
 #include "support/game/GameHarness.h"
 
-#include "app/CommonUtiles.h"
+#include "app/AppStartup.h"
 #include "app/GameProfile.h"
-#include "app/LoadingLayer.h"
 #include "desktop/SceneFactories.h"
 
 namespace testing_support {
 
 GameHarness::GameHarness(int width, int height) : EngineHarness(width, height) {
-  auto& d = director();
-  setupScaleGlobals(d.winSize(), d.winSizeInPixels());
-  clearProfileGlobals();
-  loadProfile();
-  g_iLevel = 0;
-  LoadingLayer::registerAnimations();
+  AppStartup::prepareScreens();
   desktop::registerGameScenes();
 }
 
 GameHarness::~GameHarness() {
-  engine::AnimationCache::instance().clear();
   clearProfileGlobals();
 }
 
@@ -28,9 +21,7 @@ void GameHarness::restartProfile() {
   auto& settings = engine::Settings::instance();
   settings.close();
   settings.open(dataDir());
-  clearProfileGlobals();
-  loadProfile();
-  g_iLevel = 0;
+  AppStartup::readProfile();
 }
 
 void GameHarness::showScene(engine::Scene* scene) {

@@ -1,0 +1,44 @@
+// Touches from raw down/move/up events, and their delivery to the director.
+#include "engine/TouchTracker.h"
+
+#include "engine/Director.h"
+
+namespace engine {
+
+std::optional<Touch> TouchTracker::track(TouchPhase phase, int id, Vec2 location) {
+  if (phase == TouchPhase::Began) {
+    touches_[id] = {location, location};
+  } else if (!touches_.count(id)) {
+    return std::nullopt;
+  }
+  Known& known = touches_[id];
+  Touch t;
+  t.id = id;
+  t.location = location;
+  t.previousLocation = known.last;
+  t.startLocation = known.start;
+  known.last = location;
+  if (phase == TouchPhase::Ended) touches_.erase(id);
+  return t;
+}
+
+bool TouchTracker::deliver(TouchPhase phase, int id, Vec2 location) {
+  const std::optional<Touch> t = track(phase, id, location);
+  if (!t) return false;
+  const TouchSet set{*t};
+  auto& director = Director::instance();
+  switch (phase) {
+    case TouchPhase::Began:
+      director.touchesBegan(set);
+      break;
+    case TouchPhase::Moved:
+      director.touchesMoved(set);
+      break;
+    case TouchPhase::Ended:
+      director.touchesEnded(set);
+      break;
+  }
+  return true;
+}
+
+}  // namespace engine
