@@ -19,6 +19,7 @@ function(vornix_test_suite name dir)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE VORNIX_RESOURCE_DIR="${VORNIX_RESOURCE_DIR}"
                                              VORNIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             VORNIX_BUILD_DIR="${CMAKE_BINARY_DIR}"
                                              VORNIX_BINARY="$<TARGET_FILE:vornix>")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")

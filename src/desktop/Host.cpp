@@ -11,6 +11,7 @@
 #include "app/GameApplication.h"
 #include "app/SceneRegistry.h"
 #include "app/StateDump.h"
+#include "desktop/ResourceDir.h"
 #include "desktop/SceneFactories.h"
 #include "desktop/Screenshot.h"
 #include "desktop/TreeDump.h"
@@ -56,9 +57,10 @@ Host::~Host() {
 }
 
 bool Host::boot() {
-  if (!openWindow()) return false;
-  const engine::StartupConfig config{window_.sizeInPoints(), window_.sizeInPixels(),
-                                     resolveResourceDir(), resolveDataDir(options_)};
+  const std::string resources = findResources();
+  if (resources.empty() || !openWindow()) return false;
+  const engine::StartupConfig config{window_.sizeInPoints(), window_.sizeInPixels(), resources,
+                                     resolveDataDir(options_)};
   if (!startup_.start(config, &registerGameScenes)) return false;
   setHandOverScene(options_.scene);
   if (!options_.recordFile.empty()) recorder_.open(options_.recordFile);
@@ -66,6 +68,18 @@ bool Host::boot() {
   // Launch switches the director's frame-rate overlay off; --show-fps turns it back on.
   if (options_.showFps) engine::Director::instance().setDisplayStats(true);
   return true;
+}
+
+std::string Host::findResources() {
+  const ResourceLookup lookup = findResourceDir(currentResourcePlaces());
+  if (lookup.dir.empty()) {
+    std::string tried;
+    for (const auto& dir : lookup.tried) tried += (tried.empty() ? "" : ", ") + dir;
+    engine::log("Host: no resource folder; tried %s (VORNIX_RESOURCES names one)", tried.c_str());
+  } else {
+    engine::log("Host: resources from %s", lookup.dir.c_str());
+  }
+  return lookup.dir;
 }
 
 bool Host::openWindow() {

@@ -30,7 +30,8 @@ class Host {
 
  private:
   bool boot();
-  bool openWindow();  // SDL, the hints and the window of the options
+  std::string findResources();  // the resource folder, or empty (logged with every place tried)
+  bool openWindow();            // SDL, the hints and the window of the options
   void shutdown();
   void pollEvents();                      // window events, mouse, fingers, keys
   void deliverReplayEvents();             // the replay's events of the current frame

@@ -1,4 +1,4 @@
-// The host's command line: parsing with exact messages, help text, data and resource directories.
+// The host's command line: parsing with exact messages, help text, the data directory.
 #include "desktop/Options.h"
 
 #include <charconv>
@@ -6,9 +6,6 @@
 
 #ifndef VORNIX_VERSION
 #define VORNIX_VERSION "0"
-#endif
-#ifndef VORNIX_RESOURCE_DIR
-#define VORNIX_RESOURCE_DIR "resources"
 #endif
 
 namespace desktop {
@@ -136,12 +133,6 @@ std::string resolveDataDir(const HostOptions& options) {
   if (xdg && *xdg) return std::string(xdg) + "/vornix";
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : ".") + "/.local/share/vornix";
-}
-
-std::string resolveResourceDir() {
-  const char* env = std::getenv("VORNIX_RESOURCES");
-  if (env && *env) return env;
-  return VORNIX_RESOURCE_DIR;
 }
 
 }  // namespace desktop

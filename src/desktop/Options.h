@@ -28,7 +28,5 @@ std::string usageText();
 
 // Where progress is kept: --data-dir, else $XDG_DATA_HOME/vornix, else ~/.local/share/vornix.
 std::string resolveDataDir(const HostOptions& options);
-// Image and sound directory: $VORNIX_RESOURCES, else the one built in.
-std::string resolveResourceDir();
 
 }  // namespace desktop

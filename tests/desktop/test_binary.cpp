@@ -27,11 +27,13 @@ class Binary : public ::testing::Test {
     fs::remove_all(dir, ec);
   }
 
-  // Runs vornix with `args`; returns the exit status, stderr goes to `err`.
-  int run(const std::string& args) {
+  // Runs vornix (or `binary`) with `args` after the shell words `before` (a cd, variables);
+  // returns the exit status, stderr goes to `err`.
+  int run(const std::string& args, const std::string& before = "",
+          const std::string& binary = VORNIX_BINARY) {
     const std::string errFile = dir + "/stderr.txt";
-    const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
-                            VORNIX_BINARY + "' " + args + " >" + dir + "/stdout.txt 2>" + errFile;
+    const std::string cmd = before + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary +
+                            "' " + args + " >" + dir + "/stdout.txt 2>" + errFile;
     const int status = std::system(cmd.c_str());
     err = read(errFile);
     out = read(dir + "/stdout.txt");
@@ -181,6 +183,31 @@ TEST_F(Binary, ProgressIsKeptInTheDataDirectory) {
   EXPECT_EQ(g.at("g_iCoins"), 4321);
   EXPECT_EQ(g.at("g_iPlayerType"), 1);  // not a fighter: taken as fighter 1
   EXPECT_NE(err.find("PlayerType"), std::string::npos);
+}
+
+TEST_F(Binary, AMissingResourceFolderExitsWithStatusOneNamingIt) {
+  EXPECT_EQ(run(headless(1), "VORNIX_RESOURCES=" + file("no-such-folder")), 1);
+  EXPECT_NE(err.find("no resource folder; tried " + file("no-such-folder")), std::string::npos)
+      << err;
+}
+
+TEST_F(Binary, TheInstalledGameFindsItsResourcesBesideItselfAndSavesInTheXdgDataFolder) {
+  const std::string prefix = file("prefix");
+  const std::string install = "cmake --install '" VORNIX_BUILD_DIR "' --prefix '" + prefix + "' >" +
+                              file("install.txt") + " 2>&1";
+  ASSERT_EQ(std::system(install.c_str()), 0) << read(file("install.txt"));
+  ASSERT_TRUE(fs::is_regular_file(prefix + "/bin/vornix"));
+  ASSERT_TRUE(fs::is_regular_file(prefix + "/share/vornix/num_money.png"));
+  fs::create_directories(file("elsewhere"));
+  // Another working directory, no override, no system data folders, a fresh XDG data home.
+  const std::string before = "cd '" + file("elsewhere") +
+                             "' && env -u VORNIX_RESOURCES XDG_DATA_DIRS=/nonexistent "
+                             "XDG_DATA_HOME='" +
+                             file("xdg") + "'";
+  ASSERT_EQ(run("--headless --frames 30", before, prefix + "/bin/vornix"), 0) << err;
+  EXPECT_NE(err.find("resources from " + prefix + "/bin/../share/vornix"), std::string::npos)
+      << err;
+  EXPECT_TRUE(fs::is_directory(file("xdg") + "/vornix")) << err;
 }
 
 }  // namespace

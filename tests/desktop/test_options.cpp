@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "desktop/Options.h"
+#include "desktop/ResourceDir.h"
 
 namespace {
 
@@ -124,12 +125,20 @@ TEST(Options, DataDirectoryFollowsTheDesktopConventions) {
   EXPECT_EQ(desktop::resolveDataDir(o), "/tmp/mine");
 }
 
-TEST(Options, ResourceDirectoryCanBeOverridden) {
-  EnvGuard res("VORNIX_RESOURCES");
+TEST(Options, ResourcePlacesComeFromTheEnvironment) {
+  EnvGuard res("VORNIX_RESOURCES"), xdg("XDG_DATA_DIRS");
   unsetenv("VORNIX_RESOURCES");
-  EXPECT_EQ(desktop::resolveResourceDir(), VORNIX_RESOURCE_DIR);
+  unsetenv("XDG_DATA_DIRS");
+  auto places = desktop::currentResourcePlaces();
+  EXPECT_EQ(places.overrideDir, "");
+  EXPECT_EQ(places.xdgDataDirs, "");
+  EXPECT_EQ(places.buildTree, VORNIX_RESOURCE_DIR);
+  EXPECT_FALSE(places.basePath.empty());  // the test binary's own folder
   setenv("VORNIX_RESOURCES", "/opt/vornix/res", 1);
-  EXPECT_EQ(desktop::resolveResourceDir(), "/opt/vornix/res");
+  setenv("XDG_DATA_DIRS", "/x:/y", 1);
+  places = desktop::currentResourcePlaces();
+  EXPECT_EQ(places.overrideDir, "/opt/vornix/res");
+  EXPECT_EQ(places.xdgDataDirs, "/x:/y");
 }
 
 }  // namespace
