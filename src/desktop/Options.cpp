@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 
 #ifndef VORNIX_VERSION
 #define VORNIX_VERSION "0"
@@ -40,6 +41,24 @@ const ValueOption kFileOptions[] = {
     {"--dump-state", &HostOptions::dumpStateFile},  {"--dump-tree", &HostOptions::dumpTreeFile},
     {"--screenshot", &HostOptions::screenshotFile},
 };
+
+// The options that write a file.
+const ValueOption kOutputOptions[] = {
+    {"--record", &HostOptions::recordFile},
+    {"--dump-state", &HostOptions::dumpStateFile},
+    {"--dump-tree", &HostOptions::dumpTreeFile},
+    {"--screenshot", &HostOptions::screenshotFile},
+};
+
+// The same file by another spelling, a link to it, or the same path once resolved.
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  std::error_code ea, eb;
+  const auto ca = std::filesystem::weakly_canonical(a, ea);
+  const auto cb = std::filesystem::weakly_canonical(b, eb);
+  return !ea && !eb && ca == cb;
+}
 
 }  // namespace
 
@@ -122,6 +141,13 @@ ParseOutcome parseOptions(const std::vector<std::string>& args, HostOptions& o,
     }
     if (matched) continue;
     message = "unknown option '" + a + "' (see --help)";
+    return ParseOutcome::kUsageError;
+  }
+  // An output written over the replay would destroy the replay being played.
+  for (const auto& out : kOutputOptions) {
+    const std::string& path = o.*out.target;
+    if (o.replayFile.empty() || path.empty() || !sameFile(path, o.replayFile)) continue;
+    message = std::string(out.name) + " and --replay name the same file '" + path + "'";
     return ParseOutcome::kUsageError;
   }
   return ParseOutcome::kRun;

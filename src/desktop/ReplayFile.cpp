@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -102,6 +103,13 @@ ReplayParse parseReplay(std::istream& in, const std::string& name) {
 }
 
 ReplayParse loadReplayFile(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    // It opens and reads as empty, which would play as a replay without events.
+    ReplayParse result;
+    result.error = path + ": is a directory, not a replay";
+    return result;
+  }
   std::ifstream in(path);
   if (!in) {
     ReplayParse result;

@@ -34,7 +34,7 @@ struct ReplayParse {
 
 // Parses the whole stream; stops at the first malformed line. `name` labels the messages.
 ReplayParse parseReplay(std::istream& in, const std::string& name);
-// Reads and parses a file; a file that cannot be opened is an error on line 0.
+// Reads and parses a file; a file that cannot be opened, or a directory, is an error on line 0.
 ReplayParse loadReplayFile(const std::string& path);
 
 // One line, without newline, that parseReplay reads back as the same event.

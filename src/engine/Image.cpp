@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -21,10 +23,26 @@ bool savePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, i
     log("savePng: %s: %s", path.c_str(), SDL_GetError());
     return false;
   }
-  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) log("savePng: cannot write %s: %s", path.c_str(), IMG_GetError());
+  // Written beside the target and read back before it takes the name: a full disk can make the
+  // writer report success over a truncated file, which must not end up under `path`.
+  const std::string part = path + ".part";
+  const bool written = IMG_SavePNG(surface, part.c_str()) == 0;
   SDL_FreeSurface(surface);
-  return ok;
+  if (!written) {
+    log("savePng: cannot write %s: %s", path.c_str(), IMG_GetError());
+    std::remove(part.c_str());
+    return false;
+  }
+  SDL_Surface* back = IMG_Load(part.c_str());
+  const bool whole = back && back->w == w && back->h == h;
+  if (back) SDL_FreeSurface(back);
+  if (!whole || std::rename(part.c_str(), path.c_str()) != 0) {
+    log("savePng: cannot write %s: the image did not reach the disk whole (is it full?)",
+        path.c_str());
+    std::remove(part.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -174,6 +174,21 @@ TEST_F(Binary, CommandLineMistakesExitWithStatusTwo) {
   EXPECT_NE(out.find("--replay FILE"), std::string::npos);
 }
 
+TEST_F(Binary, AScreenshotOntoAFullDiskFailsAndLeavesNoFile) {
+  // A file-size limit stands in for a full disk: writes past 4 KB fail (SIGXFSZ ignored).
+  const std::string shot = file("shot.png");
+  const std::string limited = "trap '' XFSZ; ulimit -f 8; exec env ";
+  const std::string cmd = "sh -c \"" + limited +
+                          "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + VORNIX_BINARY +
+                          "' " + headless(3) + " --screenshot " + shot + "\" 2>" + file("err.txt");
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(fs::exists(shot));
+  EXPECT_FALSE(fs::exists(shot + ".part"));
+  EXPECT_NE(read(file("err.txt")).find("did not reach the disk whole"), std::string::npos);
+}
+
 TEST_F(Binary, ProgressIsKeptInTheDataDirectory) {
   // A stored profile is read by the next run; the dump shows it.
   fs::create_directories(file("data"));

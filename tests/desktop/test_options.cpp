@@ -1,7 +1,10 @@
 // The host's command line: accepted forms, exact refusals, and where progress is kept.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "desktop/Options.h"
 #include "desktop/ResourceDir.h"
@@ -82,6 +85,34 @@ TEST(Options, RefusesMalformedCommandLines) {
     EXPECT_EQ(parse(c.args, o, msg), ParseOutcome::kUsageError);
     EXPECT_NE(msg.find(c.fragment), std::string::npos) << msg;
   }
+}
+
+TEST(Options, OutputsThatWouldOverwriteTheReplayAreRefused) {
+  char tmpl[] = "/tmp/vornix-options-XXXXXX";
+  const std::filesystem::path dir = mkdtemp(tmpl);
+  const std::string replay = (dir / "run.replay").string();
+  std::ofstream(replay) << "0 down 0 1 1\n";
+  std::filesystem::create_symlink(replay, dir / "link.replay");
+  const struct {
+    const char* option;
+    std::string path;
+    bool refused;
+  } cases[] = {
+      {"--record", replay, true},
+      {"--screenshot", (dir / "." / "run.replay").string(), true},
+      {"--dump-state", (dir / "link.replay").string(), true},
+      {"--dump-tree", (dir / "tree.json").string(), false},
+      {"--record", (dir / "new.replay").string(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.path);
+    HostOptions o;
+    std::string msg;
+    const auto outcome = parse({"--replay", replay, c.option, c.path}, o, msg);
+    EXPECT_EQ(outcome, c.refused ? ParseOutcome::kUsageError : ParseOutcome::kRun) << msg;
+    EXPECT_EQ(msg.find("name the same file") != std::string::npos, c.refused) << msg;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Options, OddAndLandscapeWindowsAreAccepted) {

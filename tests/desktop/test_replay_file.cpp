@@ -101,6 +101,12 @@ TEST(ReplayFile, MissingFileIsAnError) {
   EXPECT_NE(r.error.find("cannot be read"), std::string::npos);
 }
 
+TEST(ReplayFile, ADirectoryIsAnErrorNotAnEmptyReplay) {
+  const auto r = desktop::loadReplayFile("/tmp");
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.error.find("is a directory"), std::string::npos) << r.error;
+}
+
 TEST(ReplayRecorder, WritesLinesTheParserAccepts) {
   char path[] = "/tmp/vornix-rec-XXXXXX";
   const int fd = mkstemp(path);
