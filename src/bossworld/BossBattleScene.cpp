@@ -25,7 +25,7 @@ constexpr int kBannerZ = 61;
 }  // namespace
 
 int BossBattleScene::bossTypeOf(int level) {
-  return (level - 1) % 4 + 6;
+  return ((level - 1) % 4 + 4) % 4 + 6;  // a boss type even for a level below 1
 }
 
 void BossBattleScene::initVariable() {
