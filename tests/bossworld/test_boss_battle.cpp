@@ -325,4 +325,11 @@ TEST_F(BossBattleTest, ANewcomerUnlocksBeatsAndReturnsToTheNextLockedLevel) {
   registerSceneFactory("equip", nullptr);
 }
 
+TEST(BossType, EveryLevelGivesABossType) {
+  // The store keeps levels from 1; a level below that still names a boss, the one before.
+  EXPECT_EQ(BossBattleScene::bossTypeOf(0), 9);
+  EXPECT_EQ(BossBattleScene::bossTypeOf(-2), 7);
+  EXPECT_EQ(BossBattleScene::bossTypeOf(4), 9);
+}
+
 }  // namespace
