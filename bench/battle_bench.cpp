@@ -18,6 +18,7 @@
 #include "battle/BattleScene.h"
 #include "battle/MyPlane.h"
 #include "bench/BenchGame.h"
+#include "bench/BenchProcess.h"
 #include "desktop/Window.h"
 #include "engine/Engine.h"
 
@@ -58,7 +59,8 @@ void BM_HeaviestFire(benchmark::State& state) {
   draws.reserve(static_cast<size_t>(state.max_iterations));
   double updateSum = 0, drawSum = 0, updateWorst = 0, drawWorst = 0, totalWorst = 0;
   size_t bullets = 0, drawCalls = 0, quads = 0;
-  double pixels = 0, overdraw = 0;
+  double pixels = 0, blended = 0, overdraw = 0;
+  const double cpu0 = processCpuMs();
   int64_t frames = 0;
   for (auto _ : state) {
     oneFrame(&u, &dr);
@@ -75,11 +77,15 @@ void BM_HeaviestFire(benchmark::State& state) {
     drawCalls += static_cast<size_t>(d.renderer().drawCallsLastFrame());
     quads += static_cast<size_t>(d.renderer().quadsLastFrame());
     pixels += d.renderer().pixelsShadedLastFrame();
+    blended += d.renderer().pixelsBlendedLastFrame();
     overdraw += d.renderer().overdrawLastFrame();
     ++frames;
     state.SetIterationTime((u + dr) / 1000.0);
   }
   const double n = static_cast<double>(std::max<int64_t>(frames, 1));
+  // Every thread's CPU per frame, the rasteriser's included: what the frame costs the machine.
+  state.counters["cpu_ms_per_frame"] = (processCpuMs() - cpu0) / n;
+  state.counters["peak_rss_mb"] = peakRssMb();
   state.counters["update_ms_mean"] = updateSum / n;
   state.counters["update_ms_worst"] = updateWorst;
   state.counters["draw_ms_mean"] = drawSum / n;
@@ -92,6 +98,7 @@ void BM_HeaviestFire(benchmark::State& state) {
   state.counters["draw_calls_mean"] = static_cast<double>(drawCalls) / n;
   state.counters["quads_mean"] = static_cast<double>(quads) / n;
   state.counters["pixels_shaded_mean"] = pixels / n;
+  state.counters["pixels_blended_mean"] = blended / n;
   state.counters["overdraw_mean"] = overdraw / n;
   state.counters["enemies_end"] = static_cast<double>(battle->arrEnemy->size());
 }

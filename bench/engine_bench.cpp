@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchProcess.h"
 #include "desktop/Window.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -179,6 +180,7 @@ void runFrames(benchmark::State& state, bool grouped) {
   };
   double stepMs = 0, drawMs = 0, finishMs = 0;  // summed over the frames
   int64_t frames = 0;
+  const double cpu0 = bench_support::processCpuMs();
   for (auto _ : state) {
     const auto t0 = Clock::now();
     d.step(kFrame);
@@ -194,12 +196,15 @@ void runFrames(benchmark::State& state, bool grouped) {
   }
   const double n = static_cast<double>(std::max<int64_t>(frames, 1));
   state.counters["ms_per_frame"] = (stepMs + drawMs + finishMs) / n;
+  state.counters["cpu_ms_per_frame"] = (bench_support::processCpuMs() - cpu0) / n;  // all threads
+  state.counters["peak_rss_mb"] = bench_support::peakRssMb();
   state.counters["step_ms"] = stepMs / n;
   state.counters["draw_ms"] = drawMs / n;      // scene walk and GL submission
   state.counters["finish_ms"] = finishMs / n;  // waiting for the rasteriser
   state.counters["draw_calls"] = d.renderer().drawCallsLastFrame();
   state.counters["quads"] = d.renderer().quadsLastFrame();
   state.counters["pixels_shaded"] = d.renderer().pixelsShadedLastFrame();
+  state.counters["pixels_blended"] = d.renderer().pixelsBlendedLastFrame();
   state.counters["overdraw"] = d.renderer().overdrawLastFrame();
   state.counters["sprite_pixels"] = static_cast<double>(layer->pixels_);
 }

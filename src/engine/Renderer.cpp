@@ -1,5 +1,6 @@
-// The batched OpenGL ES 2.0 renderer: two small shader programs (textured tinted quads, plain
-// colour quads), one streamed vertex buffer and a static index buffer shared by every batch.
+// The batched OpenGL ES 2.0 renderer: three small shader programs (textured tinted quads, the
+// same untinted, plain colour quads), one streamed vertex buffer and a static index buffer shared
+// by every batch. Quads that let nothing show through are drawn without blending.
 #include "engine/Renderer.h"
 
 #include <GLES2/gl2.h>
@@ -44,6 +45,16 @@ uniform sampler2D u_tex;
 varying vec2 v_uv;
 varying vec4 v_color;
 void main() { gl_FragColor = texture2D(u_tex, v_uv) * v_color; }
+)";
+
+// Untinted and unfaded (colour white, opacity 255): the texel as it is, one product less per
+// pixel on a software rasteriser.
+const char* kPlainFragment = R"(
+precision mediump float;
+uniform sampler2D u_tex;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() { gl_FragColor = texture2D(u_tex, v_uv); }
 )";
 
 const char* kColorFragment = R"(
@@ -147,18 +158,22 @@ struct Renderer::Impl {
     GLint proj = -1;
     Size projUploaded{-1, -1};  // projection last sent to this program
   };
-  Program textured, colored;
+  Program textured, plain, colored;
   GLuint vbo = 0, ibo = 0;
   std::vector<QuadVertex> vertices;
-  // Batch key of the queued quads: program and texture (blend state is the same for all).
+  // Batch key of the queued quads: program, texture and blending.
   Program* batchProgram = nullptr;
   GLuint batchTexture = 0;
+  bool batchBlend = true;
   bool ready = false;
   // Fixed pipeline state (blending, buffers, attribute layout) is set once per frame, not per
   // batch; only this renderer touches it, and a draw call is dear on the software rasteriser.
   bool stateApplied = false;
   Program* boundProgram = nullptr;
+  bool blendOn = true;
   void applyState();
+  // Submits what is queued when it does not share this key, then makes it the batch's key.
+  void key(Renderer& r, Program* program, GLuint texture, bool blend);
 };
 
 void Renderer::Impl::applyState() {
@@ -180,7 +195,18 @@ void Renderer::Impl::applyState() {
                         reinterpret_cast<const void*>(offsetof(QuadVertex, r)));
   glActiveTexture(GL_TEXTURE0);
   boundProgram = nullptr;
+  blendOn = true;
   stateApplied = true;
+}
+
+void Renderer::Impl::key(Renderer& r, Program* program, GLuint texture, bool blend) {
+  if (batchProgram != program || batchTexture != texture || batchBlend != blend ||
+      vertices.size() >= static_cast<size_t>(kMaxQuads) * 4) {
+    r.flush();
+    batchProgram = program;
+    batchTexture = texture;
+    batchBlend = blend;
+  }
 }
 
 Renderer::Renderer() : impl_(new Impl) {}
@@ -193,15 +219,18 @@ bool Renderer::initGL() {
   if (impl_->ready) return true;
   Impl& m = *impl_;
   m.textured.id = link(kTextureFragment);
+  m.plain.id = link(kPlainFragment);
   m.colored.id = link(kColorFragment);
-  if (!m.textured.id || !m.colored.id) {
+  if (!m.textured.id || !m.plain.id || !m.colored.id) {
     releaseGL();
     return false;
   }
-  m.textured.proj = glGetUniformLocation(m.textured.id, "u_proj");
-  m.colored.proj = glGetUniformLocation(m.colored.id, "u_proj");
-  glUseProgram(m.textured.id);
-  glUniform1i(glGetUniformLocation(m.textured.id, "u_tex"), 0);
+  for (Impl::Program* p : {&m.textured, &m.plain, &m.colored})
+    p->proj = glGetUniformLocation(p->id, "u_proj");
+  for (Impl::Program* p : {&m.textured, &m.plain}) {
+    glUseProgram(p->id);
+    glUniform1i(glGetUniformLocation(p->id, "u_tex"), 0);
+  }
 
   std::vector<GLushort> indices(static_cast<size_t>(kMaxQuads) * 6);
   for (int q = 0; q < kMaxQuads; ++q) {
@@ -230,18 +259,17 @@ void Renderer::releaseGL() {
   Impl& m = *impl_;
   m.vertices.clear();
   m.batchProgram = nullptr;
-  if (m.textured.id) glDeleteProgram(m.textured.id);
-  if (m.colored.id) glDeleteProgram(m.colored.id);
+  for (Impl::Program* p : {&m.textured, &m.plain, &m.colored})
+    if (p->id) glDeleteProgram(p->id);
   if (m.vbo) glDeleteBuffers(1, &m.vbo);
   if (m.ibo) glDeleteBuffers(1, &m.ibo);
-  m.textured = {};
-  m.colored = {};
+  m.textured = m.plain = m.colored = {};
   m.vbo = m.ibo = 0;
   m.ready = false;
   m.stateApplied = false;
   m.boundProgram = nullptr;
   drawCalls_ = quads_ = lastDrawCalls_ = lastQuads_ = 0;
-  pixels_ = lastPixels_ = 0;
+  pixels_ = lastPixels_ = blendedPixels_ = lastBlendedPixels_ = 0;
   projection_ = {};
 }
 
@@ -277,13 +305,10 @@ void Renderer::drawQuadUV(Texture* texture, const Vec2 corners[4], const Vec2 uv
   if (!m.ready || !texture || texture->glName() == 0) return;
   const unsigned alpha = static_cast<unsigned>(static_cast<float>(opacity) * globalAlpha_ + 0.5f);
   if (alpha == 0) return;  // adds nothing under premultiplied blending
-  if (!countCoverage(corners)) return;
-  if (m.batchProgram != &m.textured || m.batchTexture != texture->glName() ||
-      m.vertices.size() >= static_cast<size_t>(kMaxQuads) * 4) {
-    flush();
-    m.batchProgram = &m.textured;
-    m.batchTexture = texture->glName();
-  }
+  const bool blend = !(texture->opaque() && alpha >= 255);
+  if (!countCoverage(corners, blend)) return;
+  const bool untinted = alpha >= 255 && color.r == 255 && color.g == 255 && color.b == 255;
+  m.key(*this, untinted ? &m.plain : &m.textured, texture->glName(), blend);
   const uint8_t r = scale255(color.r, alpha), g = scale255(color.g, alpha),
                 b = scale255(color.b, alpha), a = static_cast<uint8_t>(std::min(alpha, 255u));
   for (int i = 0; i < 4; ++i)
@@ -296,25 +321,24 @@ void Renderer::drawColorQuad(const Vec2 corners[4], Color4B color) {
   if (!m.ready) return;
   const unsigned alpha = static_cast<unsigned>(static_cast<float>(color.a) * globalAlpha_ + 0.5f);
   if (alpha == 0) return;
-  if (!countCoverage(corners)) return;
-  if (m.batchProgram != &m.colored || m.vertices.size() >= static_cast<size_t>(kMaxQuads) * 4) {
-    flush();
-    m.batchProgram = &m.colored;
-    m.batchTexture = 0;
-  }
+  const bool blend = alpha < 255;
+  if (!countCoverage(corners, blend)) return;
+  m.key(*this, &m.colored, 0, blend);
   const uint8_t r = scale255(color.r, alpha), g = scale255(color.g, alpha),
                 b = scale255(color.b, alpha), a = static_cast<uint8_t>(std::min(alpha, 255u));
   for (int i = 0; i < 4; ++i) m.vertices.push_back({corners[i].x, corners[i].y, 0, 0, r, g, b, a});
   ++quads_;
 }
 
-bool Renderer::countCoverage(const Vec2 c[4]) {
+bool Renderer::countCoverage(const Vec2 c[4], bool blended) {
   // The two triangles the index buffer makes of a quad: (0, 1, 2) and (2, 1, 3).
   const float w = projection_.width, h = projection_.height;
   const float area = clippedTriangleArea(c[0], c[1], c[2], w, h) +
                      clippedTriangleArea(c[2], c[1], c[3], w, h);  // points squared
   if (area <= 0) return false;
-  pixels_ += static_cast<double>(area) * pixelsPerPoint_ * pixelsPerPoint_;
+  const double pixels = static_cast<double>(area) * pixelsPerPoint_ * pixelsPerPoint_;
+  pixels_ += pixels;
+  if (blended) blendedPixels_ += pixels;
   return true;
 }
 
@@ -341,7 +365,15 @@ void Renderer::flush() {
     p.projUploaded = projection_;
   }
   // Texture uploads elsewhere change the binding, so bind every time (cheap when unchanged).
-  if (&p == &m.textured) glBindTexture(GL_TEXTURE_2D, m.batchTexture);
+  if (&p != &m.colored) glBindTexture(GL_TEXTURE_2D, m.batchTexture);
+  if (m.blendOn != m.batchBlend) {
+    if (m.batchBlend) {
+      glEnable(GL_BLEND);
+    } else {
+      glDisable(GL_BLEND);
+    }
+    m.blendOn = m.batchBlend;
+  }
   // A fresh store for every batch (orphaning): the previous batch may still be read by the
   // rasteriser, and writing into its store would make us wait for it.
   const size_t bytes = m.vertices.size() * sizeof(QuadVertex);
@@ -358,11 +390,13 @@ void Renderer::endFrame() {
   lastDrawCalls_ = drawCalls_;
   lastQuads_ = quads_;
   lastPixels_ = pixels_;
+  lastBlendedPixels_ = blendedPixels_;
   // Counting restarts here, so that off-screen drawing done during the next step (collision
   // tests) belongs to the next frame.
   drawCalls_ = 0;
   quads_ = 0;
   pixels_ = 0;
+  blendedPixels_ = 0;
 }
 
 bool Renderer::readFramebuffer(int w, int h, std::vector<uint8_t>& rgbaTopRowFirst) {

@@ -1,6 +1,7 @@
 // The batched OpenGL ES 2.0 renderer: textured, tinted quads in world points, gathered into one
-// draw call per run of quads that share a texture and blend state. Quads wholly outside the
-// target are dropped; the pixels the rest cover are counted (the fill the rasteriser faces).
+// draw call per run of quads that share a texture and blend state. A quad of an opaque texture at
+// full opacity is drawn without blending. Quads wholly outside the target are dropped; the pixels
+// the rest cover are counted (the fill the rasteriser faces).
 #pragma once
 
 #include <cstdint>
@@ -60,13 +61,15 @@ class Renderer {
   int quadsLastFrame() const { return lastQuads_; }
   // Pixels covered by the frame's quads, clipped to their target (pixels).
   double pixelsShadedLastFrame() const { return lastPixels_; }
+  // Of those, the ones blended with what lay beneath (pixels).
+  double pixelsBlendedLastFrame() const { return lastBlendedPixels_; }
   // Pixels shaded per window pixel: 1 means every pixel was drawn once.
   double overdrawLastFrame() const;
   int drawCalls() const { return drawCalls_; }
 
  private:
   // Counts a quad's covered pixels; false when it covers none (wholly outside the target).
-  bool countCoverage(const Vec2 corners[4]);
+  bool countCoverage(const Vec2 corners[4], bool blended);
 
   struct Impl;
   Impl* impl_ = nullptr;
@@ -75,7 +78,7 @@ class Renderer {
   float pixelsPerPoint_ = 1;  // of the frame's window; off-screen targets share it
   float globalAlpha_ = 1;
   int drawCalls_ = 0, quads_ = 0, lastDrawCalls_ = 0, lastQuads_ = 0;
-  double pixels_ = 0, lastPixels_ = 0;
+  double pixels_ = 0, lastPixels_ = 0, blendedPixels_ = 0, lastBlendedPixels_ = 0;
 };
 
 }  // namespace engine

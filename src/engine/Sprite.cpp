@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/Director.h"
@@ -22,14 +23,18 @@ float scaleFactor() {
 }
 
 // Uploads straight-alpha RGBA8 rows (top first) as a premultiplied texture; 0 on failure.
-unsigned uploadPremultiplied(const uint8_t* rgba, int width, int height, size_t pitch) {
+// `opaque` tells whether every pixel has alpha 255.
+unsigned uploadPremultiplied(const uint8_t* rgba, int width, int height, size_t pitch,
+                             bool* opaque) {
   if (width <= 0 || height <= 0) return 0;
+  unsigned leastAlpha = 255;
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   for (int y = 0; y < height; ++y) {
     const uint8_t* src = rgba + static_cast<size_t>(y) * pitch;
     uint8_t* dst = &pixels[static_cast<size_t>(y) * static_cast<size_t>(width) * 4];
     for (int x = 0; x < width; ++x, src += 4, dst += 4) {
       const unsigned a = src[3];
+      leastAlpha = std::min(leastAlpha, a);
       dst[0] = static_cast<uint8_t>((src[0] * a + 127) / 255);
       dst[1] = static_cast<uint8_t>((src[1] * a + 127) / 255);
       dst[2] = static_cast<uint8_t>((src[2] * a + 127) / 255);
@@ -50,6 +55,7 @@ unsigned uploadPremultiplied(const uint8_t* rgba, int width, int height, size_t 
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                pixels.data());
+  *opaque = leastAlpha == 255;
   return name;
 }
 
@@ -72,11 +78,13 @@ Size Texture::contentSize() const {
 
 Texture* Texture::createFromPixels(const void* rgba, int width, int height,
                                    const std::string& name) {
+  bool opaque = false;
   unsigned gl = uploadPremultiplied(static_cast<const uint8_t*>(rgba), width, height,
-                                    static_cast<size_t>(width) * 4);
+                                    static_cast<size_t>(width) * 4, &opaque);
   if (!gl) return nullptr;
   auto* t = new Texture();
   t->glName_ = gl;
+  t->opaque_ = opaque;
   t->pixelWidth_ = width;
   t->pixelHeight_ = height;
   t->fileName_ = name;
@@ -107,12 +115,13 @@ Texture* TextureCache::add(const std::string& fileName) {
   if (loaded) SDL_FreeSurface(loaded);
   unsigned gl = 0;
   int w = 0, h = 0;
+  bool opaque = false;
   if (rgba) {
     SDL_LockSurface(rgba);
     w = rgba->w;
     h = rgba->h;
     gl = uploadPremultiplied(static_cast<const uint8_t*>(rgba->pixels), w, h,
-                             static_cast<size_t>(rgba->pitch));
+                             static_cast<size_t>(rgba->pitch), &opaque);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
   }
@@ -125,6 +134,7 @@ Texture* TextureCache::add(const std::string& fileName) {
   }
   auto* t = new Texture();  // the cache owns this first reference
   t->glName_ = gl;
+  t->opaque_ = opaque;
   t->pixelWidth_ = w;
   t->pixelHeight_ = h;
   t->fileName_ = fileName;

@@ -20,6 +20,9 @@ class Texture : public Ref {
   Size contentSize() const;
   const std::string& fileName() const { return fileName_; }
   bool premultipliedAlpha() const { return true; }
+  // No pixel lets anything show through (alpha 255 everywhere): drawn at full opacity, it needs
+  // no blending. Render textures are never opaque.
+  bool opaque() const { return opaque_; }
   // Creates a texture from RGBA8 pixels (top row first), e.g. rendered text.
   static Texture* createFromPixels(const void* rgba, int width, int height,
                                    const std::string& name);
@@ -30,6 +33,7 @@ class Texture : public Ref {
   Texture() = default;
   unsigned glName_ = 0;
   int pixelWidth_ = 0, pixelHeight_ = 0;
+  bool opaque_ = false;
   std::string fileName_;
 };
 

@@ -11,7 +11,8 @@ using engine::Sprite;
 
 class RenderTest : public DrawingTest {};
 
-// Each letter is one sprite drawn in order: A and B are two textures, '.' an empty sprite.
+// Each letter is one sprite drawn in order: A and B are two textures, '.' an empty sprite; a is A
+// at half opacity (blended, unlike the opaque A).
 TEST_F(RenderTest, DrawCallsFollowRunsOfTheSameTexture) {
   writeSolid("a.png", 4, 4, kRed);
   writeSolid("b.png", 4, 4, kGreen);
@@ -27,14 +28,17 @@ TEST_F(RenderTest, DrawCallsFollowRunsOfTheSameTexture) {
       {"AABBAAB", 4, 7},
       {"A.A.A.A", 1, 4},
       {"", 0, 0},
+      {"AaAa", 4, 4},
+      {"aaaa", 1, 4},
   };
   for (const Case& c : cases) {
     auto* scene = engine::Scene::create();
     int i = 0;
     for (const char* p = c.order; *p; ++p, ++i) {
-      Sprite* s = *p == 'A'   ? Sprite::create("a.png")
-                  : *p == 'B' ? Sprite::create("b.png")
-                              : Sprite::create();
+      Sprite* s = *p == 'A' || *p == 'a' ? Sprite::create("a.png")
+                  : *p == 'B'            ? Sprite::create("b.png")
+                                         : Sprite::create();
+      if (*p == 'a') s->setOpacity(128);
       s->setPosition(static_cast<float>(4 + (i % 8) * 6), static_cast<float>(4 + (i / 8) * 6));
       scene->addChild(s);
     }
@@ -116,6 +120,57 @@ TEST_F(RenderTest, OverdrawCountsEveryLayerOverTheWindow) {
   r.drawColorQuad(left, {0, 255, 0, 255});
   r.endFrame();
   EXPECT_NEAR(r.pixelsShadedLastFrame(), 16 * 64, 0.01);
+}
+
+// Only an image without a single see-through pixel, drawn at full opacity, skips blending; tinted
+// or not, it covers what lies beneath exactly as the blended drawing did.
+TEST_F(RenderTest, OpaqueImagesAtFullOpacityAreDrawnWithoutBlendingAndLookTheSame) {
+  writeSolid("solid.png", 8, 8, {200, 100, 50, 255});
+  writeImage("hole.png", 8, 8, [](int x, int y) {
+    return x == 3 && y == 4 ? Rgba{200, 100, 50, 254} : Rgba{200, 100, 50, 255};
+  });
+  writeSolid("under.png", 16, 16, kBlue);
+  struct Case {
+    const char* what;
+    const char* image;
+    uint8_t opacity;
+    engine::Color3B tint;
+    bool blended;
+    Rgba centre;  // over the opaque blue beneath
+  };
+  const Case cases[] = {
+      {"opaque", "solid.png", 255, {255, 255, 255}, false, {200, 100, 50, 255}},
+      {"opaque, tinted", "solid.png", 255, {255, 0, 255}, false, {200, 0, 50, 255}},
+      {"opaque, faded", "solid.png", 102, {255, 255, 255}, true, {80, 40, 173, 255}},
+      {"one pixel not opaque", "hole.png", 255, {255, 255, 255}, true, {200, 100, 50, 255}},
+  };
+  EXPECT_TRUE(engine::TextureCache::instance().add("solid.png")->opaque());
+  EXPECT_FALSE(engine::TextureCache::instance().add("hole.png")->opaque());
+  for (const Case& c : cases) {
+    auto* scene = engine::Scene::create();
+    Sprite* under = Sprite::create("under.png");
+    under->setPosition(32, 32);
+    scene->addChild(under);
+    Sprite* s = Sprite::create(c.image);
+    s->setPosition(32, 32);
+    s->setOpacity(c.opacity);
+    s->setColor(c.tint);
+    scene->addChild(s);
+    harness_.director().runWithScene(scene);
+    harness_.director().step(1.0 / 60.0);
+    harness_.director().drawScene();
+    const engine::Renderer& r = harness_.director().renderer();
+    EXPECT_NEAR(r.pixelsShadedLastFrame(), 16 * 16 + 8 * 8, 0.01) << c.what;
+    EXPECT_NEAR(r.pixelsBlendedLastFrame(), c.blended ? 8 * 8 : 0, 0.01) << c.what;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(harness_.director().renderer().readFramebuffer(64, 64, rgba));
+    const uint8_t* p = &rgba[(static_cast<size_t>(30) * 64 + 30) * 4];  // inside the 8 x 8
+    const Rgba got{p[0], p[1], p[2], p[3]};
+    EXPECT_NEAR(got.r, c.centre.r, 1) << c.what << " " << got;
+    EXPECT_NEAR(got.g, c.centre.g, 1) << c.what << " " << got;
+    EXPECT_NEAR(got.b, c.centre.b, 1) << c.what << " " << got;
+    EXPECT_EQ(got.a, 255) << c.what;
+  }
 }
 
 TEST_F(RenderTest, ColourQuadsAndGlobalAlphaArePremultiplied) {
