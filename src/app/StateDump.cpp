@@ -1,11 +1,27 @@
 // The state dump: globals by code name and the running screen, plus the screen's own record.
 #include "app/StateDump.h"
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
 #include "engine/Director.h"
+
+namespace {
+std::map<std::string, std::function<nlohmann::json()>>& sections() {
+  static std::map<std::string, std::function<nlohmann::json()>> s;
+  return s;
+}
+}  // namespace
+
+void setStateDumpSection(const std::string& key, std::function<nlohmann::json()> section) {
+  if (section)
+    sections()[key] = std::move(section);
+  else
+    sections().erase(key);
+}
 
 nlohmann::json dumpGlobals() {
   nlohmann::json g = nlohmann::json::object();
@@ -38,5 +54,6 @@ nlohmann::json dumpGameState(int64_t frame) {
   out["director_paused"] = d.isPaused();
   out["globals"] = dumpGlobals();
   if (auto* dumpable = dynamic_cast<const StateDumpable*>(main)) dumpable->dumpState(out);
+  for (const auto& [key, section] : sections()) out[key] = section();
   return out;
 }

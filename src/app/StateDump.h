@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -15,7 +17,11 @@ struct StateDumpable {
 // "frame" (`frame`: the host's frame count, i.e. frames run so far; -1 takes the director's),
 // "scene" (class of the running scene's main layer), "transitioning", "director_paused", "globals"
 // (every profile global by code name, arrays as arrays, plus g_iLevel, g_iSceneType, g_adsNum,
-// g_bBattleSceneFlag, g_bPauseflag), then the keys the main layer adds when it is a StateDumpable.
+// g_bBattleSceneFlag, g_bPauseflag), then the keys the main layer adds when it is a StateDumpable,
+// then the registered sections.
 nlohmann::json dumpGameState(int64_t frame = -1);
+// A section a higher layer adds to every dump under `key` (the platform side's "platform_calls");
+// a null section removes the key.
+void setStateDumpSection(const std::string& key, std::function<nlohmann::json()> section);
 // Only the "globals" object of the dump.
 nlohmann::json dumpGlobals();

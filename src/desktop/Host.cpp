@@ -16,6 +16,7 @@
 #include "desktop/Screenshot.h"
 #include "desktop/TreeDump.h"
 #include "engine/Engine.h"
+#include "platform/DesktopPlatform.h"
 
 namespace desktop {
 
@@ -64,6 +65,10 @@ bool Host::boot() {
   if (!startup_.start(config, &registerGameScenes)) return false;
   setHandOverScene(options_.scene);
   if (!options_.recordFile.empty()) recorder_.open(options_.recordFile);
+  DesktopPlatform::Config platform;
+  if (!options_.headless) platform.openUrl = openInBrowser;  // headless runs only record
+  platform.storeAccepts = options_.storeAccepts;
+  installDesktopPlatform(std::move(platform));
   app_ = &startup_.launch();
   // Launch switches the director's frame-rate overlay off; --show-fps turns it back on.
   if (options_.showFps) engine::Director::instance().setDisplayStats(true);
@@ -113,6 +118,7 @@ bool Host::openWindow() {
 
 void Host::shutdown() {
   startup_.stop();
+  uninstallDesktopPlatform();
   app_ = nullptr;
   recorder_.close();
   if (window_.isOpen()) window_.close();

@@ -72,6 +72,8 @@ std::string usageText() {
          "                      else ~/.local/share/vornix)\n"
          "  --scene NAME        screen shown after the loading screen (default battle)\n"
          "  --show-fps          overlay the frame rate\n"
+         "  --store MODE        the sandbox store completes purchases (accept, the default) or\n"
+         "                      cancels them (decline); no money is ever charged\n"
          "  --record FILE       write every input event with its frame number\n"
          "  --replay FILE       feed the events of FILE back (see README.md for the format)\n"
          "  --dump-state FILE   write a JSON snapshot of the game after the last frame\n"
@@ -118,6 +120,16 @@ ParseOutcome parseOptions(const std::vector<std::string>& args, HostOptions& o,
         return ParseOutcome::kUsageError;
       }
       o.frames = n;
+      continue;
+    }
+    if (a == "--store") {
+      std::string v;
+      if (!value(v)) return ParseOutcome::kUsageError;
+      if (v != "accept" && v != "decline") {
+        message = "--store takes accept or decline, not '" + v + "'";
+        return ParseOutcome::kUsageError;
+      }
+      o.storeAccepts = v == "accept";
       continue;
     }
     if (a == "--window") {

@@ -15,6 +15,7 @@ struct HostOptions {
   std::string dataDir;           // settings store directory; empty = $XDG_DATA_HOME/vornix
   std::string scene = "battle";  // screen the loading screen hands over to
   bool showFps = false;
+  bool storeAccepts = true;  // --store accept|decline: the sandbox store's answer
   std::string recordFile, replayFile, dumpStateFile, dumpTreeFile, screenshotFile;
 };
 

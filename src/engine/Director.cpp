@@ -164,8 +164,26 @@ float Director::contentScaleFactor() const {
   return points_.width > 0 ? pixels_.width / points_.width : 1.0f;
 }
 
+int Director::addFrameHook(std::function<void(double)> hook) {
+  frameHooks_.emplace_back(nextFrameHookId_, std::move(hook));
+  return nextFrameHookId_++;
+}
+
+void Director::removeFrameHook(int id) {
+  for (auto& h : frameHooks_)
+    if (h.first == id) h.second = nullptr;
+}
+
 void Director::step(double dt) {
   ++frames_;
+  // By index: a hook may add hooks (they run from the next step) or remove any hook.
+  const size_t nHooks = frameHooks_.size();
+  for (size_t i = 0; i < nHooks; ++i) {
+    if (!frameHooks_[i].second) continue;
+    auto hook = frameHooks_[i].second;  // copy: the hook may remove itself
+    hook(dt);
+  }
+  std::erase_if(frameHooks_, [](const auto& h) { return !h.second; });
   if (next_) {
     Scene* incoming = next_;
     next_ = nullptr;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/Action.h"
@@ -58,6 +60,11 @@ class Director {
   // Draws the running scene (and the transition) into the default framebuffer.
   void drawScene();
   uint64_t frameCount() const { return frames_; }
+  // Runs at the start of every step with its dt (seconds), paused or not, before the scene swap:
+  // services that live outside the scene graph (work handed over from other threads, platform
+  // timers). Hooks may add or remove hooks; a removed hook is not called again. Returns an id.
+  int addFrameHook(std::function<void(double dt)> hook);
+  void removeFrameHook(int id);
 
   // Input from the host, in points with the origin at the bottom left. Ignored during a transition.
   void touchesBegan(const TouchSet& touches);
@@ -90,6 +97,8 @@ class Director {
   double interval_ = 1.0 / 60.0;
   Size points_, pixels_;
   uint64_t frames_ = 0;
+  std::vector<std::pair<int, std::function<void(double)>>> frameHooks_;
+  int nextFrameHookId_ = 1;
   struct MenuClaim;
   std::vector<MenuClaim*> claims_;
   Transition* pendingAfter_ = nullptr;  // asked for while another transition still runs

@@ -76,6 +76,8 @@ TEST_F(Binary, HeadlessRunWritesStateTreeAndScreenshot) {
   EXPECT_EQ(state.at("scene"), "BattleScene");
   EXPECT_EQ(state.at("transitioning"), false);
   EXPECT_EQ(state.at("director_paused"), false);
+  // The battle asks nothing of the platform in its first seconds.
+  EXPECT_EQ(state.at("platform_calls"), nlohmann::json::array());
   const auto& g = state.at("globals");
   for (const char* key :
        {"bOptionMusic", "g_iPlayerType", "g_iCoins", "g_iDiamonds", "g_iBestScore", "g_iToolCount1",

@@ -21,12 +21,13 @@ ParseOutcome parse(std::vector<std::string> args, HostOptions& o, std::string& m
 TEST(Options, ReadsEveryOption) {
   HostOptions o;
   std::string msg;
-  ASSERT_EQ(parse({"--headless", "--frames",    "120",      "--window",     "640x1136",
-                   "--data-dir", "/tmp/d",      "--scene",  "battle",       "--show-fps",
-                   "--record",   "r.txt",       "--replay", "p.txt",        "--dump-state",
-                   "s.json",     "--dump-tree", "t.json",   "--screenshot", "a.png"},
-                  o, msg),
-            ParseOutcome::kRun)
+  ASSERT_EQ(
+      parse({"--headless",   "--frames", "120",          "--window",   "640x1136",    "--data-dir",
+             "/tmp/d",       "--scene",  "battle",       "--show-fps", "--record",    "r.txt",
+             "--replay",     "p.txt",    "--dump-state", "s.json",     "--dump-tree", "t.json",
+             "--screenshot", "a.png",    "--store",      "decline"},
+            o, msg),
+      ParseOutcome::kRun)
       << msg;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.frames, 120);
@@ -40,6 +41,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.dumpStateFile, "s.json");
   EXPECT_EQ(o.dumpTreeFile, "t.json");
   EXPECT_EQ(o.screenshotFile, "a.png");
+  EXPECT_FALSE(o.storeAccepts);
 }
 
 TEST(Options, DefaultsWithoutArguments) {
@@ -50,6 +52,7 @@ TEST(Options, DefaultsWithoutArguments) {
   EXPECT_EQ(o.frames, -1);
   EXPECT_EQ(o.width, 0);
   EXPECT_EQ(o.scene, "battle");
+  EXPECT_TRUE(o.storeAccepts);
 }
 
 TEST(Options, HelpAndVersionExitSuccessfully) {
@@ -75,6 +78,7 @@ TEST(Options, RefusesMalformedCommandLines) {
       {{"--window", "axb"}, "WxH"},
       {{"--data-dir"}, "--data-dir needs a value"},
       {{"--screenshot", ""}, "non-empty"},
+      {{"--store", "maybe"}, "accept or decline"},
       {{"--fast"}, "unknown option '--fast'"},
       {{"battle"}, "unknown option 'battle'"},
   };

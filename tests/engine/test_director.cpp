@@ -209,3 +209,29 @@ TEST_F(DirectorTest, TheStatsOverlayDrawsOnlyWhenAskedFor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DirectorTest, FrameHooksRunEveryStepPausedOrNotBeforeTheSceneSwapAndCanRemoveThemselves) {
+  std::vector<std::string> seen;
+  Screen second = makeScreen();
+  int selfRemoving = 0;
+  const int a = h.director().addFrameHook([&](double dt) {
+    seen.push_back(h.director().runningScene() == first.scene ? "first" : "second");
+    EXPECT_DOUBLE_EQ(dt, 1.0 / 60.0);
+  });
+  selfRemoving = h.director().addFrameHook([&](double) {
+    seen.push_back("once");
+    h.director().removeFrameHook(selfRemoving);
+  });
+  h.director().replaceScene(second.scene);
+  h.director().pause();
+  h.step(2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"first", "once", "second"}));
+  h.director().resume();
+  h.director().removeFrameHook(a);
+  h.step(1);
+  EXPECT_EQ(seen.size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The desktop's side of the platform seam: every call recorded with its frame, web pages in the
+// default browser, and a sandbox store that completes purchases itself without charging money.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/AdsManager.h"
+
+namespace engine {
+class Label;
+}
+
+// One call that reached the desktop side.
+struct PlatformCall {
+  std::string operation;  // the AdsManager name
+  PlatformArgs args;      // as the platform method takes them
+  int64_t frame;          // frames the director had stepped when the call was made
+};
+
+class DesktopPlatform : public PlatformSide {
+ public:
+  struct Config {
+    // Opens a web address in the default browser; empty records only (headless runs).
+    std::function<void(const std::string& url)> openUrl;
+    // The sandbox store completes a purchase (true) or drops it as a cancelled one (false).
+    bool storeAccepts = true;
+  };
+  // Seconds of game time between a purchase request and its report.
+  static constexpr double kPurchaseDelay = 0.5;
+  // Seconds the "no money was charged" notice stays on screen.
+  static constexpr double kNoticeSeconds = 2.0;
+
+  explicit DesktopPlatform(Config config);
+  ~DesktopPlatform() override;
+
+  void call(const PlatformMethod& method, const PlatformArgs& args) override;
+
+  const std::vector<PlatformCall>& calls() const { return calls_; }
+  // [{"op": name, "args": [...], "frame": n}, ...] in call order.
+  nlohmann::json callsJson() const;
+  int pendingPurchases() const { return static_cast<int>(pending_.size()); }
+  // The notice on the running scene, or null.
+  engine::Label* notice() const { return notice_; }
+
+ private:
+  void onFrame(double dt);
+  void completePurchase(int diamonds);
+  void showNotice(const std::string& text);
+  void hideNotice();
+
+  Config config_;
+  std::vector<PlatformCall> calls_;
+  struct Pending {
+    int diamonds;
+    double left;  // seconds of game time
+  };
+  std::vector<Pending> pending_;
+  engine::Label* notice_ = nullptr;  // retained while shown
+  double noticeLeft_ = 0;            // seconds
+  int hook_ = 0;
+};
+
+// The browser opener of the desktop: SDL_OpenURL, with a log line when it fails.
+void openInBrowser(const std::string& url);
+
+// Installs a DesktopPlatform as the platform side, lists its calls in the state dump as
+// "platform_calls", and makes the calling thread the game thread. Returns the installed side
+// (owned by the seam). uninstallDesktopPlatform undoes all three.
+DesktopPlatform* installDesktopPlatform(DesktopPlatform::Config config);
+void uninstallDesktopPlatform();

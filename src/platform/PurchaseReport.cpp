@@ -1,0 +1,106 @@
+// The purchase report: thread hand-over, the ignored amounts, saturating credit and saving.
+#include "platform/PurchaseReport.h"
+
+#include <climits>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "app/GameProfile.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+
+namespace {
+
+struct Queue {
+  std::mutex mutex;
+  std::vector<int> reports;    // guarded by mutex
+  std::thread::id gameThread;  // guarded by mutex; default id = none attached
+  int hook = 0;                // the director's frame hook, game thread only
+};
+
+Queue& queue() {
+  static Queue q;
+  return q;
+}
+
+PurchaseReceiver& receiver() {
+  static PurchaseReceiver r;
+  return r;
+}
+
+void drainQueue() {
+  std::vector<int> reports;
+  {
+    std::lock_guard<std::mutex> lock(queue().mutex);
+    reports.swap(queue().reports);
+  }
+  for (int diamonds : reports) applyPurchaseReport(diamonds);
+}
+
+}  // namespace
+
+void setPurchaseReceiver(PurchaseReceiver r) {
+  receiver() = std::move(r);
+}
+
+void deliverPurchaseReport(int diamonds) {
+  {
+    std::lock_guard<std::mutex> lock(queue().mutex);
+    if (queue().gameThread != std::this_thread::get_id()) {
+      queue().reports.push_back(diamonds);
+      return;
+    }
+  }
+  applyPurchaseReport(diamonds);
+}
+
+void applyPurchaseReport(int diamonds) {
+  if (diamonds <= 0) {
+    engine::log("Purchase report of %d diamonds ignored", diamonds);
+    return;
+  }
+  if (receiver() && receiver()(diamonds)) return;
+  creditDiamonds(diamonds);
+}
+
+int addSaturated(int balance, int amount) {
+  const long long sum = static_cast<long long>(balance) + amount;
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return static_cast<int>(sum);
+}
+
+void creditDiamonds(int amount) {
+  g_iDiamonds = addSaturated(g_iDiamonds, amount);
+  writeProfileKey("Diamonds");
+  engine::Settings::instance().flush();
+}
+
+void attachGameThread() {
+  Queue& q = queue();
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.gameThread = std::this_thread::get_id();
+  }
+  if (!q.hook) q.hook = engine::Director::instance().addFrameHook([](double) { drainQueue(); });
+}
+
+void detachGameThread() {
+  Queue& q = queue();
+  if (q.hook) engine::Director::instance().removeFrameHook(q.hook);
+  q.hook = 0;
+  std::lock_guard<std::mutex> lock(q.mutex);
+  q.gameThread = std::thread::id();
+}
+
+bool onGameThread() {
+  std::lock_guard<std::mutex> lock(queue().mutex);
+  return queue().gameThread == std::this_thread::get_id();
+}
+
+int queuedPurchaseReports() {
+  std::lock_guard<std::mutex> lock(queue().mutex);
+  return static_cast<int>(queue().reports.size());
+}
