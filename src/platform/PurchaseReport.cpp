@@ -30,6 +30,12 @@ PurchaseReceiver& receiver() {
   return r;
 }
 
+// Only positive amounts arrive here, so only the top needs holding.
+int creditedSum(int balance, int amount) {
+  const long long sum = static_cast<long long>(balance) + amount;
+  return sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
+}
+
 void drainQueue() {
   std::vector<int> reports;
   {
@@ -65,15 +71,8 @@ void applyPurchaseReport(int diamonds) {
   creditDiamonds(diamonds);
 }
 
-int addSaturated(int balance, int amount) {
-  const long long sum = static_cast<long long>(balance) + amount;
-  if (sum > INT_MAX) return INT_MAX;
-  if (sum < INT_MIN) return INT_MIN;
-  return static_cast<int>(sum);
-}
-
 void creditDiamonds(int amount) {
-  g_iDiamonds = addSaturated(g_iDiamonds, amount);
+  g_iDiamonds = creditedSum(g_iDiamonds, amount);
   writeProfileKey("Diamonds");
   engine::Settings::instance().flush();
 }

@@ -16,9 +16,8 @@ void deliverPurchaseReport(int diamonds);
 // credits it, or, with no overlay open, the profile is credited and saved.
 void applyPurchaseReport(int diamonds);
 
-// `balance` + `amount` held at 2^31 - 1 (and at the lowest int), never wrapping.
-int addSaturated(int balance, int amount);
-// g_iDiamonds += amount (saturating), "Diamonds" written and the store flushed.
+// g_iDiamonds += amount, held at 2^31 - 1 instead of wrapping; "Diamonds" written and the store
+// flushed.
 void creditDiamonds(int amount);
 
 // The calling thread becomes the game thread, and the queue is drained at the start of every

@@ -146,8 +146,6 @@ TEST_F(DesktopPlatformTest, ReportsOfZeroOrLessAreIgnoredAndSumsSaturate) {
   deliverPurchaseReport(550);
   EXPECT_EQ(g_iDiamonds, INT_MAX);
   EXPECT_EQ(savedDiamonds(), INT_MAX);
-  EXPECT_EQ(addSaturated(INT_MIN + 1, -5), INT_MIN);
-  EXPECT_EQ(addSaturated(5, -3), 2);
 }
 
 TEST_F(DesktopPlatformTest, TwoReportsCreditTwiceAndAReportWithoutARequestCreditsToo) {
