@@ -1,12 +1,12 @@
 // The purchase report: thread hand-over, the ignored amounts, saturating credit and saving.
 #include "platform/PurchaseReport.h"
 
-#include <climits>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "app/GameProfile.h"
+#include "app/SaturatingMath.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -28,12 +28,6 @@ Queue& queue() {
 PurchaseReceiver& receiver() {
   static PurchaseReceiver r;
   return r;
-}
-
-// Only positive amounts arrive here, so only the top needs holding.
-int creditedSum(int balance, int amount) {
-  const long long sum = static_cast<long long>(balance) + amount;
-  return sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
 }
 
 void drainQueue() {
@@ -72,7 +66,7 @@ void applyPurchaseReport(int diamonds) {
 }
 
 void creditDiamonds(int amount) {
-  g_iDiamonds = creditedSum(g_iDiamonds, amount);
+  sat::addTo(g_iDiamonds, amount);
   writeProfileKey("Diamonds");
   engine::Settings::instance().flush();
 }
