@@ -8,6 +8,7 @@
 #include "bossworld/BossSettingScene.h"
 #include "menus/AirplaneScene.h"
 #include "menus/AnimalScene.h"
+#include "menus/ShopLayer.h"
 
 namespace desktop {
 
@@ -27,6 +28,8 @@ const NamedScreen kScreens[] = {
 
 void registerGameScenes() {
   for (const auto& s : kScreens) registerSceneFactory(s.name, s.scene);
+  // Not a screen: the overlay every screen lays over itself, and the receiver of purchases.
+  ShopLayer::registerOverlay();
 }
 
 }  // namespace desktop
