@@ -10,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 #include "platform/PurchaseReport.h"
 
 namespace {
@@ -25,6 +26,8 @@ DesktopPlatform::DesktopPlatform(Config config) : config_(std::move(config)) {
 DesktopPlatform::~DesktopPlatform() {
   engine::Director::instance().removeFrameHook(hook_);
   hideNotice();
+  if (leaderboardOverlay()) boardOverlay_->removeFromParent(true);
+  leaderboardOverlay();  // lets go of it
 }
 
 void DesktopPlatform::call(const PlatformMethod& method, const PlatformArgs& args) {
@@ -38,8 +41,16 @@ void DesktopPlatform::call(const PlatformMethod& method, const PlatformArgs& arg
       engine::log("Platform: would open %s (headless)", url.c_str());
     return;
   }
+  if (method.op == PlatformOp::updateTopScoreLeaderboard) {
+    leaderboard().submit(std::get<int>(args.at(0)));
+    return;
+  }
+  if (method.op == PlatformOp::showLeaderboards) {
+    showBoard();
+    return;
+  }
   const int pack = purchasePack(method.op);
-  if (pack < 0) return;  // adverts, rating, sharing, mail: the record is all
+  if (pack < 0) return;  // adverts, rating, sharing, mail, achievements: the record is all
   if (!config_.storeAccepts) {
     engine::log("Sandbox store: purchase of %d diamonds declined", diamondNum[pack]);
     return;
@@ -93,6 +104,28 @@ void DesktopPlatform::hideNotice() {
   notice_->removeFromParent();
   notice_->release();
   notice_ = nullptr;
+}
+
+LocalLeaderboard& DesktopPlatform::leaderboard() {
+  if (!board_)
+    board_ = std::make_unique<LocalLeaderboard>(engine::Settings::instance().directory());
+  return *board_;
+}
+
+engine::Layer* DesktopPlatform::leaderboardOverlay() {
+  // A tap, or the scene going away, takes the overlay off its parent.
+  if (boardOverlay_ && !boardOverlay_->parent()) {
+    boardOverlay_->release();
+    boardOverlay_ = nullptr;
+  }
+  return boardOverlay_;
+}
+
+void DesktopPlatform::showBoard() {
+  if (leaderboardOverlay()) boardOverlay_->removeFromParent(true);
+  leaderboardOverlay();
+  boardOverlay_ = showLeaderboardOverlay(leaderboard().scores());
+  if (boardOverlay_) boardOverlay_->retain();
 }
 
 nlohmann::json DesktopPlatform::callsJson() const {

@@ -1,5 +1,6 @@
 // The desktop's side of the platform seam: every call recorded with its frame, web pages in the
-// default browser, and a sandbox store that completes purchases itself without charging money.
+// default browser, a local top ten for the leaderboards, and a sandbox store that completes
+// purchases itself without charging money.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +12,12 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/AdsManager.h"
+#include "platform/LocalLeaderboard.h"
 
 namespace engine {
 class Label;
-}
+class Layer;
+}  // namespace engine
 
 // One call that reached the desktop side.
 struct PlatformCall {
@@ -47,12 +50,17 @@ class DesktopPlatform : public PlatformSide {
   int pendingPurchases() const { return static_cast<int>(pending_.size()); }
   // The notice on the running scene, or null.
   engine::Label* notice() const { return notice_; }
+  // The scores submitted on this machine (read from the data directory at first use).
+  LocalLeaderboard& leaderboard();
+  // The leaderboard overlay while it is open, or null.
+  engine::Layer* leaderboardOverlay();
 
  private:
   void onFrame(double dt);
   void completePurchase(int diamonds);
   void showNotice(const std::string& text);
   void hideNotice();
+  void showBoard();
 
   Config config_;
   std::vector<PlatformCall> calls_;
@@ -64,6 +72,8 @@ class DesktopPlatform : public PlatformSide {
   engine::Label* notice_ = nullptr;  // retained while shown
   double noticeLeft_ = 0;            // seconds
   int hook_ = 0;
+  std::unique_ptr<LocalLeaderboard> board_;
+  engine::Layer* boardOverlay_ = nullptr;  // retained while we may still ask about it
 };
 
 // The browser opener of the desktop: SDL_OpenURL, with a log line when it fails.

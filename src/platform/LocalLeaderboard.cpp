@@ -1,0 +1,120 @@
+// The local leaderboard: load, rank, atomic save, and the overlay.
+#include "platform/LocalLeaderboard.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommonUtiles.h"
+#include "engine/Engine.h"
+
+namespace {
+
+constexpr int kOverlayZ = 90000;  // over every screen's overlays, under the store's notice
+constexpr float kTitleSize = 30, kRowSize = 22;                       // points
+constexpr float kTitleY = 0.8f, kFirstRowY = 0.7f, kRowStep = 0.05f;  // window fractions
+
+bool writeAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+LocalLeaderboard::LocalLeaderboard(std::string dir) : dir_(std::move(dir)) {
+  load();
+}
+
+void LocalLeaderboard::load() {
+  scores_.clear();
+  std::ifstream in(path());
+  if (!in) return;  // nothing submitted yet
+  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  in.close();
+  bool ok = j.is_object() && j.contains("scores") && j["scores"].is_array();
+  if (ok) {
+    for (const auto& s : j["scores"]) {
+      if (!s.is_number_integer() || s.get<long long>() <= 0 || s.get<long long>() > INT32_MAX) {
+        ok = false;
+        break;
+      }
+      scores_.push_back(s.get<int>());
+    }
+  }
+  if (!ok) {
+    scores_.clear();
+    const std::string aside = path() + ".damaged";
+    std::rename(path().c_str(), aside.c_str());
+    engine::log("Leaderboard: %s cannot be read; moved to %s, starting empty", path().c_str(),
+                aside.c_str());
+    return;
+  }
+  std::stable_sort(scores_.begin(), scores_.end(), std::greater<int>());
+  if (scores_.size() > kSize) scores_.resize(kSize);
+}
+
+bool LocalLeaderboard::submit(int score) {
+  if (score <= 0) return false;
+  const auto at = std::upper_bound(scores_.begin(), scores_.end(), score, std::greater<int>());
+  if (at == scores_.end() && scores_.size() >= kSize) return false;
+  scores_.insert(at, score);
+  if (scores_.size() > kSize) scores_.resize(kSize);
+  save();
+  return true;
+}
+
+bool LocalLeaderboard::save() const {
+  // Temporary file, fsync, rename: a crash leaves the old board or the new one.
+  const std::string tmp = path() + ".tmp";
+  const std::string data = nlohmann::json{{"scores", scores_}}.dump() + "\n";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  bool ok = fd >= 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+  if (fd >= 0) ok = ::close(fd) == 0 && ok;
+  ok = ok && std::rename(tmp.c_str(), path().c_str()) == 0;
+  if (!ok) {
+    std::remove(tmp.c_str());
+    engine::log("Leaderboard: cannot save %s", path().c_str());
+  }
+  return ok;
+}
+
+engine::Layer* showLeaderboardOverlay(const std::vector<int>& scores) {
+  engine::Scene* scene = engine::Director::instance().runningScene();
+  if (!scene) return nullptr;
+  const engine::Size win = engine::Director::instance().winSize();
+  engine::Layer* overlay = engine::Layer::create();
+
+  // One window-sized item takes every tap and closes the board.
+  engine::MenuItemImage* shade =
+      engine::MenuItemImage::create("black_alpha.png", "black_alpha.png",
+                                    [overlay](engine::Node*) { overlay->removeFromParent(true); });
+  CommonUtiles::setNormalScale(shade);
+  shade->setPosition(win.width * 0.5f, win.height * 0.5f);
+  engine::Menu* menu = engine::Menu::create({shade});
+  menu->setPosition(0, 0);
+  overlay->addChild(menu);
+
+  auto text = [&](const std::string& s, float size, float fy) {
+    engine::Label* label = engine::Label::create(s, "arial", size);
+    label->setPosition(win.width * 0.5f, win.height * fy);
+    overlay->addChild(label, 1);
+  };
+  text("Top ten", kTitleSize, kTitleY);
+  if (scores.empty()) text("No scores yet", kRowSize, kFirstRowY);
+  for (size_t i = 0; i < scores.size(); ++i)
+    text(std::to_string(i + 1) + ".  " + std::to_string(scores[i]), kRowSize,
+         kFirstRowY - kRowStep * static_cast<float>(i));
+  scene->addChild(overlay, kOverlayZ);
+  return overlay;
+}
