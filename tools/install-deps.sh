@@ -16,6 +16,8 @@ PACKAGES+=(libclang-rt-14-dev)
 PACKAGES+=(clang)
 # Benchmarks (bench/headless-memory.sh reads peak RSS through it)
 PACKAGES+=(time)
+# The JNI platform side (jni.h) and its test against a real Java VM
+PACKAGES+=(default-jdk-headless)
 # Content generator (tools/gen_resources.py)
 PACKAGES+=(python3 python3-pil python3-numpy sox libsox-fmt-mp3 lame fonts-dejavu-core)
 
