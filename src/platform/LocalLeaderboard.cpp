@@ -38,6 +38,7 @@ LocalLeaderboard::LocalLeaderboard(std::string dir) : dir_(std::move(dir)) {
 
 void LocalLeaderboard::load() {
   scores_.clear();
+  if (dir_.empty()) return;  // no data directory: the board lives only in this process
   std::ifstream in(path());
   if (!in) return;  // nothing submitted yet
   const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
@@ -75,6 +76,7 @@ bool LocalLeaderboard::submit(int score) {
 }
 
 bool LocalLeaderboard::save() const {
+  if (dir_.empty()) return false;  // never a file at the root for want of a directory
   // Temporary file, fsync, rename: a crash leaves the old board or the new one.
   const std::string tmp = path() + ".tmp";
   const std::string data = nlohmann::json{{"scores", scores_}}.dump() + "\n";

@@ -15,7 +15,8 @@ class LocalLeaderboard {
   static constexpr const char* kFileName = "leaderboard.json";
 
   // Reads `dir`/leaderboard.json. A file that cannot be read as a list of scores is moved aside
-  // ("leaderboard.json.damaged") with a log line, and the board starts empty.
+  // ("leaderboard.json.damaged") with a log line, and the board starts empty. An empty `dir`
+  // (no data directory) keeps the board in memory only.
   explicit LocalLeaderboard(std::string dir);
 
   // Keeps `score` when it is above 0 and ranks among the ten best (an equal score ranks below

@@ -56,6 +56,13 @@ TEST_F(LeaderboardTest, AFileThatCannotBeReadIsMovedAsideAndTheBoardStartsEmpty)
   EXPECT_EQ(LocalLeaderboard(harness.dataDir()).scores(), (std::vector<int>{90, 12, 3}));
 }
 
+TEST_F(LeaderboardTest, WithoutADataDirectoryTheBoardIsKeptInMemoryOnly) {
+  LocalLeaderboard board("");
+  EXPECT_TRUE(board.submit(70));
+  EXPECT_EQ(board.scores(), (std::vector<int>{70}));
+  EXPECT_FALSE(std::filesystem::exists("/leaderboard.json"));
+}
+
 // A screen with one button, to show that the board's taps do not reach the screen beneath.
 class ButtonScreen : public Screen<ButtonScreen, MenuScreen> {
  public:
