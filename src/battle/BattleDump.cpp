@@ -28,6 +28,14 @@ nlohmann::json sprites(const engine::Array<engine::Sprite>* list) {
 
 }  // namespace
 
+const char* BattleScene::shownPanel() const {
+  if (pResultPanel) return "result";
+  if (pSaveMeMenu && pSaveMeMenu->isVisible()) return "gameover";
+  if (iPendingTool != 0) return "dialog";
+  if (bPaused) return "pause";
+  return "none";
+}
+
 void BattleScene::dumpState(nlohmann::json& out) const {
   out["battle"] = {
       {"ptTouch", point(ptTouch)},
@@ -50,6 +58,7 @@ void BattleScene::dumpState(nlohmann::json& out) const {
       {"bPaused", bPaused},
       {"iPendingTool", iPendingTool},
       {"iWaveCount", iWaveCount},
+      {"panel", shownPanel()},
   };
 
   if (pMyPlane) {

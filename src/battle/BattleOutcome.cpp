@@ -1,27 +1,111 @@
-// Death, game over, save-me, the run's way out, pause and sound of the battle. The game-over
-// panel, revival, the run result and the pause menu are built by later work.
+// Death, game over and save-me of the battle, the modal freeze its panels share, the shop over the
+// battle, and the run's way out by screen name.
 #include "app/CommonUtiles.h"
+#include "app/GameOverAds.h"
 #include "app/GameProfile.h"
+#include "app/SaturatingMath.h"
 #include "app/SceneRegistry.h"
+#include "battle/BattleHelpers.h"
 #include "battle/BattleScene.h"
+#include "battle/MyPlane.h"
+#include "enemies/EnemyPlane.h"
 
 namespace {
 constexpr double kContinueFadeSeconds = 0.3;
+constexpr int kSaveMePriceStep = 20;  // diamonds more for every game over of the run
+constexpr double kSaveMeShieldSeconds = 7.0;
+constexpr int kShopZ = 1000;
+constexpr int kDiamondShop = 2;
+}  // namespace
+
+void BattleScene::freezeBattle() {
+  g_bBattleSceneFlag = false;
+  engine::Director::instance().pause();
+  if (bOptionMusic) engine::Audio::instance().pauseMusic();
 }
 
-// Not built yet: will open the game-over choices 1 s after the main plane's death.
+void BattleScene::thawBattle() {
+  g_bBattleSceneFlag = true;
+  engine::Director::instance().resume();
+  if (bOptionMusic) engine::Audio::instance().resumeMusic();
+}
+
+void BattleScene::openShopOverBattle() {
+  setInputEnabled(false);
+  pShopLayer = openShopOverlay(this, this, kDiamondShop, kShopZ);
+  if (pShopLayer) {
+    pShopLayer->setPosition(0, 0);
+  } else {
+    setInputEnabled(true);  // no overlay to close: the panel beneath must still take answers
+  }
+}
+
+void BattleScene::setInputEnabled(bool on) {
+  setTouchEnabled(on);
+  if (on) pShopLayer = nullptr;  // the overlay has closed (and left the tree)
+}
+
+// The adverts of a game over, then the battle and its enemies frozen under the game-over panel
+// with the price of the next save-me.
 void BattleScene::onShowGameOver(float dt) {
   (void)dt;
+  showGameOverAds();
+  pause();
+  if (pMyPlane) {
+    pMyPlane->removeFromParent(true);  // the squadron is discarded; a save-me makes a new one
+    pMyPlane = nullptr;
+  }
+  for (EnemyPlane* enemy : *arrEnemy) enemy->pause();
+  freezeBattle();
+  pDimLayer->setVisible(true);
+  pGameOverTitle->setVisible(true);
+  pSaveMeMenu->setVisible(true);
+  pPauseMenu->setEnabled(false);
+  pToolMenu->setEnabled(false);
+  iSaveMeCount += 1;
+  pSaveMeCostLabel->setText(battle::format("%d", sat::mul(iSaveMeCount, kSaveMePriceStep)));
+  pSaveMeCostLabel->setVisible(true);
 }
 
-// Not built yet: revival for diamonds.
+// Revival for iSaveMeCount x 20 diamonds: a fresh squadron under a new 7 s shield; score, stage,
+// enemies and their bullets stay as they were.
 void BattleScene::onSaveMe(engine::Node* item) {
   (void)item;
-}
+  const int price = sat::mul(iSaveMeCount, kSaveMePriceStep);
+  if (g_iDiamonds < price) {
+    openShopOverBattle();
+    return;
+  }
+  g_iDiamonds -= price;
+  writeProfileKey("Diamonds");
+  engine::Settings::instance().flush();
 
-// Not built yet: ends the run and shows the result panel.
-void BattleScene::onGameEnd(engine::Node* item) {
-  (void)item;
+  pSaveMeCostLabel->setVisible(false);
+  pDimLayer->setVisible(false);
+  pGameOverTitle->setVisible(false);
+  pSaveMeMenu->setVisible(false);
+  pPauseMenu->setEnabled(true);
+  pToolMenu->setEnabled(true);
+  thawBattle();
+
+  addSquadron();
+  MainPlane* plane = pMyPlane->pMainPlane;
+  resume();
+  // A whole new shield: a release still pending from before the death, or a blink under way,
+  // would otherwise cut it short.
+  unschedule(&BattleScene::onReleaseShield);
+  if (pShieldEndAction) {
+    pShield->stopAction(pShieldEndAction);
+    pShieldEndAction->release();
+    pShieldEndAction = nullptr;
+  }
+  pShield->setOpacity(255);
+  bShieldActive = true;
+  schedule(&BattleScene::onReleaseShield, kSaveMeShieldSeconds);
+  for (EnemyPlane* enemy : *arrEnemy) enemy->resume();
+  bMyPlaneDead = false;
+  pHPBar->setPercentage(100);
+  pHPLabel->setText(battle::format("%d", plane->iHP));
 }
 
 // The result panel's go button: back to the main menu, reached by its registered name.
@@ -48,16 +132,3 @@ void BattleScene::leaveTo(const std::string& name, double crossFadeSeconds,
   else
     director.replaceSceneFade(next, blackFadeSeconds, engine::Color3B{0, 0, 0});
 }
-
-// Not built yet: the pause button.
-void BattleScene::onPause(engine::Node* item) {
-  (void)item;
-}
-
-// Not built yet: the sound button.
-void BattleScene::onSound(engine::Node* item) {
-  (void)item;
-}
-
-// Not built yet: the pause menu the frame update opens after a return from the background.
-void BattleScene::showPauseMenu() {}

@@ -27,17 +27,6 @@ constexpr double kStartShieldSeconds = 7.0;
 constexpr double kMainShotSeconds = 0.25;
 constexpr double kChildShotSeconds = 1.0 / 6.0;
 
-// The tool buttons, top to bottom: image, callback, button and count positions (design units),
-// the profile count shown, and the count's first digit tag.
-struct ToolButton {
-  const char* image;
-  void (BattleScene::*callback)(engine::Node*);
-  int x, y;
-  int* count;
-  int countX, countY;
-  int tagBase;
-};
-
 template <class T>
 T* retained(T* object) {
   object->retain();
@@ -207,15 +196,19 @@ void BattleScene::initHud() {
   pDamageFlash = addFullScreen(this, "red_bg.png", 52);
 }
 
-// The squadron at rest, and the shield every battle starts with.
-void BattleScene::initSquadron() {
+// A fresh squadron at rest on the layer (the battle's start and a save-me).
+void BattleScene::addSquadron() {
   pMyPlane = MyPlane::create();
   addChild(pMyPlane, 20);
   MainPlane* plane = pMyPlane->pMainPlane;
   iLastHP = plane->iMaxHP;
   battle::loopAnimation(plane->pBody,
                         battle::format("MyPlane%d Stop Animation", plane->iFighterType));
+}
 
+// The squadron, and the shield every battle starts with.
+void BattleScene::initSquadron() {
+  addSquadron();
   pShield = engine::Sprite::create("shield.png");
   pShield->setPosition(battle::mainPlanePosition(pMyPlane));
   CommonUtiles::setAdjustScale(pShield);
@@ -306,13 +299,8 @@ void BattleScene::initMenu() {
     pSoundItem->setSelectedImage(engine::Sprite::create("btn_nosound.png"));
   }
 
-  const ToolButton kToolButtons[] = {
-      {"btn_tool0.png", &BattleScene::onEquip3, 49, 392, &g_iEquip2, 65, 420, 200},
-      {"btn_tool1.png", &BattleScene::onEquip2, 49, 492, &g_iEquip3, 65, 520, 300},
-      {"btn_tool2.png", &BattleScene::onEquip1, 49, 592, &g_iEquip4, 65, 620, 400},
-  };
   std::vector<engine::MenuItemImage*> tools;
-  for (const ToolButton& b : kToolButtons) {
+  for (const battle::BattleTool& b : battle::kBattleTools) {
     engine::MenuItemImage* button = item(b.image, b.callback);
     CommonUtiles::setAdjustScale(button);
     button->setPosition(getX(b.x), getY(b.y));

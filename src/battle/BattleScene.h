@@ -14,14 +14,16 @@
 
 class MyPlane;
 class EnemyPlane;
-class ShopLayer;  // the currency shop overlay; not built yet, so the pointer stays null
 
 // The boss battle is this class with the operations marked "virtual: the boss battle's own"
 // overridden (class BossBattleScene : public Screen<BossBattleScene, BattleScene>). Timers of
 // those operations are always scheduled through their BattleScene member pointer
 // (&BattleScene::onTimerEnemyAppear), so that either class finds and stops the same timer and the
 // call reaches the override.
-class BattleScene : public Screen<BattleScene>, public StateDumpable, public EnemyOwner {
+class BattleScene : public Screen<BattleScene>,
+                    public StateDumpable,
+                    public EnemyOwner,
+                    public ShopHost {
  public:
   BattleScene();            // preloads the battle's sounds
   ~BattleScene() override;  // unloads them and lets go of the six arrays
@@ -80,18 +82,26 @@ class BattleScene : public Screen<BattleScene>, public StateDumpable, public Ene
   // the new score at (240, 18).
   void addScore(int points, int eraseDigits);
 
-  // --- death, outcome, pause and tools: filled in by later work, present so the timers and
-  // buttons have their targets ---
-  void onShowGameOver(float dt);
+  // --- death, save-me and the way out (BattleOutcome.cpp) ---
+  void onShowGameOver(float dt);  // 1 s after the death: adverts, freeze, the game-over panel
   void onSaveMe(engine::Node* item);
-  virtual void onGameEnd(engine::Node* item);   // virtual: the boss battle's own
   virtual void onContinue(engine::Node* item);  // virtual: the boss battle's own
   // The registered name of the screen the pause panel's leave area goes to ("menu"); virtual:
   // the boss battle's own ("underworld").
   virtual const char* pauseLeaveTarget() const { return "menu"; }
+
+  // --- the run's result (BattleResult.cpp) ---
+  virtual void onGameEnd(engine::Node* item);  // virtual: the boss battle's own
+  static int starsFor(int score);              // 1 below 5000 points, one more per 5000, at most 5
+  static int materialsFor(int stage);          // 0 + 1 + ... + stage, held at 2^31 - 1
+
+  // --- pause and sound (BattlePause.cpp) ---
   void onPause(engine::Node* item);
   void onSound(engine::Node* item);
   void showPauseMenu();
+  void answerPause(engine::Vec2 at);  // a touch ended on the pause panel: resume or leave
+
+  // --- tools and the buy dialog (BattleTools.cpp) ---
   void onEquip1(engine::Node* item);
   void onEquip2(engine::Node* item);
   void onEquip3(engine::Node* item);
@@ -99,6 +109,14 @@ class BattleScene : public Screen<BattleScene>, public StateDumpable, public Ene
   virtual void onEndEquip3(float dt);  // virtual: the boss battle's own
   void onReleaseEquip2(float dt);
   void showMsg();
+  void answerBuyDialog(engine::Vec2 at);  // a touch ended on the open dialog: yes or no
+
+  // The panel showing, for the state dump: "none", "dialog", "gameover", "result" or "pause"
+  // (the topmost when several are open).
+  const char* shownPanel() const;
+
+  // --- the currency shop over the battle (ShopHost) ---
+  void setInputEnabled(bool on) override;  // the shop's close turns the battle's touches back on
 
   // --- what the enemies ask of their owner (BattleEnemyOwner.cpp) ---
   engine::Node* enemyLayer() override { return this; }
@@ -140,7 +158,7 @@ class BattleScene : public Screen<BattleScene>, public StateDumpable, public Ene
   engine::Sprite* pPowerUpItem = nullptr;
   engine::Sprite* pPauseTitle = nullptr;
   engine::Sprite* pWarning = nullptr;
-  ShopLayer* pShopLayer = nullptr;
+  engine::Layer* pShopLayer = nullptr;  // the open shop overlay (owned by the node tree), or null
   bool bBossAppeared = false;
   bool bEquip2Active = false;
   engine::Vec2 ptLastTouch;
@@ -172,6 +190,20 @@ class BattleScene : public Screen<BattleScene>, public StateDumpable, public Ene
   int iWaveCount = 0;
 
  protected:
+  // A modal panel opens: the battle flag down, the director paused, the music paused (with the
+  // sound on). thawBattle undoes the three.
+  void freezeBattle();
+  void thawBattle();
+  // The shop overlay's diamond menu at z 1000, with the battle's touches off until it closes.
+  void openShopOverBattle();
+
+  // Tools: a unit used (count, store, redraw) or, at count 0, the offer to buy one.
+  bool useTool(int kind);
+  void redrawToolCount(int kind, int shown);
+  void openBuyDialog(int kind);
+  void buyPendingTool();
+  void closeBuyDialog();
+
   // Leaves the battle for the screen registered as `name`, through a cross-fade of
   // `crossFadeSeconds` or, when it is 0, a fade through black of `blackFadeSeconds`. The battle
   // flag goes up and the director runs again before the screen is built, since a menu screen
@@ -185,6 +217,7 @@ class BattleScene : public Screen<BattleScene>, public StateDumpable, public Ene
   void addGround(const std::string& image);  // the scrolling pair, at 0.5 and 1.5 window heights
   void initHud();                            // HP, items, squadron, shield, labels, score, panels
   void initSquadron();                       // the squadron at rest and the start shield
+  void addSquadron();                        // a fresh squadron on the layer, iLastHP its maximum
   void startShooting();
   void initWarning();
   void startWaves();  // the first wave now, then the wave timer; and the frame update

@@ -49,9 +49,12 @@ void BattleScene::touchesMoved(const engine::TouchSet& touches) {
   ptTouch = t;
 }
 
-// The result panel and buy-dialog answers come with the run-result work; for steering a lifted
-// finger only stops the drag.
+// A finished touch ends steering, then goes to the pause panel's areas and to the buy dialog's;
+// each test is independent of the others.
 void BattleScene::touchesEnded(const engine::TouchSet& touches) {
-  (void)touches;
   bTouching = false;
+  if (touches.empty()) return;
+  const Vec2 at = touches.front().location;  // any one touch of the set
+  if (bPaused) answerPause(at);
+  if (iPendingTool != 0) answerBuyDialog(at);
 }

@@ -22,10 +22,6 @@ constexpr double kShieldPickupSeconds = 6.0;
 constexpr double kGameOverDelaySeconds = 1.0;
 constexpr int kThunderRushScrollFactor = 5;
 
-void playEffect(const char* file) {
-  if (bOptionMusic) CommonUtiles::playEffectSound(file, false);
-}
-
 }  // namespace
 
 void BattleScene::refreshHPDisplay() {
@@ -150,7 +146,7 @@ void BattleScene::hitMyPlane() {
     bullet->removeFromParent(true);
     arrEnemyBullet->removeAt(i);
     if (plane->iHP < 1) {
-      playEffect("sound/explode4.mp3");
+      battle::playEffect("sound/explode4.mp3");
       runMyPlaneDeath();
       break;
     }
@@ -252,12 +248,12 @@ void BattleScene::applyItem(ItemKind kind) {
   MainPlane* plane = pMyPlane->pMainPlane;
   switch (kind) {
     case ItemKind::Heart:
-      playEffect("sound/toolcatch.mp3");
+      battle::playEffect("sound/toolcatch.mp3");
       plane->iHP += kHeartHP;  // may rise above iMaxHP; the bar then stays full
       refreshHPDisplay();
       break;
     case ItemKind::PowerUp:
-      playEffect("sound/toolcatch.mp3");
+      battle::playEffect("sound/toolcatch.mp3");
       plane->iPowerLevel = std::min(kMaxPowerLevel, plane->iPowerLevel + 1);
       break;
     case ItemKind::Shield:
@@ -265,7 +261,7 @@ void BattleScene::applyItem(ItemKind kind) {
         pShield->stopAction(pShieldEndAction);
         pShield->setOpacity(255);
       }
-      playEffect("sound/toolcatch.mp3");
+      battle::playEffect("sound/toolcatch.mp3");
       bShieldActive = true;
       // A release still pending keeps its elapsed time; only its interval becomes 6 s.
       schedule(&BattleScene::onReleaseShield, kShieldPickupSeconds);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
 #include "battle/BattleHelpers.h"
@@ -114,6 +116,20 @@ class BattleFixture : public ScreenFixture {
     e->runFlyingAction(kind ? kind : type >= 6 ? 3 : 1);
     b->arrEnemy->push(e);
     return e;
+  }
+
+  // The number the layer shows in `strip` digits under tags first.. (units at `first`), -1 if none.
+  int shownNumber(int first, const std::string& strip) const {
+    int value = -1, place = 1;
+    for (int tag = first;; ++tag, place *= 10) {
+      engine::Sprite* digit = nullptr;
+      for (engine::Node* c : b->children())
+        if (c->tag() == tag && c->imageName() == strip) digit = dynamic_cast<engine::Sprite*>(c);
+      if (!digit) return value;
+      const float cell = digit->frame()->texture()->contentSize().width / 10;
+      value = (value < 0 ? 0 : value) +
+              place * static_cast<int>(digit->frame()->rect().origin.x / cell + 0.5f);
+    }
   }
 
   // True when the sprite currently shows one of the frames of the named animation.

@@ -1,0 +1,147 @@
+// Death and game over: the advert rotation, the frozen battle under the game-over panel and its
+// price, save-me with its prices, the shop when short, and the revived squadron and its shield.
+#include <string>
+#include <vector>
+
+#include "BattleFixture.h"
+#include "app/GameOverAds.h"
+
+namespace battle_test {
+namespace {
+
+class DeathTest : public BattleTest {
+ protected:
+  DeathTest() {
+    setGameOverAdCalls({[this] { ads.push_back("rate"); }, [this] { ads.push_back("full"); },
+                        [this] { ads.push_back("chartboost"); }});
+    registerShopOverlay([this](engine::Node* parent, ShopHost*, int kind, int z) {
+      shopKind = kind;
+      engine::Layer* overlay = engine::Layer::create();
+      parent->addChild(overlay, z);
+      return overlay;
+    });
+  }
+  ~DeathTest() override {
+    setGameOverAdCalls({});
+    registerShopOverlay(nullptr);
+  }
+  // The main plane shot down by an enemy bullet, then the 1 s until the panel.
+  // `lowerShieldOnly` leaves a release of the shield pending, as a death right after a pick-up can.
+  void die(bool lowerShieldOnly = false) {
+    if (lowerShieldOnly)
+      b->bShieldActive = false;
+    else
+      dropShield();
+    place(b->arrEnemyBullet, "bullet_1.png", P(), plane()->iHP + 1);
+    h->step(1);
+    ASSERT_TRUE(b->bMyPlaneDead);
+    h->stepSeconds(1.0);
+  }
+  std::string panel() const {
+    nlohmann::json dump;
+    b->dumpState(dump);
+    return dump["battle"]["panel"];
+  }
+  std::vector<std::string> ads;
+  int shopKind = 0;
+};
+
+TEST_F(DeathTest, GameOverFreezesTheBattleUnderThePanelWithTheSaveMePrice) {
+  start();
+  quiet();
+  EnemyPlane* e = enemyAt(2, {256, 700});
+  die();
+  EXPECT_EQ(panel(), "gameover");
+  EXPECT_EQ(b->pMyPlane, nullptr);
+  EXPECT_TRUE(b->isPaused());
+  EXPECT_TRUE(e->isPaused());
+  EXPECT_TRUE(h->director().isPaused());
+  EXPECT_FALSE(g_bBattleSceneFlag);
+  EXPECT_TRUE(b->pDimLayer->isVisible() && b->pGameOverTitle->isVisible());
+  EXPECT_TRUE(b->pSaveMeMenu->isVisible());
+  EXPECT_FALSE(b->pPauseMenu->isEnabled() || b->pToolMenu->isEnabled());
+  EXPECT_EQ(b->iSaveMeCount, 1);
+  EXPECT_TRUE(b->pSaveMeCostLabel->isVisible());
+  EXPECT_EQ(b->pSaveMeCostLabel->text(), "20");
+}
+
+TEST_F(DeathTest, FiveGameOversRotateTheAdvertsAndTheFourthAsksForARating) {
+  g_iDiamonds = 1000;
+  start();
+  quiet();
+  for (int i = 0; i < 5; ++i) {
+    die();
+    if (i < 4) b->onSaveMe(nullptr);
+  }
+  EXPECT_EQ(g_adsNum, 5);
+  const std::vector<std::string> expected = {"full", "chartboost", "full",
+                                             "rate", "chartboost", "full"};
+  EXPECT_EQ(ads, expected);
+}
+
+TEST_F(DeathTest, SaveMeCostsTwentyMoreEachTimeAndExactlyThePriceLeavesNone) {
+  g_iDiamonds = 20 + 40 + 60;
+  start();
+  quiet();
+  for (int price : {20, 40, 60}) {
+    SCOPED_TRACE(price);
+    const int before = g_iDiamonds;
+    die();
+    EXPECT_EQ(b->pSaveMeCostLabel->text(), std::to_string(price));
+    tapDesign(172, 418);
+    EXPECT_EQ(g_iDiamonds, before - price);
+    EXPECT_EQ(engine::Settings::instance().getInt("Diamonds", -1), before - price);
+    EXPECT_EQ(panel(), "none");
+  }
+  EXPECT_EQ(g_iDiamonds, 0);
+}
+
+TEST_F(DeathTest, ShortOfDiamondsSaveMeOpensTheShopAndChangesNothing) {
+  g_iDiamonds = 19;
+  start();
+  quiet();
+  die();
+  b->onSaveMe(nullptr);
+  EXPECT_EQ(shopKind, 2);
+  ASSERT_NE(b->pShopLayer, nullptr);
+  EXPECT_EQ(b->pShopLayer->zOrder(), 1000);
+  EXPECT_FALSE(b->isTouchEnabled());
+  EXPECT_EQ(g_iDiamonds, 19);
+  EXPECT_EQ(panel(), "gameover");
+  EXPECT_TRUE(h->director().isPaused());
+}
+
+TEST_F(DeathTest, TheRevivedSquadronIsFreshAndItsShieldHoldsOffBulletsAlreadyThere) {
+  g_iDiamonds = 20;
+  bOptionMusic = true;
+  start();
+  quiet();
+  plane()->iPowerLevel = 8;
+  h->stepSeconds(6.0);  // 6 s into the start shield's 7: its release is still pending
+  die(true);
+  engine::Audio::instance().clearHistory();
+  b->onSaveMe(nullptr);
+  ASSERT_NE(b->pMyPlane, nullptr);
+  EXPECT_EQ(plane()->iPowerLevel, 1);
+  EXPECT_EQ(plane()->iHP, plane()->iMaxHP);
+  EXPECT_EQ(b->iLastHP, plane()->iMaxHP);
+  EXPECT_FLOAT_EQ(b->pHPBar->percentage(), 100);
+  EXPECT_EQ(b->pHPLabel->text(), std::to_string(plane()->iHP));
+  EXPECT_FALSE(b->bMyPlaneDead);
+  EXPECT_TRUE(b->bShieldActive);
+  EXPECT_FALSE(b->isPaused());
+  EXPECT_FALSE(h->director().isPaused());
+  EXPECT_TRUE(b->pPauseMenu->isEnabled() && b->pToolMenu->isEnabled());
+  const auto& calls = engine::Audio::instance().history();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "resumeMusic"), calls.end());
+  const int hp = plane()->iHP;
+  for (int i = 0; i < 9; ++i) {
+    place(b->arrEnemyBullet, "bullet_1.png", P(), 5);
+    h->stepSeconds(1.0);  // 7 s of shield, then 3 s of blinking that still protects
+  }
+  EXPECT_EQ(plane()->iHP, hp);
+  EXPECT_TRUE(b->bShieldActive);
+}
+
+}  // namespace
+}  // namespace battle_test
