@@ -80,8 +80,8 @@ bool BattleScene::isMyPlaneCollision(engine::Sprite* other, engine::Sprite* body
   engine::Rect m = body->boundingBox();
   m.origin += pMyPlane->position();
   if (!centreWithinThird(a, m)) return false;
-  engine::log("Plane  Pos (%f,%f)", m.origin.x, m.origin.y);
-  engine::log("Bullet Pos (%f,%f)", a.origin.x, a.origin.y);
+  engine::logDebug("Plane  Pos (%f,%f)", m.origin.x, m.origin.y);
+  engine::logDebug("Bullet Pos (%f,%f)", a.origin.x, a.origin.y);
   return true;
 }
 

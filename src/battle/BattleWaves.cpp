@@ -62,7 +62,7 @@ void BattleScene::onTimerEnemyAppear(float) {
 
   if (iWaveCount % kBossEvery == 0) {
     const int type = ((iWaveCount / kBossEvery - 1) % 4) + 6;  // 6, 7, 8, 9, 6, ...
-    if (type == 9) engine::log("Boss 4 Appear");
+    if (type == 9) engine::logDebug("Boss 4 Appear");
     sendInBoss(type, &EnemyPlane::initEnemyPlane);
     unschedule(&BattleScene::onTimerEnemyAppear);  // no wave while the boss lives
     return;

@@ -58,11 +58,15 @@ Host::~Host() {
 }
 
 bool Host::boot() {
+  engine::setLogVerbose(options_.verbose);
   const std::string resources = findResources();
   if (resources.empty() || !openWindow()) return false;
   const engine::StartupConfig config{window_.sizeInPoints(), window_.sizeInPixels(), resources,
                                      resolveDataDir(options_)};
   if (!startup_.start(config, &registerGameScenes)) return false;
+  // The store has made the data folder; a few MB of detail at most.
+  engine::setLogFile(config.dataDir + "/vornix.log");
+  engine::logDebug("Host: resources from %s", resources.c_str());
   setHandOverScene(options_.scene);
   if (!options_.recordFile.empty()) recorder_.open(options_.recordFile);
   DesktopPlatform::Config platform;
@@ -81,8 +85,6 @@ std::string Host::findResources() {
     std::string tried;
     for (const auto& dir : lookup.tried) tried += (tried.empty() ? "" : ", ") + dir;
     engine::log("Host: no resource folder; tried %s (VORNIX_RESOURCES names one)", tried.c_str());
-  } else {
-    engine::log("Host: resources from %s", lookup.dir.c_str());
   }
   return lookup.dir;
 }
@@ -119,6 +121,7 @@ bool Host::openWindow() {
 void Host::shutdown() {
   startup_.stop();
   uninstallDesktopPlatform();
+  engine::setLogFile("");
   app_ = nullptr;
   recorder_.close();
   if (window_.isOpen()) window_.close();

@@ -74,6 +74,7 @@ std::string usageText() {
          "  --show-fps          overlay the frame rate\n"
          "  --store MODE        the sandbox store completes purchases (accept, the default) or\n"
          "                      cancels them (decline); no money is ever charged\n"
+         "  --verbose           detail lines on the terminal too (always in vornix.log)\n"
          "  --record FILE       write every input event with its frame number\n"
          "  --replay FILE       feed the events of FILE back (see README.md for the format)\n"
          "  --dump-state FILE   write a JSON snapshot of the game after the last frame\n"
@@ -109,6 +110,10 @@ ParseOutcome parseOptions(const std::vector<std::string>& args, HostOptions& o,
     }
     if (a == "--show-fps") {
       o.showFps = true;
+      continue;
+    }
+    if (a == "--verbose") {
+      o.verbose = true;
       continue;
     }
     if (a == "--frames") {

@@ -16,6 +16,7 @@ struct HostOptions {
   std::string scene = "battle";  // screen the loading screen hands over to
   bool showFps = false;
   bool storeAccepts = true;  // --store accept|decline: the sandbox store's answer
+  bool verbose = false;      // detail lines on standard error too; they always go to vornix.log
   std::string recordFile, replayFile, dumpStateFile, dumpTreeFile, screenshotFile;
 };
 

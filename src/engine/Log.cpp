@@ -1,9 +1,10 @@
-// The engine log: printf-style, one line per call to standard error, with an optional sink
-// that tests use to capture lines.
+// The engine log: printf-style, one line per call to standard error (detail only when verbose),
+// a rotated log file, and an optional sink that tests use to capture lines.
 #include "engine/Log.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace engine {
@@ -14,16 +15,36 @@ std::function<void(const std::string&)>& sink() {
   return s;
 }
 bool g_quiet = false;
-}  // namespace
+bool g_verbose = false;
 
-void log(const char* format, ...) {
+struct LogFile {
+  std::string path;
+  size_t maxBytes = 0;
+  size_t size = 0;
+  FILE* file = nullptr;
+
+  void write(const std::string& line) {
+    if (!file) return;
+    if (size + line.size() + 1 > maxBytes && size > 0) {
+      std::fclose(file);
+      std::error_code ec;
+      std::filesystem::rename(path, path + ".1", ec);
+      file = std::fopen(path.c_str(), "w");
+      size = 0;
+      if (!file) return;
+    }
+    std::fprintf(file, "%s\n", line.c_str());
+    std::fflush(file);
+    size += line.size() + 1;
+  }
+};
+LogFile g_file;
+
+std::string formatLine(const char* format, va_list args) {
   char small[512];
-  va_list args;
-  va_start(args, format);
   va_list copy;
   va_copy(copy, args);
   int n = vsnprintf(small, sizeof small, format, args);
-  va_end(args);
   std::string line;
   if (n < 0) {
     line = format;
@@ -37,10 +58,52 @@ void log(const char* format, ...) {
   va_end(copy);
   // One line per call: a trailing newline in the format would make an empty one.
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  if (!g_quiet) fprintf(stderr, "%s\n", line.c_str());
+  return line;
+}
+
+void emit(const std::string& line, bool toTerminal) {
+  if (toTerminal && !g_quiet) fprintf(stderr, "%s\n", line.c_str());
+  g_file.write(line);
   // A copy, so that a sink that replaces itself does not destroy the function it runs in.
   auto s = sink();
   if (s) s(line);
+}
+}  // namespace
+
+void log(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string line = formatLine(format, args);
+  va_end(args);
+  emit(line, true);
+}
+
+void logDebug(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string line = formatLine(format, args);
+  va_end(args);
+  emit(line, g_verbose);
+}
+
+void setLogVerbose(bool verbose) {
+  g_verbose = verbose;
+}
+
+void setLogFile(const std::string& path, size_t maxBytes) {
+  if (g_file.file) std::fclose(g_file.file);
+  g_file = LogFile{};
+  if (path.empty()) return;
+  g_file.path = path;
+  g_file.maxBytes = maxBytes;
+  g_file.file = std::fopen(path.c_str(), "a");
+  if (!g_file.file) {
+    log("Log: cannot write %s", path.c_str());
+    return;
+  }
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  g_file.size = ec ? 0 : static_cast<size_t>(size);
 }
 
 void setLogSink(std::function<void(const std::string&)> s) {

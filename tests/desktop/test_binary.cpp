@@ -221,10 +221,24 @@ TEST_F(Binary, TheInstalledGameFindsItsResourcesBesideItselfAndSavesInTheXdgData
                              "' && env -u VORNIX_RESOURCES XDG_DATA_DIRS=/nonexistent "
                              "XDG_DATA_HOME='" +
                              file("xdg") + "'";
-  ASSERT_EQ(run("--headless --frames 30", before, prefix + "/bin/vornix"), 0) << err;
+  ASSERT_EQ(run("--headless --frames 30 --verbose", before, prefix + "/bin/vornix"), 0) << err;
   EXPECT_NE(err.find("resources from " + prefix + "/bin/../share/vornix"), std::string::npos)
       << err;
   EXPECT_TRUE(fs::is_directory(file("xdg") + "/vornix")) << err;
+}
+
+TEST_F(Binary, DetailLinesGoToTheLogFileAndToTheTerminalOnlyWhenVerbose) {
+  const std::string detail = "Host: resources from ";
+  ASSERT_EQ(run(headless(2)), 0) << err;
+  EXPECT_EQ(err.find(detail), std::string::npos) << err;
+  const std::string logFile = read(file("data/vornix.log"));
+  EXPECT_NE(logFile.find(detail), std::string::npos) << logFile;
+  // Warnings still show: an unreadable store is moved aside and said so on the terminal.
+  writeFile("data/settings.json", "not json");
+  ASSERT_EQ(run(headless(2)), 0) << err;
+  EXPECT_NE(err.find("settings.json"), std::string::npos) << err;
+  ASSERT_EQ(run(headless(2) + " --verbose"), 0) << err;
+  EXPECT_NE(err.find(detail), std::string::npos) << err;
 }
 
 }  // namespace

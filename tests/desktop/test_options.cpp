@@ -25,7 +25,7 @@ TEST(Options, ReadsEveryOption) {
       parse({"--headless",   "--frames", "120",          "--window",   "640x1136",    "--data-dir",
              "/tmp/d",       "--scene",  "battle",       "--show-fps", "--record",    "r.txt",
              "--replay",     "p.txt",    "--dump-state", "s.json",     "--dump-tree", "t.json",
-             "--screenshot", "a.png",    "--store",      "decline"},
+             "--screenshot", "a.png",    "--store",      "decline",    "--verbose"},
             o, msg),
       ParseOutcome::kRun)
       << msg;
@@ -36,6 +36,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.dataDir, "/tmp/d");
   EXPECT_EQ(o.scene, "battle");
   EXPECT_TRUE(o.showFps);
+  EXPECT_TRUE(o.verbose);
   EXPECT_EQ(o.recordFile, "r.txt");
   EXPECT_EQ(o.replayFile, "p.txt");
   EXPECT_EQ(o.dumpStateFile, "s.json");
