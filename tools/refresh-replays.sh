@@ -14,7 +14,7 @@ for replay in "$root"/tests/replays/*.replay; do
   name=$(basename "$replay" .replay)
   frames=$(sed -n 's/^# frames \([0-9][0-9]*\).*/\1/p' "$replay" | head -n 1)
   [ -n "$frames" ] || { echo "$replay: no '# frames N' line" >&2; exit 1; }
-  # A replay may start on another screen than the battle: its "# scene NAME" line.
+  # A replay may start on another screen than the title: its "# scene NAME" line.
   scene=$(sed -n 's/^# scene \([a-z][a-z]*\).*/\1/p' "$replay" | head -n 1)
   rm -rf "$work/data" && mkdir -p "$work/data"
   # A replay may start from a saved profile: NAME.settings.json becomes the store of the run.

@@ -154,6 +154,12 @@ bool writeProfileKey(const std::string& key) {
   return true;
 }
 
+void saveProfileKeys(std::initializer_list<const char*> keys) {
+  for (const char* key : keys)
+    if (!writeProfileKey(key)) engine::log("Profile: no key \"%s\" to save", key);
+  engine::Settings::instance().flush();
+}
+
 void clearProfileGlobals() {
   for (const auto& k : profileKeys()) {
     if (k.type == ProfileKey::kBool)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -86,5 +87,9 @@ const ProfileKey* findProfileKey(const std::string& key);
 void loadProfile();
 // Writes the global behind `key` into the store (no flush); false for an unknown key.
 bool writeProfileKey(const std::string& key);
+// Write-through of one action: writes the globals behind `keys` in that order, then flushes the
+// store once. Unknown keys are logged and skipped.
+void saveProfileKeys(std::initializer_list<const char*> keys);
+
 // Every global (persisted and not) back to zero, as before the loading screen ran (tests).
 void clearProfileGlobals();

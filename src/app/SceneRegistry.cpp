@@ -10,9 +10,9 @@ std::map<std::string, SceneFactory>& factories() {
   static std::map<std::string, SceneFactory> map;
   return map;
 }
-// No title screen yet: the loading screen hands over to a battle unless told otherwise.
+// The loading screen hands over to the title screen unless told otherwise.
 std::string& target() {
-  static std::string name = "battle";
+  static std::string name = "title";
   return name;
 }
 }  // namespace

@@ -19,6 +19,6 @@ std::vector<std::string> sceneFactoryNames();
 // A new scene of the named screen, or null (with a log line) when no factory has that name.
 engine::Scene* createSceneByName(const std::string& name);
 
-// The screen the loading screen hands over to ("battle" until the title screen exists).
+// The screen the loading screen hands over to ("title" unless told otherwise).
 void setHandOverScene(const std::string& name);
 const std::string& handOverScene();

@@ -70,7 +70,7 @@ std::string usageText() {
          "  --window WxH        window size in points\n"
          "  --data-dir DIR      where progress is saved (default $XDG_DATA_HOME/vornix,\n"
          "                      else ~/.local/share/vornix)\n"
-         "  --scene NAME        screen shown after the loading screen (default battle)\n"
+         "  --scene NAME        screen shown after the loading screen (default title)\n"
          "  --show-fps          overlay the frame rate\n"
          "  --store MODE        the sandbox store completes purchases (accept, the default) or\n"
          "                      cancels them (decline); no money is ever charged\n"

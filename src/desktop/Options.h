@@ -9,11 +9,11 @@
 namespace desktop {
 
 struct HostOptions {
-  bool headless = false;         // offscreen, dummy audio, fixed 1/60 s frames without sleeping
-  int64_t frames = -1;           // stop after this many frames; -1 runs until the window closes
-  int width = 0, height = 0;     // window size in points; 0 = default for the mode
-  std::string dataDir;           // settings store directory; empty = $XDG_DATA_HOME/vornix
-  std::string scene = "battle";  // screen the loading screen hands over to
+  bool headless = false;        // offscreen, dummy audio, fixed 1/60 s frames without sleeping
+  int64_t frames = -1;          // stop after this many frames; -1 runs until the window closes
+  int width = 0, height = 0;    // window size in points; 0 = default for the mode
+  std::string dataDir;          // settings store directory; empty = $XDG_DATA_HOME/vornix
+  std::string scene = "title";  // screen the loading screen hands over to
   bool showFps = false;
   bool storeAccepts = true;  // --store accept|decline: the sandbox store's answer
   bool verbose = false;      // detail lines on standard error too; they always go to vornix.log

@@ -1,5 +1,4 @@
-// Registers every screen the game has by name. New screens add one line to kScreens as their
-// issues land ("title", "menu", "shop", "upgrade", "companions", "underworld", "boss").
+// Registers every screen the game has by name. A new screen adds one line to kScreens.
 #include "desktop/SceneFactories.h"
 
 #include "app/SceneRegistry.h"
@@ -9,6 +8,7 @@
 #include "menus/AirplaneScene.h"
 #include "menus/AnimalScene.h"
 #include "menus/ShopLayer.h"
+#include "menus/SplashScene.h"
 
 namespace desktop {
 
@@ -18,6 +18,7 @@ struct NamedScreen {
   engine::Scene* (*scene)();
 };
 const NamedScreen kScreens[] = {
+    {"title", &SplashScene::scene},            // title screen after loading
     {"battle", &BattleScene::scene},           // a normal-world run
     {"underworld", &BossSettingScene::scene},  // Underworld level select and unlock
     {"bossbattle", &BossBattleScene::scene},   // the boss battle at the stored level

@@ -355,4 +355,17 @@ TEST(PriceTables, HoldTheShopValues) {
   }
 }
 
+TEST(Profile, SavedKeysAreInTheStoreAfterOneFlush) {
+  GameHarness h;
+  auto& store = engine::Settings::instance();
+  const int flushes = store.flushCount();
+  g_iCoins = 1234;
+  g_iEquip1 = 7;
+  saveProfileKeys({"CoinS", "Equip1Count"});
+  EXPECT_EQ(store.flushCount(), flushes + 1);
+  h.restartProfile();
+  EXPECT_EQ(g_iCoins, 1234);
+  EXPECT_EQ(g_iEquip1, 7);
+}
+
 }  // namespace

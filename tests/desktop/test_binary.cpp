@@ -66,8 +66,8 @@ bool hasClass(const nlohmann::json& node, const std::string& cls) {
 }
 
 TEST_F(Binary, HeadlessRunWritesStateTreeAndScreenshot) {
-  ASSERT_EQ(run(headless(100) + " --dump-state " + file("state.json") + " --dump-tree " +
-                file("tree.json") + " --screenshot " + file("shot.png")),
+  ASSERT_EQ(run(headless(100) + " --scene battle --dump-state " + file("state.json") +
+                " --dump-tree " + file("tree.json") + " --screenshot " + file("shot.png")),
             0)
       << err;
   const auto state = json(file("state.json"));
@@ -153,7 +153,8 @@ TEST_F(Binary, BackgroundStopsTheGameUntilForeground) {
   ASSERT_EQ(run(headless(200) + " --replay " + file("bg.txt") + " --dump-state " + file("s2.json")),
             0)
       << err;
-  EXPECT_EQ(json(file("s2.json")).at("scene"), "BattleScene");
+  // Without --scene the loading screen hands over to the title screen.
+  EXPECT_EQ(json(file("s2.json")).at("scene"), "SplashScene");
 }
 
 TEST_F(Binary, MalformedReplayStopsBeforeAnythingRuns) {

@@ -52,7 +52,7 @@ TEST(Options, DefaultsWithoutArguments) {
   EXPECT_FALSE(o.headless);
   EXPECT_EQ(o.frames, -1);
   EXPECT_EQ(o.width, 0);
-  EXPECT_EQ(o.scene, "battle");
+  EXPECT_EQ(o.scene, "title");
   EXPECT_TRUE(o.storeAccepts);
 }
 

@@ -57,7 +57,7 @@ nlohmann::json play(const std::string& name, const std::string& tag) {
   const fs::path profile = kReplayDir / (name + ".settings.json");
   if (fs::exists(profile)) fs::copy_file(profile, work / "data" / "settings.json");
   const fs::path dump = work / "state.json";
-  // A replay may start on another screen than the battle: its "# scene NAME" line.
+  // A replay may start on another screen than the title: its "# scene NAME" line.
   const std::string scene = header(replay, "# scene ");
   std::ostringstream cmd;
   cmd << "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" << VORNIX_BINARY
