@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "engine/Director.h"
 #include "engine/Log.h"
 
 namespace {
@@ -18,6 +19,10 @@ std::string& target() {
 }  // namespace
 
 void registerSceneFactory(const std::string& name, SceneFactory factory) {
+  if (!factory) {
+    factories().erase(name);
+    return;
+  }
   factories()[name] = std::move(factory);
 }
 
@@ -38,6 +43,13 @@ engine::Scene* createSceneByName(const std::string& name) {
     return nullptr;
   }
   return it->second();
+}
+
+bool crossFadeToScene(const std::string& name, double seconds) {
+  engine::Scene* next = createSceneByName(name);
+  if (!next) return false;
+  engine::Director::instance().replaceSceneCrossFade(next, seconds);
+  return true;
 }
 
 void setHandOverScene(const std::string& name) {

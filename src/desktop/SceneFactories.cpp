@@ -7,6 +7,8 @@
 #include "bossworld/BossSettingScene.h"
 #include "menus/AirplaneScene.h"
 #include "menus/AnimalScene.h"
+#include "menus/EquipShopScene.h"
+#include "menus/MainMenuScene.h"
 #include "menus/ShopLayer.h"
 #include "menus/SplashScene.h"
 
@@ -19,6 +21,8 @@ struct NamedScreen {
 };
 const NamedScreen kScreens[] = {
     {"title", &SplashScene::scene},            // title screen after loading
+    {"menu", &MainMenuScene::scene},           // main menu and fighter selection
+    {"equip", &EquipShopScene::scene},         // equipment shop before a battle
     {"battle", &BattleScene::scene},           // a normal-world run
     {"underworld", &BossSettingScene::scene},  // Underworld level select and unlock
     {"bossbattle", &BossBattleScene::scene},   // the boss battle at the stored level

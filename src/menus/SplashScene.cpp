@@ -72,8 +72,7 @@ void SplashScene::OnTimerBackground(float dt) {
 }
 
 void SplashScene::touchesEnded(const engine::TouchSet& /*touches*/) {
-  if (engine::Scene* next = createSceneByName("menu"))
-    engine::Director::instance().replaceSceneCrossFade(next, kCrossFadeSeconds);
+  crossFadeToScene("menu", kCrossFadeSeconds);
 }
 
 void SplashScene::dumpState(nlohmann::json& out) const {

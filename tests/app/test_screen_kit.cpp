@@ -7,6 +7,7 @@
 #include "app/NodeHelpers.h"
 #include "app/ScreenKit.h"
 #include "support/game/GameHarness.h"
+#include "support/game/ShownNumbers.h"
 
 namespace {
 
@@ -50,16 +51,7 @@ class ScreenKitTest : public ::testing::Test {
       if (i->tag() == tag) return i;
     return nullptr;
   }
-  // Digits drawn on the screen under tags first.. as a number, units digit at tag `first`.
-  static int shownNumber(KitScreen* s, int first) {
-    int value = 0, place = 1;
-    for (int tag = first; engine::Node* n = s->getChildByTag(tag); ++tag, place *= 10) {
-      auto* digit = dynamic_cast<engine::Sprite*>(n);
-      const float cell = digit->frame()->texture()->contentSize().width / 10;
-      value += place * static_cast<int>(digit->frame()->rect().origin.x / cell + 0.5f);
-    }
-    return value;
-  }
+  static int shownNumber(KitScreen* s, int first) { return testing_support::shownNumber(s, first); }
 };
 
 TEST_F(ScreenKitTest, SceneHoldsOneBuiltLayerWithTheHeader) {

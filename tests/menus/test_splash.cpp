@@ -84,9 +84,6 @@ TEST_F(SplashTest, TheBandStaysEndlessOverAMinuteOfFrames) {
 }
 
 TEST_F(SplashTest, AnyLiftedFingerCrossFadesToTheMainMenu) {
-  // Stands in for the main menu until that screen is registered.
-  engine::Scene* menu = nullptr;
-  registerSceneFactory("menu", [&menu] { return menu = engine::Scene::create(); });
   SplashScene* s = harness.runScreen<SplashScene>();
   ASSERT_NE(s, nullptr);
   harness.touchDown(256, getY(550));  // on the logo
@@ -95,9 +92,7 @@ TEST_F(SplashTest, AnyLiftedFingerCrossFadesToTheMainMenu) {
   harness.touchUp(256, getY(550));
   EXPECT_TRUE(harness.director().isTransitioning());
   harness.stepSeconds(0.5);
-  ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(harness.director().runningScene(), menu);
-  registerSceneFactory("menu", nullptr);
+  EXPECT_EQ(harness.director().runningScene()->mainLayer()->className(), "MainMenuScene");
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// Shared pieces of the menu screen tests: a harness with a stand-in shop overlay, menu items by
+// tag, numbers read back from their digit sprites, and the centre of a design-frame area.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/CommonUtiles.h"
+#include "app/ScreenKit.h"
+#include "menus/TouchArea.h"
+#include "support/game/GameHarness.h"
+#include "support/game/ShownNumbers.h"
+
+namespace menus_test {
+
+class MenuTest : public ::testing::Test {
+ protected:
+  testing_support::GameHarness harness;
+  int iShopKind = 0;  // kind of the last overlay opened
+  void SetUp() override {
+    registerShopOverlay([this](engine::Node* parent, ShopHost*, int kind, int z) {
+      iShopKind = kind;
+      engine::Layer* overlay = engine::Layer::create();
+      parent->addChild(overlay, z);
+      return overlay;
+    });
+  }
+  void TearDown() override { registerShopOverlay(nullptr); }
+
+  static engine::MenuItemImage* item(const MenuScreen* s, int tag) {
+    for (engine::MenuItemImage* i : s->pMenu->items())
+      if (i->tag() == tag) return i;
+    return nullptr;
+  }
+  static int shownNumber(const engine::Node* s, int first) {
+    return testing_support::shownNumber(s, first);
+  }
+  static int countTags(const engine::Node* s, int first, int last) {
+    int n = 0;
+    for (engine::Node* c : s->children()) n += c->tag() >= first && c->tag() <= last;
+    return n;
+  }
+  // Lifts a finger at window point p (down and up there).
+  void tapAt(engine::Vec2 p) { harness.tap(p.x, p.y); }
+};
+
+// The corners of an area and points just outside each of its edges (0.5 point off).
+struct AreaProbe {
+  std::vector<engine::Vec2> inside, outside;
+};
+inline AreaProbe probe(const TouchArea& a) {
+  const engine::Rect r = a.rect();
+  const float e = 0.5f;
+  return {{{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}},
+          {{r.minX() - e, r.midY()},
+           {r.maxX() + e, r.midY()},
+           {r.midX(), r.minY() - e},
+           {r.midX(), r.maxY() + e}}};
+}
+
+}  // namespace menus_test
