@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/CommonUtiles.h"
 #include "app/ScreenKit.h"
 #include "menus/TouchArea.h"
@@ -14,6 +17,8 @@ namespace menus_test {
 
 class MenuTest : public ::testing::Test {
  protected:
+  // Window size in points.
+  explicit MenuTest(int width = 512, int height = 768) : harness(width, height) {}
   testing_support::GameHarness harness;
   int iShopKind = 0;  // kind of the last overlay opened
   void SetUp() override {
@@ -42,6 +47,16 @@ class MenuTest : public ::testing::Test {
   // Lifts a finger at window point p (down and up there).
   void tapAt(engine::Vec2 p) { harness.tap(p.x, p.y); }
 };
+
+// The two window sizes (points) the touch areas are checked at: the design frame and a tall
+// phone, where the per-axis stretch moves every edge.
+struct WindowSize {
+  int width, height;
+};
+inline const WindowSize kWindowSizes[] = {{512, 768}, {640, 1136}};
+inline std::string windowName(const ::testing::TestParamInfo<WindowSize>& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
 
 // The corners of an area and points just outside each of its edges (0.5 point off).
 struct AreaProbe {

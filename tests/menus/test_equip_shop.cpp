@@ -16,6 +16,7 @@ using menus_test::MenuTest;
 
 class EquipShopTest : public MenuTest {
  protected:
+  using MenuTest::MenuTest;
   EquipShopScene* open() { return harness.runScreen<EquipShopScene>(); }
   static int* stock(int k) {
     int* stocks[] = {&g_iEquip1, &g_iEquip2, &g_iEquip3, &g_iEquip4};
@@ -117,7 +118,13 @@ TEST_F(EquipShopTest, EachPurchaseFadesTheMessageFromFullOpacityOverOneAndAHalfS
   EXPECT_FALSE(s->pMsgLabel->isVisible());
 }
 
-TEST_F(EquipShopTest, BuyAreasActAtTheirEdgesAndNotJustOutside) {
+class EquipAreaTest : public EquipShopTest,
+                      public ::testing::WithParamInterface<menus_test::WindowSize> {
+ protected:
+  EquipAreaTest() : EquipShopTest(GetParam().width, GetParam().height) {}
+};
+
+TEST_P(EquipAreaTest, BuyAreasActAtTheirEdgesAndNotJustOutside) {
   for (int k = 1; k <= 4; ++k) {
     const menus_test::AreaProbe p = menus_test::probe(kBuyAreas[k - 1]);
     for (bool inside : {true, false}) {
@@ -135,7 +142,7 @@ TEST_F(EquipShopTest, BuyAreasActAtTheirEdgesAndNotJustOutside) {
   }
 }
 
-TEST_F(EquipShopTest, TheStartAreaActsAtItsEdgesAndNotJustOutside) {
+TEST_P(EquipAreaTest, TheStartAreaActsAtItsEdgesAndNotJustOutside) {
   const menus_test::AreaProbe p = menus_test::probe(kStartArea);
   for (bool inside : {true, false}) {
     for (engine::Vec2 at : inside ? p.inside : p.outside) {
@@ -148,6 +155,9 @@ TEST_F(EquipShopTest, TheStartAreaActsAtItsEdgesAndNotJustOutside) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, EquipAreaTest, ::testing::ValuesIn(menus_test::kWindowSizes),
+                         menus_test::windowName);
 
 TEST_F(EquipShopTest, StartLeadsToTheBattleOrOnceToTheBossBattleTheFlagAskedFor) {
   // Stands in for the boss battle, whichever screen is registered under its name.

@@ -18,6 +18,7 @@ using testing_support::LogCapture;
 
 class MainMenuTest : public MenuTest {
  protected:
+  using MenuTest::MenuTest;
   MainMenuScene* open() { return harness.runScreen<MainMenuScene>(); }
   // Lets a started cross-fade finish.
   void settle() { harness.stepSeconds(0.5); }
@@ -142,7 +143,13 @@ TEST_F(MainMenuTest, ShopButtonsOpenTheOverlayAndSwitchTheScreenOff) {
   }
 }
 
-TEST_F(MainMenuTest, EveryTouchAreaActsAtItsEdgesAndNotJustOutside) {
+class MainMenuAreaTest : public MainMenuTest,
+                         public ::testing::WithParamInterface<menus_test::WindowSize> {
+ protected:
+  MainMenuAreaTest() : MainMenuTest(GetParam().width, GetParam().height) {}
+};
+
+TEST_P(MainMenuAreaTest, EveryTouchAreaActsAtItsEdgesAndNotJustOutside) {
   struct Case {
     const char* name;
     TouchArea area;
@@ -176,6 +183,9 @@ TEST_F(MainMenuTest, EveryTouchAreaActsAtItsEdgesAndNotJustOutside) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, MainMenuAreaTest, ::testing::ValuesIn(menus_test::kWindowSizes),
+                         menus_test::windowName);
 
 TEST_F(MainMenuTest, TheStartAreaLeadsToTheEquipmentShop) {
   open();
