@@ -13,6 +13,7 @@
 #include "menus/EquipShopScene.h"
 #include "menus/MenuDump.h"
 #include "menus/TouchArea.h"
+#include "platform/AdsManager.h"
 
 namespace {
 
@@ -178,11 +179,14 @@ void MainMenuScene::touchesEnded(const engine::TouchSet& touches) {
 }
 
 void MainMenuScene::openLeaderboards() {
-  engine::log("Main menu: leaderboards (best score %d) need the platform bridge", g_iBestScore);
+  AdsManager::showRanking();  // submits a best score above 0 first
 }
 
 void MainMenuScene::openWebPage(int tag) {
-  engine::log("Main menu: web page of button %d needs the platform bridge", tag);
+  if (tag == 3)
+    AdsManager::openStorePage();
+  else
+    AdsManager::openSocialPage();
 }
 
 void MainMenuScene::dumpState(nlohmann::json& out) const {

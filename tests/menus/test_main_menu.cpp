@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <variant>
+
 #include "app/GameProfile.h"
 #include "app/NodeHelpers.h"
 #include "app/SceneRegistry.h"
 #include "menus/MainMenuScene.h"
 #include "menus/MenuFixture.h"
+#include "platform/AdsManager.h"
 
 namespace {
 
@@ -222,6 +226,54 @@ TEST_F(MainMenuTest, LaterScreensGoByNameAndWaitWithALogLine) {
     settle();
     EXPECT_EQ(harness.director().runningScene(), reached);
     registerSceneFactory(c.name, nullptr);
+  }
+}
+
+// Records what reaches the platform side, by operation name.
+class RecordingSide : public PlatformSide {
+ public:
+  explicit RecordingSide(std::vector<std::string>* out) : out_(out) {}
+  void call(const PlatformMethod& m, const PlatformArgs& args) override {
+    std::string line = m.operation;
+    for (const PlatformArg& a : args)
+      line += " " + (std::holds_alternative<int>(a) ? std::to_string(std::get<int>(a))
+                                                    : std::get<std::string>(a));
+    out_->push_back(line);
+  }
+
+ private:
+  std::vector<std::string>* out_;
+};
+
+TEST_F(MainMenuTest, RankingAndWebPageButtonsGoThroughTheBridge) {
+  struct Case {
+    int tag, bestScore;
+    std::vector<std::string> calls;  // operation names; web pages checked by name only
+  };
+  for (const Case& c : {Case{7, 0, {"showLeaderboards"}},
+                        Case{7, 1234, {"updateTopScoreLeaderboard 1234", "showLeaderboards"}}}) {
+    SCOPED_TRACE(c.bestScore);
+    std::vector<std::string> sent;
+    auto previous = setPlatformSide(std::make_unique<RecordingSide>(&sent));
+    g_iBestScore = c.bestScore;
+    MainMenuScene* m = open();
+    item(m, c.tag)->activate();
+    EXPECT_EQ(sent, c.calls);
+    setPlatformSide(std::move(previous));
+  }
+  // The two web pages, when the build names them.
+  for (int tag : {3, 8}) {
+    SCOPED_TRACE(tag);
+    std::vector<std::string> sent;
+    auto previous = setPlatformSide(std::make_unique<RecordingSide>(&sent));
+    MainMenuScene* m = open();
+    item(m, tag)->activate();
+    const char* url = tag == 3 ? storePageUrl() : socialPageUrl();
+    if (url && *url)
+      EXPECT_EQ(sent, (std::vector<std::string>{std::string("OpenURL ") + url}));
+    else
+      EXPECT_TRUE(sent.empty());
+    setPlatformSide(std::move(previous));
   }
 }
 
