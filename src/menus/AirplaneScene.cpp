@@ -134,7 +134,7 @@ void AirplaneScene::onUpgrade() {
   upgrade::pay(g_iToolCount2, price.materials);
   g_iPlayerLevel[t - 1] = L + 1;
   const std::string levelKey = format("Player%dLevel", t);
-  upgrade::saveKeys({"CoinS", "Diamonds", "Tool2Count", levelKey.c_str()});
+  saveProfileKeys({"CoinS", "Diamonds", "Tool2Count", levelKey.c_str()});
 
   pLevelupMove = engine::Sprite::create("p_levelup_move.png");
   CommonUtiles::setNormalScale(pLevelupMove);

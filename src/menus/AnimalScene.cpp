@@ -197,7 +197,7 @@ void AnimalScene::onUpgrade() {
   for (const Material& m : kMaterials) upgrade::pay(*m.count, price.materials);
   g_iChildPlayerLevel[i] = childLevel(i) + 1;
   const std::string levelKey = format("ChildPlayer%dLevel", i + 1);
-  upgrade::saveKeys(
+  saveProfileKeys(
       {"CoinS", "Tool3Count", "Tool4Count", "Tool5Count", "Tool6Count", levelKey.c_str()});
 
   engine::Sprite* light = engine::Sprite::create("effect_light.png");

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "app/CommonUtiles.h"
-#include "app/GameProfile.h"
 #include "app/NodeHelpers.h"
 #include "app/SceneRegistry.h"
 
@@ -50,13 +49,6 @@ void pay(int& balance, int64_t price) {
     return;
   }
   balance = static_cast<int>(static_cast<int64_t>(balance) - price);
-}
-
-void saveKeys(std::initializer_list<const char*> keys) {
-  for (const char* key : keys) {
-    if (!writeProfileKey(key)) engine::log("Upgrade: no profile key \"%s\"", key);
-  }
-  engine::Settings::instance().flush();  // logs a failure itself
 }
 
 engine::Label* addLabel(engine::Node* parent, const std::string& text, const char* font, float size,

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -39,10 +38,6 @@ namespace upgrade {
 bool canPay(int balance, int64_t price);
 // Takes a price that canPay accepted off the balance (computed in 64 bits; never below 0).
 void pay(int& balance, int64_t price);
-
-// Writes every named profile key from its global, then flushes the store once, so that what an
-// upgrade paid and gained is on disk before any of its animation runs.
-void saveKeys(std::initializer_list<const char*> keys);
 
 // A text label in a box of (boxW, boxH) window fractions, centred both ways, at window fractions
 // (fx, fy), scaled uniformly (setAdjustScale), added to `parent` at z-order `z`.

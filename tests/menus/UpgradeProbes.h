@@ -9,21 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "support/game/ShownNumbers.h"
 
 namespace upgrade_test {
 
-// The number drawn on `layer` with tags first, first + 1, ... (units digit at `first`), or -1
-// when nothing carries the tag `first`.
-inline long long shownNumber(const engine::Node* layer, int first) {
-  if (!layer->getChildByTag(first)) return -1;
-  long long value = 0, place = 1;
-  for (int tag = first; engine::Node* n = layer->getChildByTag(tag); ++tag, place *= 10) {
-    auto* digit = dynamic_cast<engine::Sprite*>(n);
-    const float cell = digit->frame()->texture()->contentSize().width / 10;
-    value += place * static_cast<int>(digit->frame()->rect().origin.x / cell + 0.5f);
-  }
-  return value;
-}
+using testing_support::shownNumber;
 
 // The settings file as it is on disk now.
 inline nlohmann::json storeOnDisk(const std::string& dataDir) {
