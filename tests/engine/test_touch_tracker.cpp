@@ -1,8 +1,10 @@
-// Touches built from raw down/move/up events: previous and start locations, and the events of a
-// touch that is not down.
+// Touches built from raw down/move/up events: previous and start locations, the events of a
+// touch that is not down, and a flood of new touches.
 #include <gtest/gtest.h>
 
+#include "engine/Log.h"
 #include "engine/TouchTracker.h"
+#include "support/engine/EngineHarness.h"
 
 using engine::TouchPhase;
 using engine::Vec2;
@@ -38,6 +40,27 @@ TEST(TouchTracker, AMoveOrEndOfATouchThatIsNotDownIsDropped) {
   // Ended touches are forgotten: the same id must begin again.
   EXPECT_FALSE(tracker.track(TouchPhase::Moved, 0, {7, 7}));
   expectTouch(tracker.track(TouchPhase::Began, 0, {8, 8}), 0, {8, 8}, {8, 8}, {8, 8});
+}
+
+TEST(TouchTracker, AFloodOfNewTouchesIsCappedWithOneLogLineAndTheTouchesDownStillWork) {
+  engine::setLogQuiet(true);
+  testing_support::LogCapture log;
+  engine::TouchTracker tracker;
+  const int cap = static_cast<int>(engine::TouchTracker::kMaxTouchesDown);
+  for (int id = 0; id < 1000; ++id)
+    EXPECT_EQ(tracker.track(TouchPhase::Began, id, {1, 1}).has_value(), id < cap) << id;
+  EXPECT_EQ(tracker.touchesDown(), engine::TouchTracker::kMaxTouchesDown);
+  int said = 0;
+  for (const auto& line : log.lines())
+    said += line.find("touches are down already") != std::string::npos;
+  EXPECT_EQ(said, 1);
+  // A touch that is down moves and ends as usual; a dropped one never began.
+  EXPECT_TRUE(tracker.track(TouchPhase::Moved, 3, {2, 2}));
+  EXPECT_FALSE(tracker.track(TouchPhase::Ended, cap + 5, {2, 2}));
+  EXPECT_TRUE(tracker.track(TouchPhase::Began, 3, {4, 4}));  // begins again: no new slot
+  ASSERT_TRUE(tracker.track(TouchPhase::Ended, 0, {2, 2}));
+  EXPECT_TRUE(tracker.track(TouchPhase::Began, 500, {3, 3}));  // a slot is free again
+  engine::setLogQuiet(false);
 }
 
 }  // namespace
