@@ -1,7 +1,6 @@
 // Death, game over and save-me of the battle, the modal freeze its panels share, the shop over the
 // battle, and the run's way out by screen name.
 #include "app/CommonUtiles.h"
-#include "app/GameOverAds.h"
 #include "app/GameProfile.h"
 #include "app/SaturatingMath.h"
 #include "app/SceneRegistry.h"
@@ -9,6 +8,7 @@
 #include "battle/BattleScene.h"
 #include "battle/MyPlane.h"
 #include "enemies/EnemyPlane.h"
+#include "platform/AdsManager.h"
 
 namespace {
 constexpr double kContinueFadeSeconds = 0.3;
@@ -49,7 +49,7 @@ void BattleScene::setInputEnabled(bool on) {
 // with the price of the next save-me.
 void BattleScene::onShowGameOver(float dt) {
   (void)dt;
-  showGameOverAds();
+  AdsManager::showGameOverAds();
   pause();
   if (pMyPlane) {
     pMyPlane->removeFromParent(true);  // the squadron is discarded; a save-me makes a new one

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "BattleFixture.h"
-#include "app/GameOverAds.h"
+#include "platform/AdsManager.h"
+#include "platform/DesktopPlatform.h"
 
 namespace battle_test {
 namespace {
@@ -12,8 +13,7 @@ namespace {
 class DeathTest : public BattleTest {
  protected:
   DeathTest() {
-    setGameOverAdCalls({[this] { ads.push_back("rate"); }, [this] { ads.push_back("full"); },
-                        [this] { ads.push_back("chartboost"); }});
+    platform = installDesktopPlatform({});
     registerShopOverlay([this](engine::Node* parent, ShopHost*, int kind, int z) {
       shopKind = kind;
       engine::Layer* overlay = engine::Layer::create();
@@ -22,7 +22,7 @@ class DeathTest : public BattleTest {
     });
   }
   ~DeathTest() override {
-    setGameOverAdCalls({});
+    uninstallDesktopPlatform();
     registerShopOverlay(nullptr);
   }
   // The main plane shot down by an enemy bullet, then the 1 s until the panel.
@@ -42,7 +42,16 @@ class DeathTest : public BattleTest {
     b->dumpState(dump);
     return dump["battle"]["panel"];
   }
-  std::vector<std::string> ads;
+  // The advert calls the battle made through the bridge, in order.
+  std::vector<std::string> ads() const {
+    std::vector<std::string> out;
+    for (const PlatformCall& c : platform->calls())
+      if (c.operation == "showRate" || c.operation == "showFullAdmob" ||
+          c.operation == "showChartboost")
+        out.push_back(c.operation);
+    return out;
+  }
+  DesktopPlatform* platform = nullptr;
   int shopKind = 0;
 };
 
@@ -74,9 +83,9 @@ TEST_F(DeathTest, FiveGameOversRotateTheAdvertsAndTheFourthAsksForARating) {
     if (i < 4) b->onSaveMe(nullptr);
   }
   EXPECT_EQ(g_adsNum, 5);
-  const std::vector<std::string> expected = {"full", "chartboost", "full",
-                                             "rate", "chartboost", "full"};
-  EXPECT_EQ(ads, expected);
+  const std::vector<std::string> expected = {"showFullAdmob", "showChartboost", "showFullAdmob",
+                                             "showRate",      "showChartboost", "showFullAdmob"};
+  EXPECT_EQ(ads(), expected);
 }
 
 TEST_F(DeathTest, SaveMeCostsTwentyMoreEachTimeAndExactlyThePriceLeavesNone) {
