@@ -280,96 +280,99 @@ void Director::touchesCancelled(const TouchSet& touches) {
 void Director::routeTouches(int phase, const TouchSet& touches) {
   if (!running_) return;
   if (isTransitioning()) {
-    // Input is ignored while scenes change; so are the later phases of touches begun then.
-    for (const Touch& t : touches) {
-      auto it = std::find(ignoredTouches_.begin(), ignoredTouches_.end(), t.id);
-      if (phase == 0 && it == ignoredTouches_.end()) ignoredTouches_.push_back(t.id);
-      if (phase >= 2 && it != ignoredTouches_.end()) ignoredTouches_.erase(it);
-    }
+    ignoreDuringTransition(phase, touches);
     return;
   }
   Scene* scene = running_;
   scene->retain();
-
   TouchSet forLayers;
-  for (const Touch& touch : touches) {
-    auto ignored = std::find(ignoredTouches_.begin(), ignoredTouches_.end(), touch.id);
-    if (ignored != ignoredTouches_.end()) {
-      if (phase >= 2) ignoredTouches_.erase(ignored);
-      continue;
-    }
-    auto claim = std::find_if(claims_.begin(), claims_.end(),
-                              [&](MenuClaim* c) { return c->touchId == touch.id; });
-    if (phase == 0) {
-      if (claim != claims_.end()) {
-        // A new touch with an id still held (a lost end): let the old claim go.
-        (*claim)->item->unselect();
-        releaseClaim(claim);
-      }
-      if (MenuItemImage* item = menuItemAt(scene, touch.location)) {
-        auto* c = new MenuClaim{touch.id, static_cast<Menu*>(item->parent()), item};
-        c->menu->retain();
-        item->retain();
-        claims_.push_back(c);
-        item->select();
-        continue;
-      }
-      forLayers.push_back(touch);
-      continue;
-    }
-    if (claim == claims_.end()) {
-      forLayers.push_back(touch);
-      continue;
-    }
-    MenuItemImage* item = (*claim)->item;
-    bool inside =
-        item->isVisibleInTree() && item->isEnabled() && item->containsWorldPoint(touch.location);
-    if (phase == 1) {
-      if (inside)
-        item->select();
-      else
-        item->unselect();
-      continue;
-    }
-    // Ended or cancelled: the claim ends; an end inside a still usable item fires it.
-    item->retain();
-    item->unselect();
-    releaseClaim(claim);
-    auto* menu = dynamic_cast<Menu*>(item->parent());
-    bool fire = phase == 2 && inside && menu && menu->isEnabled() && isInScene(item, running_);
-    if (fire) item->activate();
-    item->release();
-  }
-
-  if (!forLayers.empty()) {
-    // Every touch-enabled layer, front to back, kept alive while it handles the set.
-    std::vector<Layer*> layers;
-    walk(scene, [&](Node* n) {
-      if (auto* layer = dynamic_cast<Layer*>(n)) layers.push_back(layer);
-    });
-    std::reverse(layers.begin(), layers.end());
-    for (Layer* l : layers) l->retain();
-    for (Layer* layer : layers) {
-      // A handler may have switched touches off, removed a layer or replaced the scene.
-      if (!layer->isTouchEnabled() || !isInScene(layer, scene)) continue;
-      switch (phase) {
-        case 0:
-          layer->touchesBegan(forLayers);
-          break;
-        case 1:
-          layer->touchesMoved(forLayers);
-          break;
-        case 2:
-          layer->touchesEnded(forLayers);
-          break;
-        default:
-          layer->touchesCancelled(forLayers);
-          break;
-      }
-    }
-    for (Layer* l : layers) l->release();
-  }
+  for (const Touch& touch : touches)
+    if (!routeToMenuItem(scene, phase, touch)) forLayers.push_back(touch);
+  if (!forLayers.empty()) deliverToLayers(scene, phase, forLayers);
   scene->release();
+}
+
+void Director::ignoreDuringTransition(int phase, const TouchSet& touches) {
+  // Input is ignored while scenes change; so are the later phases of touches begun then.
+  for (const Touch& t : touches) {
+    auto it = std::find(ignoredTouches_.begin(), ignoredTouches_.end(), t.id);
+    if (phase == 0 && it == ignoredTouches_.end()) ignoredTouches_.push_back(t.id);
+    if (phase >= 2 && it != ignoredTouches_.end()) ignoredTouches_.erase(it);
+  }
+}
+
+bool Director::routeToMenuItem(Scene* scene, int phase, const Touch& touch) {
+  auto ignored = std::find(ignoredTouches_.begin(), ignoredTouches_.end(), touch.id);
+  if (ignored != ignoredTouches_.end()) {
+    if (phase >= 2) ignoredTouches_.erase(ignored);
+    return true;
+  }
+  auto claim = std::find_if(claims_.begin(), claims_.end(),
+                            [&](MenuClaim* c) { return c->touchId == touch.id; });
+  if (phase == 0) {
+    if (claim != claims_.end()) {
+      // A new touch with an id still held (a lost end): let the old claim go.
+      (*claim)->item->unselect();
+      releaseClaim(claim);
+    }
+    MenuItemImage* item = menuItemAt(scene, touch.location);
+    if (!item) return false;
+    auto* c = new MenuClaim{touch.id, static_cast<Menu*>(item->parent()), item};
+    c->menu->retain();
+    item->retain();
+    claims_.push_back(c);
+    item->select();
+    return true;
+  }
+  if (claim == claims_.end()) return false;
+  MenuItemImage* item = (*claim)->item;
+  bool inside =
+      item->isVisibleInTree() && item->isEnabled() && item->containsWorldPoint(touch.location);
+  if (phase == 1) {
+    if (inside)
+      item->select();
+    else
+      item->unselect();
+    return true;
+  }
+  // Ended or cancelled: the claim ends; an end inside a still usable item fires it.
+  item->retain();
+  item->unselect();
+  releaseClaim(claim);
+  auto* menu = dynamic_cast<Menu*>(item->parent());
+  bool fire = phase == 2 && inside && menu && menu->isEnabled() && isInScene(item, running_);
+  if (fire) item->activate();
+  item->release();
+  return true;
+}
+
+void Director::deliverToLayers(Scene* scene, int phase, const TouchSet& touches) {
+  // Every touch-enabled layer, front to back, kept alive while it handles the set.
+  std::vector<Layer*> layers;
+  walk(scene, [&](Node* n) {
+    if (auto* layer = dynamic_cast<Layer*>(n)) layers.push_back(layer);
+  });
+  std::reverse(layers.begin(), layers.end());
+  for (Layer* l : layers) l->retain();
+  for (Layer* layer : layers) {
+    // A handler may have switched touches off, removed a layer or replaced the scene.
+    if (!layer->isTouchEnabled() || !isInScene(layer, scene)) continue;
+    switch (phase) {
+      case 0:
+        layer->touchesBegan(touches);
+        break;
+      case 1:
+        layer->touchesMoved(touches);
+        break;
+      case 2:
+        layer->touchesEnded(touches);
+        break;
+      default:
+        layer->touchesCancelled(touches);
+        break;
+    }
+  }
+  for (Layer* l : layers) l->release();
 }
 
 void Director::releaseClaim(std::vector<MenuClaim*>::iterator it) {

@@ -83,6 +83,10 @@ class Director {
   void finishTransition();
   void startTransition(Scene* scene, double seconds, bool throughColor, Color3B color);
   void routeTouches(int phase, const TouchSet& touches);
+  void ignoreDuringTransition(int phase, const TouchSet& touches);
+  // True when the touch is taken by a menu item (or ignored); false when layers should see it.
+  bool routeToMenuItem(Scene* scene, int phase, const Touch& touch);
+  void deliverToLayers(Scene* scene, int phase, const TouchSet& touches);
 
   Scheduler scheduler_;
   ActionManager actions_;
