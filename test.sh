@@ -12,7 +12,9 @@ config=(-G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}")
 if [ "${CI:-}" = true ]; then config+=(-DVORNIX_WERROR=ON); fi
 
 cmake -S . -B "$BUILD_DIR" "${config[@]}" "$@"
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+# JOBS bounds the build's and the tests' parallelism (default: every core).
+jobs=${JOBS:-$(nproc)}
+cmake --build "$BUILD_DIR" -j "$jobs"
 cd "$BUILD_DIR"
 # Every test runs headless: offscreen Mesa, dummy audio.
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j "$(nproc)"
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j "$jobs"

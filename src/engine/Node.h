@@ -155,7 +155,11 @@ struct Touch {
 };
 using TouchSet = std::vector<Touch>;
 
-enum class Key { Back, Menu };
+// Hardware keys and game-pad buttons as the game sees them. Back and Menu are a phone's keys; the
+// rest come from a keyboard or a game pad through the host's bindings. Up/Down/Left/Right steer in
+// a battle and move the focus in menus; Next/Previous walk the focus in order; Press presses the
+// focused button.
+enum class Key { Back, Menu, Up, Down, Left, Right, Next, Previous, Press, Pause, Sound };
 
 // A layer has the window's size at position 0 and can take touch sets and hardware keys.
 class Layer : public Node {
@@ -173,6 +177,10 @@ class Layer : public Node {
   virtual void touchesEnded(const TouchSet& touches) { (void)touches; }
   virtual void touchesCancelled(const TouchSet& touches) { touchesEnded(touches); }
   virtual void keyPressed(Key key) { (void)key; }
+  virtual void keyReleased(Key key) { (void)key; }
+  // True while the layer flies something with the direction keys (a battle in play): those keys
+  // then steer it and do not move the menu focus.
+  virtual bool steersWithKeys() const { return false; }
 
  private:
   bool touchEnabled_ = false;
