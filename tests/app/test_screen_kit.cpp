@@ -8,6 +8,7 @@
 #include "app/ScreenKit.h"
 #include "support/game/GameHarness.h"
 #include "support/game/ShownNumbers.h"
+#include "support/game/StandInShop.h"
 
 namespace {
 
@@ -25,26 +26,10 @@ class KitScreen : public Screen<KitScreen, MenuScreen> {
   int iDicePresses = 0;
 };
 
-// Stands in for the shop overlay: records what it was opened with.
-struct FakeShop {
-  engine::Node* parent = nullptr;
-  ShopHost* host = nullptr;
-  int kind = 0, z = 0;
-};
-
 class ScreenKitTest : public ::testing::Test {
  protected:
   testing_support::GameHarness harness;
-  FakeShop shop;
-  void SetUp() override {
-    registerShopOverlay([this](engine::Node* parent, ShopHost* host, int kind, int z) {
-      shop = {parent, host, kind, z};
-      engine::Layer* overlay = engine::Layer::create();
-      parent->addChild(overlay, z);
-      return overlay;
-    });
-  }
-  void TearDown() override { registerShopOverlay(nullptr); }
+  testing_support::StandInShop shop;
 
   static engine::MenuItemImage* item(KitScreen* s, int tag) {
     for (engine::MenuItemImage* i : s->pMenu->items())

@@ -6,25 +6,15 @@
 #include "BattleFixture.h"
 #include "platform/AdsManager.h"
 #include "platform/DesktopPlatform.h"
+#include "support/game/StandInShop.h"
 
 namespace battle_test {
 namespace {
 
 class DeathTest : public BattleTest {
  protected:
-  DeathTest() {
-    platform = installDesktopPlatform({});
-    registerShopOverlay([this](engine::Node* parent, ShopHost*, int kind, int z) {
-      shopKind = kind;
-      engine::Layer* overlay = engine::Layer::create();
-      parent->addChild(overlay, z);
-      return overlay;
-    });
-  }
-  ~DeathTest() override {
-    uninstallDesktopPlatform();
-    registerShopOverlay(nullptr);
-  }
+  DeathTest() { platform = installDesktopPlatform({}); }
+  ~DeathTest() override { uninstallDesktopPlatform(); }
   // The main plane shot down by an enemy bullet, then the 1 s until the panel.
   // `lowerShieldOnly` leaves a release of the shield pending, as a death right after a pick-up can.
   void die(bool lowerShieldOnly = false) {
@@ -52,7 +42,7 @@ class DeathTest : public BattleTest {
     return out;
   }
   DesktopPlatform* platform = nullptr;
-  int shopKind = 0;
+  testing_support::StandInShop shop;
 };
 
 TEST_F(DeathTest, GameOverFreezesTheBattleUnderThePanelWithTheSaveMePrice) {
@@ -111,7 +101,7 @@ TEST_F(DeathTest, ShortOfDiamondsSaveMeOpensTheShopAndChangesNothing) {
   quiet();
   die();
   b->onSaveMe(nullptr);
-  EXPECT_EQ(shopKind, 2);
+  EXPECT_EQ(shop.kind, 2);
   ASSERT_NE(b->pShopLayer, nullptr);
   EXPECT_EQ(b->pShopLayer->zOrder(), 1000);
   EXPECT_FALSE(b->isTouchEnabled());

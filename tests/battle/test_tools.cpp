@@ -2,6 +2,7 @@
 // counts with their redraw and write-back, and the buy dialog with its answers, the shop when
 // diamonds are short and the message box.
 #include "BattleFixture.h"
+#include "support/game/StandInShop.h"
 
 namespace battle_test {
 namespace {
@@ -16,20 +17,6 @@ constexpr float kYesX = 130, kNoX = 340, kAnswerY = 450, kOutsideY = 600;
 
 class ToolTest : public BattleTest {
  protected:
-  void SetUp() override {
-    registerShopOverlay([this](engine::Node* parent, ShopHost* host, int kind, int z) {
-      ++shopsOpened;
-      shopKind = kind;
-      shopHost = host;
-      engine::Layer* overlay = engine::Layer::create();
-      parent->addChild(overlay, z);
-      return overlay;
-    });
-  }
-  void TearDown() override {
-    registerShopOverlay(nullptr);
-    BattleTest::TearDown();
-  }
   // A battle with no waves, no fire of its own and a shield that stays up.
   void startQuiet() {
     start();
@@ -40,8 +27,7 @@ class ToolTest : public BattleTest {
   }
   int stored(const char* key) const { return engine::Settings::instance().getInt(key, -1); }
 
-  int shopsOpened = 0, shopKind = 0;
-  ShopHost* shopHost = nullptr;
+  testing_support::StandInShop shop;
 };
 
 TEST_F(ToolTest, AStrikeWithNoEnemiesStillExplodesElevenTimesAndClearsEveryEnemyBullet) {
@@ -244,9 +230,9 @@ TEST_F(ToolTest, ShortOfDiamondsYesOpensTheDiamondShopOverThePausedDialog) {
   startQuiet();
   tapDesign(kToolX, kStrikeY);
   tapDesign(kYesX, kAnswerY);
-  EXPECT_EQ(shopsOpened, 1);
-  EXPECT_EQ(shopKind, 2);
-  EXPECT_EQ(shopHost, static_cast<ShopHost*>(b));
+  EXPECT_EQ(shop.opened, 1);
+  EXPECT_EQ(shop.kind, 2);
+  EXPECT_EQ(shop.host, static_cast<ShopHost*>(b));
   ASSERT_NE(b->pShopLayer, nullptr);
   EXPECT_EQ(b->pShopLayer->zOrder(), 1000);
   EXPECT_FALSE(b->isTouchEnabled());
@@ -255,7 +241,7 @@ TEST_F(ToolTest, ShortOfDiamondsYesOpensTheDiamondShopOverThePausedDialog) {
   EXPECT_TRUE(h->director().isPaused());
   // The shop closes after a purchase: the dialog takes its answer again.
   b->pShopLayer->removeFromParent(true);
-  shopHost->setInputEnabled(true);
+  shop.host->setInputEnabled(true);
   EXPECT_TRUE(b->isTouchEnabled());
   g_iDiamonds = 10;
   tapDesign(kYesX, kAnswerY);

@@ -12,6 +12,7 @@
 #include "bossworld/BossSettingScene.h"
 #include "support/game/GameHarness.h"
 #include "support/game/ScreenProbe.h"
+#include "support/game/StandInShop.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct MarkerLayer : engine::Layer {
 class UnderworldTest : public ::testing::Test {
  protected:
   testing_support::GameHarness harness;
-  ShopHost* shopHost = nullptr;
+  testing_support::StandInShop shop;
 
   void SetUp() override {
     for (const char* name : {"equip", "menu"}) {
@@ -38,15 +39,8 @@ class UnderworldTest : public ::testing::Test {
         return scene;
       });
     }
-    registerShopOverlay([this](engine::Node* parent, ShopHost* host, int, int z) {
-      shopHost = host;
-      engine::Layer* overlay = engine::Layer::create();
-      parent->addChild(overlay, z);
-      return overlay;
-    });
   }
   void TearDown() override {
-    registerShopOverlay(nullptr);
     registerSceneFactory("equip", nullptr);
     registerSceneFactory("menu", nullptr);
   }
@@ -183,8 +177,8 @@ TEST_F(UnderworldTest, CoinsBoughtInTheShopShowButDoNotEnableTheUnlock) {
   ASSERT_NE(s->pShopLayer, nullptr);
   EXPECT_FALSE(s->pMenu->isEnabled());
   g_iCoins = 9000;  // a coin pack bought in the overlay
-  shopHost->redrawBalances();
-  shopHost->setInputEnabled(true);  // the overlay closes
+  shop.host->redrawBalances();
+  shop.host->setInputEnabled(true);  // the overlay closes
   EXPECT_EQ(shownNumber(s, 100), 9000);
   EXPECT_TRUE(s->pMenu->isEnabled());
   EXPECT_FALSE(s->pLockItem->isEnabled());

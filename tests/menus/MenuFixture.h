@@ -12,6 +12,7 @@
 #include "menus/TouchArea.h"
 #include "support/game/GameHarness.h"
 #include "support/game/ShownNumbers.h"
+#include "support/game/StandInShop.h"
 
 namespace menus_test {
 
@@ -20,16 +21,7 @@ class MenuTest : public ::testing::Test {
   // Window size in points.
   explicit MenuTest(int width = 512, int height = 768) : harness(width, height) {}
   testing_support::GameHarness harness;
-  int iShopKind = 0;  // kind of the last overlay opened
-  void SetUp() override {
-    registerShopOverlay([this](engine::Node* parent, ShopHost*, int kind, int z) {
-      iShopKind = kind;
-      engine::Layer* overlay = engine::Layer::create();
-      parent->addChild(overlay, z);
-      return overlay;
-    });
-  }
-  void TearDown() override { registerShopOverlay(nullptr); }
+  testing_support::StandInShop shop;
 
   static engine::MenuItemImage* item(const MenuScreen* s, int tag) {
     for (engine::MenuItemImage* i : s->pMenu->items())

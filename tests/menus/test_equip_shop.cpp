@@ -201,7 +201,7 @@ TEST_F(EquipShopTest, HeaderButtonsOpenTheShopWithTheScreenSwitchedOff) {
     g_iCoins = 1000;
     EquipShopScene* s = open();
     item(s, tag)->activate();
-    EXPECT_EQ(iShopKind, tag);
+    EXPECT_EQ(shop.kind, tag);
     EXPECT_FALSE(s->pMenu->isEnabled());
     EXPECT_FALSE(s->isTouchEnabled());
     tapAt({kBuyAreas[0].rect().midX(), kBuyAreas[0].rect().midY()});

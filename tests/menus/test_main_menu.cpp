@@ -137,7 +137,7 @@ TEST_F(MainMenuTest, ShopButtonsOpenTheOverlayAndSwitchTheScreenOff) {
     g_iPlayerType = 1;
     MainMenuScene* m = open();
     item(m, c.tag)->activate();
-    EXPECT_EQ(iShopKind, c.kind);
+    EXPECT_EQ(shop.kind, c.kind);
     ASSERT_NE(m->pShopLayer, nullptr);
     EXPECT_FALSE(m->pMenu->isEnabled());
     EXPECT_FALSE(m->isTouchEnabled());

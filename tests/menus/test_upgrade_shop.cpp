@@ -8,6 +8,7 @@
 #include "menus/AirplaneScene.h"
 #include "menus/AnimalScene.h"
 #include "support/game/GameHarness.h"
+#include "support/game/StandInShop.h"
 
 namespace {
 
@@ -16,31 +17,19 @@ using upgrade_test::placeOf;
 class UpgradeShopTest : public ::testing::Test {
  protected:
   testing_support::GameHarness h;
-  ShopHost* host = nullptr;
-  int kind = 0;
-  void SetUp() override {
-    // Stands in for the overlay: an empty layer that remembers whom it lies over.
-    registerShopOverlay([this](engine::Node* parent, ShopHost* over, int k, int z) {
-      host = over;
-      kind = k;
-      engine::Layer* overlay = engine::Layer::create();
-      parent->addChild(overlay, z);
-      return overlay;
-    });
-  }
-  void TearDown() override { registerShopOverlay(nullptr); }
+  testing_support::StandInShop shop;
 
   // Taps the header's add button `tag`, then "buys" up to `coins` and closes the shop.
   void buyCoinsThroughTheShop(MenuScreen* s, int tag, int coins) {
     for (engine::MenuItemImage* item : s->pMenu->items())
       if (item->tag() == tag) h.tap(placeOf(item).x, placeOf(item).y);
-    ASSERT_NE(host, nullptr);
-    EXPECT_EQ(kind, tag);
+    ASSERT_NE(shop.host, nullptr);
+    EXPECT_EQ(shop.kind, tag);
     EXPECT_NE(s->pShopLayer, nullptr);
     EXPECT_FALSE(s->pMenu->isEnabled());
     g_iCoins = coins;
-    host->redrawBalances();
-    host->setInputEnabled(true);  // the overlay's close
+    shop.host->redrawBalances();
+    shop.host->setInputEnabled(true);  // the overlay's close
     EXPECT_TRUE(s->pMenu->isEnabled());
   }
 };
