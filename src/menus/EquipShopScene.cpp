@@ -9,7 +9,6 @@
 #include "app/NodeHelpers.h"
 #include "app/SaturatingMath.h"
 #include "app/SceneRegistry.h"
-#include "menus/MenuDump.h"
 #include "menus/TouchArea.h"
 
 namespace {
@@ -146,5 +145,4 @@ void EquipShopScene::dumpState(nlohmann::json& out) const {
       {"bTouchEnabled", isTouchEnabled()},
       {"bShopOpen", pShopLayer != nullptr},
   };
-  menudump::shopOverlay(pShopLayer, out);
 }

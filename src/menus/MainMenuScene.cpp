@@ -11,7 +11,6 @@
 #include "app/NodeHelpers.h"
 #include "app/SceneRegistry.h"
 #include "menus/EquipShopScene.h"
-#include "menus/MenuDump.h"
 #include "menus/TouchArea.h"
 #include "platform/AdsManager.h"
 
@@ -200,5 +199,4 @@ void MainMenuScene::dumpState(nlohmann::json& out) const {
       {"bTouchEnabled", isTouchEnabled()},
       {"bShopOpen", pShopLayer != nullptr},
   };
-  menudump::shopOverlay(pShopLayer, out);
 }

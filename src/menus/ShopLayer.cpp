@@ -1,6 +1,8 @@
 // ShopLayer: set-up, the two menus with their pages, the button handler, the purchase credit.
 #include "menus/ShopLayer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
 #include "app/NodeHelpers.h"
@@ -224,6 +226,31 @@ void ShopLayer::close() {
   removeFromParent(true);
 }
 
+void ShopLayer::dumpState(nlohmann::json& out) const {
+  const bool coins = pCoinMenu1 != nullptr;
+  engine::Menu* page1 = coins ? pCoinMenu1 : pDiamondMenu1;
+  engine::Menu* page2 = coins ? pCoinMenu2 : pDiamondMenu2;
+  engine::Menu* shown = page1 && page1->isVisible() ? page1 : page2;
+  nlohmann::json packs = nlohmann::json::array();
+  if (shown) {
+    const int first = coins ? kFirstCoinPack : kFirstDiamondPack;
+    for (const engine::MenuItemImage* item : shown->items()) {
+      const int pack = item->tag() - first;
+      if (pack < 0 || pack >= kPacks) continue;  // the page button
+      nlohmann::json row = {{"iPack", pack + 1},
+                            {"iAmount", coins ? coinNum[pack] : diamondNum[pack]}};
+      if (coins) row["iPrice"] = coinDiamondNum[pack];
+      packs.push_back(row);
+    }
+  }
+  out["shop"] = {{"bOpen", true},
+                 {"sMenu", coins           ? "coins"
+                           : pDiamondMenu1 ? "diamonds"
+                                           : "none"},
+                 {"iPage", shown && shown == page2 ? 2 : 1},
+                 {"arrPacks", packs}};
+}
+
 void ShopLayer::registerOverlay() {
   registerShopOverlay([](engine::Node* parent, ShopHost* host, int kind, int z) -> engine::Layer* {
     ShopLayer* shop = ShopLayer::create();
@@ -238,5 +265,11 @@ void ShopLayer::registerOverlay() {
     if (!__sharedShopScene) return false;
     __sharedShopScene->DrawDiamond(diamonds);
     return true;
+  });
+  // Whatever screen lies beneath: the overlay is not the screen's main layer.
+  setStateDumpSection("shop", [] {
+    nlohmann::json out = {{"shop", {{"bOpen", false}}}};
+    if (__sharedShopScene) __sharedShopScene->dumpState(out);
+    return out["shop"];
   });
 }

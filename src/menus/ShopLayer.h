@@ -3,9 +3,10 @@
 #pragma once
 
 #include "app/ScreenKit.h"
+#include "app/StateDump.h"
 #include "engine/Engine.h"
 
-class ShopLayer : public engine::Layer {
+class ShopLayer : public engine::Layer, public StateDumpable {
  public:
   static ShopLayer* create();
   ~ShopLayer() override;
@@ -32,7 +33,13 @@ class ShopLayer : public engine::Layer {
   engine::Menu* pDiamondMenu1 = nullptr;
   engine::Menu* pDiamondMenu2 = nullptr;
 
-  // Registers the overlay with the screen kit and the purchase report (at start-up).
+  // "shop": "bOpen" true, "sMenu" ("coins" or "diamonds"), "iPage" (1 or 2) and "arrPacks", the
+  // packs of the shown page in order ("iPack" 1..8, "iAmount" bought, "iPrice" in diamonds for
+  // coin packs).
+  void dumpState(nlohmann::json& out) const override;
+
+  // Registers the overlay with the screen kit, the purchase report and the state dump, where
+  // "shop" is the open overlay's record or {"bOpen": false} (at start-up).
   static void registerOverlay();
 
  private:

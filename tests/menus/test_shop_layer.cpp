@@ -1,10 +1,14 @@
 // The currency shop overlay over a small menu screen and over a battle-like layer: the pack rows
-// and pages, buying coins, requesting diamonds, the purchase report open and closed, the close.
+// and pages, buying coins, requesting diamonds, the purchase report open and closed, the close,
+// and the overlay's record in the state dump.
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
 #include "app/ScreenKit.h"
+#include "app/StateDump.h"
 #include "menus/ShopLayer.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/PurchaseReport.h"
@@ -268,6 +272,33 @@ TEST_F(ShopLayerTest, AReportOf550CreditsTheOpenOverlayOrOnlyTheSavedBalanceAfte
   harness.restartProfile();
   HeaderScreen* again = harness.runScreen<HeaderScreen>();
   EXPECT_EQ(shownNumber(again, 200), 1130);
+}
+
+TEST_F(ShopLayerTest, TheDumpNamesTheOpenMenuItsShownPageAndItsPacks) {
+  EXPECT_EQ(dumpGameState()["shop"], (nlohmann::json{{"bOpen", false}}));
+
+  // The coin menu turned to page 2 over a menu screen.
+  ShopLayer* shop = shopOver(screenWithShop(1));
+  tap(itemTagged(shop, 18));
+  nlohmann::json record = dumpGameState()["shop"];
+  EXPECT_EQ(record["bOpen"], true);
+  EXPECT_EQ(record["sMenu"], "coins");
+  EXPECT_EQ(record["iPage"], 2);
+  EXPECT_EQ(record["arrPacks"],
+            (nlohmann::json{{{"iPack", 7}, {"iAmount", 150000}, {"iPrice", 140}},
+                            {{"iPack", 8}, {"iAmount", 200000}, {"iPrice", 180}}}));
+  tap(closeButton(shop));
+  EXPECT_EQ(dumpGameState()["shop"], (nlohmann::json{{"bOpen", false}}));
+
+  // The diamond menu over a battle, which has no record of its own for it.
+  BattleLike* battle = harness.runScreen<BattleLike>();
+  openShopOverlay(battle, battle, 2, 1000);
+  record = dumpGameState()["shop"];
+  EXPECT_EQ(record["sMenu"], "diamonds");
+  EXPECT_EQ(record["iPage"], 1);
+  ASSERT_EQ(record["arrPacks"].size(), 6u);
+  EXPECT_EQ(record["arrPacks"][0], (nlohmann::json{{"iPack", 1}, {"iAmount", 50}}));
+  EXPECT_EQ(record["arrPacks"][5], (nlohmann::json{{"iPack", 6}, {"iAmount", 1200}}));
 }
 
 TEST_F(ShopLayerTest, AnOverlayDestroyedWithItsScreenNoLongerReceivesReports) {
