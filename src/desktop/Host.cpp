@@ -104,6 +104,8 @@ bool Host::openWindow() {
   }
   WindowConfig config;
   config.headless = options_.headless;
+  config.resizable = !options_.headless;
+  config.fullscreen = options_.fullscreen;
   if (options_.width > 0) {
     config.width = options_.width;
     config.height = options_.height;
@@ -193,10 +195,13 @@ void Host::deliver(const InputEvent& in) {
 }
 
 void Host::pollEvents() {
-  const engine::Size size = window_.sizeInPoints();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (auto ev = input_.translate(e, size)) deliver(*ev);
+    // A paused screen is drawn again at once at its new size, not at the next slow redraw.
+    if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                      e.window.event == SDL_WINDOWEVENT_EXPOSED))
+      inputThisFrame_ = true;
+    if (auto ev = input_.translate(e, window_.letterbox())) deliver(*ev);
   }
   if (input_.quitRequested()) quit_ = true;
 }
@@ -215,6 +220,7 @@ void Host::runFrame() {
 
 void Host::draw() {
   auto& director = engine::Director::instance();
+  director.setViewport(window_.letterbox().viewport);
   director.drawScene();
   window_.swap();
   drewAnything_ = true;
@@ -255,6 +261,7 @@ bool Host::writeOutputs() {
     // Drawing the unchanged scene again reproduces the last frame; the swap left the back
     // buffer undefined.
     auto& director = engine::Director::instance();
+    director.setViewport(window_.letterbox().viewport);
     director.drawScene();
     const engine::Size px = window_.sizeInPixels();
     ok &= saveScreenshot(options_.screenshotFile, static_cast<int>(px.width),

@@ -24,7 +24,7 @@ int InputTranslator::fingerId(int64_t finger, bool create) {
   return id;
 }
 
-std::optional<InputEvent> InputTranslator::translate(const SDL_Event& e, engine::Size window) {
+std::optional<InputEvent> InputTranslator::translate(const SDL_Event& e, const Letterbox& frame) {
   InputEvent ev;
   switch (e.type) {
     case SDL_QUIT:
@@ -57,30 +57,38 @@ std::optional<InputEvent> InputTranslator::translate(const SDL_Event& e, engine:
         return std::nullopt;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (down == mouseDown_) return std::nullopt;  // an up without a down, or a second down
+      const auto at = frame.pointToFrame(e.button.x, e.button.y, !down);
+      if (!at) return std::nullopt;  // pressed on a bar
       mouseDown_ = down;
       ev.kind = down ? InputEvent::kDown : InputEvent::kUp;
-      ev.x = static_cast<float>(e.button.x);
-      ev.y = window.height - static_cast<float>(e.button.y);
+      ev.x = at->x;
+      ev.y = at->y;
       return ev;
     }
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
       if (!mouseDown_ || e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+      const auto at = frame.pointToFrame(e.motion.x, e.motion.y, true);
+      if (!at) return std::nullopt;
       ev.kind = InputEvent::kMove;
-      ev.x = static_cast<float>(e.motion.x);
-      ev.y = window.height - static_cast<float>(e.motion.y);
+      ev.x = at->x;
+      ev.y = at->y;
       return ev;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const int id = fingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      // Fingers come as fractions 0..1 of the window, y down.
+      const bool down = e.type == SDL_FINGERDOWN;
+      const auto at = frame.fractionToFrame(e.tfinger.x, e.tfinger.y, !down);
+      if (!at) return std::nullopt;  // put down on a bar
+      const int id = fingerId(e.tfinger.fingerId, down);
       if (id < 0) return std::nullopt;  // a finger that began before the window saw it
       ev.kind = e.type == SDL_FINGERDOWN ? InputEvent::kDown
                 : e.type == SDL_FINGERUP ? InputEvent::kUp
                                          : InputEvent::kMove;
       ev.id = id;
-      // Fingers come normalised to 0..1 with y down.
-      ev.x = e.tfinger.x * window.width;
-      ev.y = (1.0f - e.tfinger.y) * window.height;
+      ev.x = at->x;
+      ev.y = at->y;
       if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
       return ev;
     }

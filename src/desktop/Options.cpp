@@ -67,7 +67,9 @@ std::string usageText() {
          "  --headless          offscreen, dummy audio, fixed 1/60 s frames, no sleeping\n"
          "                      (default window 512x768 points)\n"
          "  --frames N          stop after N frames (frame 0 is the first after launch)\n"
-         "  --window WxH        window size in points\n"
+         "  --window WxH        window size in points; the game is laid out for it at launch and\n"
+         "                      keeps its shape in a resized window, with black bars\n"
+         "  --fullscreen        start fullscreen (the game keeps the window's shape, with bars)\n"
          "  --data-dir DIR      where progress is saved (default $XDG_DATA_HOME/vornix,\n"
          "                      else ~/.local/share/vornix)\n"
          "  --scene NAME        screen shown after the loading screen (default title)\n"
@@ -114,6 +116,10 @@ ParseOutcome parseOptions(const std::vector<std::string>& args, HostOptions& o,
     }
     if (a == "--verbose") {
       o.verbose = true;
+      continue;
+    }
+    if (a == "--fullscreen") {
+      o.fullscreen = true;
       continue;
     }
     if (a == "--frames") {

@@ -12,6 +12,7 @@ struct HostOptions {
   bool headless = false;        // offscreen, dummy audio, fixed 1/60 s frames without sleeping
   int64_t frames = -1;          // stop after this many frames; -1 runs until the window closes
   int width = 0, height = 0;    // window size in points; 0 = default for the mode
+  bool fullscreen = false;      // starts fullscreen; the game's frame is still the window size
   std::string dataDir;          // settings store directory; empty = $XDG_DATA_HOME/vornix
   std::string scene = "title";  // screen the loading screen hands over to
   bool showFps = false;

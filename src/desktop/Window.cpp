@@ -85,6 +85,8 @@ bool Window::open(const WindowConfig& config) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  frame_ = sizeInPoints();
+  if (config.fullscreen) setFullscreen(true);
   // Pacing is the host's job (60 frames per second whatever the monitor); no vsync wait.
   SDL_GL_SetSwapInterval(0);
   return true;
@@ -124,6 +126,21 @@ engine::Size Window::sizeInPixels() const {
   int w = 0, h = 0;
   if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
   return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Window::setFullscreen(bool on) {
+  if (!window_ || on == isFullscreen()) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    engine::log("Window: cannot %s fullscreen: %s", on ? "go" : "leave", SDL_GetError());
+}
+
+bool Window::isFullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                        SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+Letterbox Window::letterbox() const {
+  return fitFrame(frame_, sizeInPoints(), sizeInPixels());
 }
 
 engine::Size Window::defaultPortraitSize() {

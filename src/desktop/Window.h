@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "desktop/Letterbox.h"
 #include "engine/Base.h"
 
 struct SDL_Window;
@@ -15,6 +16,7 @@ struct WindowConfig {
   int height = 768;       // points
   bool headless = false;  // SDL's offscreen driver, no vsync
   bool resizable = false;
+  bool fullscreen = false;  // the desktop's size; the frame is still the size above
   std::string title = "Vornix";
 };
 
@@ -32,6 +34,11 @@ class Window {
   bool isOpen() const { return window_ != nullptr; }
   engine::Size sizeInPoints() const;
   engine::Size sizeInPixels() const;
+  // Desktop fullscreen (the display's own mode, no mode switch) or back to the window.
+  void setFullscreen(bool on);
+  bool isFullscreen() const;
+  // The game's frame is the window as it was opened; this is where it sits in the window now.
+  Letterbox letterbox() const;
   SDL_Window* sdlWindow() const { return window_; }
   // Largest 2:3 portrait size that fits comfortably on the main display.
   static engine::Size defaultPortraitSize();
@@ -41,6 +48,7 @@ class Window {
   void* context_ = nullptr;
   bool ownsVideo_ = false;
   bool headless_ = false;
+  engine::Size frame_;  // points, at open
 };
 
 }  // namespace desktop

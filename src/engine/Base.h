@@ -153,6 +153,14 @@ struct Rect {
   constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
 };
 
+// A rectangle of the window's framebuffer in whole pixels, origin at the bottom left.
+struct Viewport {
+  int x = 0, y = 0, width = 0, height = 0;
+  constexpr bool operator==(const Viewport& o) const {
+    return x == o.x && y == o.y && width == o.width && height == o.height;
+  }
+};
+
 struct Color3B {
   uint8_t r = 255, g = 255, b = 255;
   constexpr bool operator==(const Color3B& o) const { return r == o.r && g == o.g && b == o.b; }

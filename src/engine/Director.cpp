@@ -55,6 +55,7 @@ Director& Director::instance() {
 bool Director::init(Size points, Size pixels) {
   points_ = points;
   pixels_ = pixels;
+  viewport_ = {0, 0, static_cast<int>(pixels.width), static_cast<int>(pixels.height)};
   bool ok = renderer_.initGL();
   if (!ok) log("engine: the renderer could not be set up; nothing will be drawn");
   initialized_ = true;
@@ -225,7 +226,7 @@ void Director::step(double dt) {
 
 void Director::drawScene() {
   if (!initialized_) return;
-  renderer_.beginFrame(points_, pixels_, Color4F{0, 0, 0, 1});
+  renderer_.beginFrame(points_, viewport_, Color4F{0, 0, 0, 1});
   const Affine identity;
   Transition* t = (transition_ && transition_->started) ? transition_ : nullptr;
   if (!t) {

@@ -53,6 +53,11 @@ class Director {
   Size winSize() const { return points_; }          // points
   Size winSizeInPixels() const { return pixels_; }  // pixels
   float contentScaleFactor() const;                 // pixels per point
+  // Where in the window's framebuffer the scene is drawn (pixels, origin bottom left); the rest
+  // is cleared black. The whole window of init() until set: a host letterboxes a resized window
+  // here, while the sizes above stay as they were at launch.
+  void setViewport(Viewport viewport) { viewport_ = viewport; }
+  Viewport viewport() const { return viewport_; }
 
   // One frame of game time: timers, updates and actions (unless paused), transition progress,
   // scene swaps, then the autorelease pool is drained.
@@ -100,6 +105,7 @@ class Director {
   bool displayStats_ = false;
   double interval_ = 1.0 / 60.0;
   Size points_, pixels_;
+  Viewport viewport_;
   uint64_t frames_ = 0;
   std::vector<std::pair<int, std::function<void(double)>>> frameHooks_;
   int nextFrameHookId_ = 1;

@@ -273,17 +273,18 @@ void Renderer::releaseGL() {
   projection_ = {};
 }
 
-void Renderer::beginFrame(Size points, Size pixels, Color4F clear) {
+void Renderer::beginFrame(Size points, Viewport viewport, Color4F clear) {
   flush();
-  windowPixels_ = pixels;
-  if (points.width > 0) pixelsPerPoint_ = pixels.width / points.width;
+  windowPixels_ = {static_cast<float>(viewport.width), static_cast<float>(viewport.height)};
+  if (points.width > 0) pixelsPerPoint_ = windowPixels_.width / points.width;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, static_cast<GLsizei>(pixels.width), static_cast<GLsizei>(pixels.height));
   setProjection(points);
   impl_->stateApplied = false;
+  // The clear ignores the viewport: it covers the bars of a letterboxed frame as well.
   glDisable(GL_SCISSOR_TEST);
   glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClear(GL_COLOR_BUFFER_BIT);
+  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
 }
 
 void Renderer::setProjection(Size points) {

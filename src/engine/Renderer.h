@@ -27,8 +27,9 @@ class Renderer {
   bool initGL();
   void releaseGL();
 
-  // Starts a frame for a viewport of `points` in points and `pixels` in pixels.
-  void beginFrame(Size points, Size pixels, Color4F clear);
+  // Starts a frame of `points` drawn into `viewport`; the whole framebuffer is cleared to `clear`
+  // first, so whatever lies outside the viewport shows that colour.
+  void beginFrame(Size points, Viewport viewport, Color4F clear);
   // Projection for drawing into a target of the given size in points (render textures).
   void setProjection(Size points);
   Size projectionSize() const { return projection_; }
@@ -74,7 +75,7 @@ class Renderer {
   struct Impl;
   Impl* impl_ = nullptr;
   Size projection_;
-  Size windowPixels_;         // the frame's window, for the overdraw factor
+  Size windowPixels_;         // the frame's viewport, for the overdraw factor
   float pixelsPerPoint_ = 1;  // of the frame's window; off-screen targets share it
   float globalAlpha_ = 1;
   int drawCalls_ = 0, quads_ = 0, lastDrawCalls_ = 0, lastQuads_ = 0;

@@ -122,4 +122,28 @@ TEST(InputTranslator, KeysAndWindowVisibility) {
   EXPECT_TRUE(t.quitRequested());
 }
 
+// A 400x600 frame in a window widened to 800x600: bars of 200 points left and right.
+TEST(InputTranslator, TouchesOnTheBarsAreIgnoredAndDragsOntoThemHeldAtTheEdge) {
+  const auto box = desktop::fitFrame(kWindow, {800, 600}, {800, 600});
+  InputTranslator t;
+  // Pressed on a bar: nothing, and its drag and release are nothing either.
+  EXPECT_FALSE(t.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 300), box));
+  EXPECT_FALSE(t.translate(mouseMotion(400, 300), box));
+  EXPECT_FALSE(t.translate(mouseButton(SDL_MOUSEBUTTONUP, 400, 300), box));
+  // Pressed in the frame, dragged across the right bar and released beyond the window.
+  EXPECT_EQ(t.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 300, 100), box),
+            (InputEvent{0, InputEvent::kDown, 0, 100, 500}));
+  EXPECT_EQ(t.translate(mouseMotion(700, 100), box),
+            (InputEvent{0, InputEvent::kMove, 0, 400, 500}));
+  EXPECT_EQ(t.translate(mouseButton(SDL_MOUSEBUTTONUP, 900, 700), box),
+            (InputEvent{0, InputEvent::kUp, 0, 400, 0}));
+  // Fingers alike; one put down on a bar takes no id.
+  EXPECT_FALSE(t.translate(finger(SDL_FINGERDOWN, 5, 0.1f, 0.5f), box));
+  EXPECT_FALSE(t.translate(finger(SDL_FINGERUP, 5, 0.1f, 0.5f), box));
+  EXPECT_EQ(t.translate(finger(SDL_FINGERDOWN, 6, 0.5f, 0.5f), box),
+            (InputEvent{0, InputEvent::kDown, 1, 200, 300}));
+  EXPECT_EQ(t.translate(finger(SDL_FINGERMOTION, 6, 0.0f, 0.5f), box),
+            (InputEvent{0, InputEvent::kMove, 1, 0, 300}));
+}
+
 }  // namespace

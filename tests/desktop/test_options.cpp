@@ -21,13 +21,13 @@ ParseOutcome parse(std::vector<std::string> args, HostOptions& o, std::string& m
 TEST(Options, ReadsEveryOption) {
   HostOptions o;
   std::string msg;
-  ASSERT_EQ(
-      parse({"--headless",   "--frames", "120",          "--window",   "640x1136",    "--data-dir",
-             "/tmp/d",       "--scene",  "battle",       "--show-fps", "--record",    "r.txt",
-             "--replay",     "p.txt",    "--dump-state", "s.json",     "--dump-tree", "t.json",
-             "--screenshot", "a.png",    "--store",      "decline",    "--verbose"},
-            o, msg),
-      ParseOutcome::kRun)
+  ASSERT_EQ(parse({"--headless", "--frames",    "120",       "--window",     "640x1136",
+                   "--data-dir", "/tmp/d",      "--scene",   "battle",       "--show-fps",
+                   "--record",   "r.txt",       "--replay",  "p.txt",        "--dump-state",
+                   "s.json",     "--dump-tree", "t.json",    "--screenshot", "a.png",
+                   "--store",    "decline",     "--verbose", "--fullscreen"},
+                  o, msg),
+            ParseOutcome::kRun)
       << msg;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.frames, 120);
@@ -37,6 +37,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.scene, "battle");
   EXPECT_TRUE(o.showFps);
   EXPECT_TRUE(o.verbose);
+  EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.recordFile, "r.txt");
   EXPECT_EQ(o.replayFile, "p.txt");
   EXPECT_EQ(o.dumpStateFile, "s.json");
@@ -52,6 +53,7 @@ TEST(Options, DefaultsWithoutArguments) {
   EXPECT_FALSE(o.headless);
   EXPECT_EQ(o.frames, -1);
   EXPECT_EQ(o.width, 0);
+  EXPECT_FALSE(o.fullscreen);
   EXPECT_EQ(o.scene, "title");
   EXPECT_TRUE(o.storeAccepts);
 }
@@ -61,6 +63,7 @@ TEST(Options, HelpAndVersionExitSuccessfully) {
   std::string msg;
   EXPECT_EQ(parse({"--help"}, o, msg), ParseOutcome::kExitSuccess);
   EXPECT_NE(msg.find("--dump-state FILE"), std::string::npos);
+  EXPECT_NE(msg.find("--fullscreen"), std::string::npos);
   EXPECT_EQ(parse({"--version"}, o, msg), ParseOutcome::kExitSuccess);
   EXPECT_EQ(msg.rfind("vornix ", 0), 0u);
 }

@@ -115,7 +115,7 @@ TEST_F(RenderTest, OverdrawCountsEveryLayerOverTheWindow) {
   EXPECT_NEAR(harness_.director().renderer().overdrawLastFrame(), 3.0, 1e-6);
 
   engine::Renderer& r = harness_.director().renderer();
-  r.beginFrame({64, 64}, {64, 64}, {0, 0, 0, 1});
+  r.beginFrame({64, 64}, engine::Viewport{0, 0, 64, 64}, {0, 0, 0, 1});
   const engine::Vec2 left[4] = {{-8, 0}, {16, 0}, {-8, 64}, {16, 64}};  // 16 x 64 inside
   r.drawColorQuad(left, {0, 255, 0, 255});
   r.endFrame();
@@ -171,6 +171,37 @@ TEST_F(RenderTest, OpaqueImagesAtFullOpacityAreDrawnWithoutBlendingAndLookTheSam
     EXPECT_NEAR(got.b, c.centre.b, 1) << c.what << " " << got;
     EXPECT_EQ(got.a, 255) << c.what;
   }
+}
+
+// A letterboxed window: the scene's whole frame lands in the director's viewport, scaled to it,
+// and the rest of the window is cleared to opaque black.
+TEST_F(RenderTest, TheSceneFillsTheViewportAndTheBarsAreBlack) {
+  writeSolid("w.png", 64, 64, kWhite);
+  writeSolid("r.png", 8, 8, kRed);
+  auto* scene = engine::Scene::create();
+  for (const char* image : {"w.png", "r.png"}) {
+    Sprite* s = Sprite::create(image);
+    s->setAnchorPoint({0, 1});
+    s->setPosition(0, 64);  // from the frame's top-left corner
+    scene->addChild(s);
+  }
+  harness_.director().runWithScene(scene);
+  harness_.director().step(1.0 / 60.0);
+  harness_.director().setViewport({16, 8, 32, 32});  // half size, nearer the bottom
+  harness_.director().drawScene();
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(harness_.director().renderer().readFramebuffer(64, 64, rgba));
+  auto at = [&](int x, int yFromTop) {
+    const uint8_t* p = &rgba[(static_cast<size_t>(yFromTop) * 64 + static_cast<size_t>(x)) * 4];
+    return Rgba{p[0], p[1], p[2], p[3]};
+  };
+  const Rgba black{0, 0, 0, 255}, white{255, 255, 255, 255}, red{255, 0, 0, 255};
+  // The frame covers x 16..47 and, from the top, y 24..55; the red square its top-left 4 x 4.
+  EXPECT_EQ(at(17, 25), red);
+  EXPECT_EQ(at(21, 25), white);
+  EXPECT_EQ(at(46, 54), white);
+  for (auto [x, y] : {std::pair{15, 40}, {48, 40}, {30, 23}, {30, 56}, {0, 0}, {63, 63}})
+    EXPECT_EQ(at(x, y), black) << x << "," << y;
 }
 
 TEST_F(RenderTest, ColourQuadsAndGlobalAlphaArePremultiplied) {
