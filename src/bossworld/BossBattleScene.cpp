@@ -71,6 +71,9 @@ void BossBattleScene::onLevelUp() {
   addChild(banner, kBannerZ);
 
   bMyPlaneDead = true;  // the squadron no longer steers, fires, picks up or gets hit
+  // Shot down in the second before a bullet still in flight destroyed the boss: the level is won
+  // and stored above, so the pending game over is called off and the run ends as a win only.
+  unschedule(&BattleScene::onShowGameOver);
   scheduleOnce(&BossBattleScene::onShowWin, kWinSeconds);
 }
 

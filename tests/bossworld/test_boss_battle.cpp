@@ -15,6 +15,8 @@
 #include "app/NodeHelpers.h"
 #include "app/SceneRegistry.h"
 #include "app/StateDump.h"
+#include "battle/BattleHelpers.h"
+#include "battle/MyPlane.h"
 #include "bossworld/BossBattleScene.h"
 #include "bossworld/BossSettingScene.h"
 #include "enemies/EnemyPlane.h"
@@ -228,6 +230,51 @@ TEST_F(BossBattleTest, BossShotDownByTheSquadronWinsToo) {
   EXPECT_EQ(b->arrEnemy->size(), 0u);
   EXPECT_EQ(g_iBossWorldLevel, 3);
   EXPECT_EQ(countImage("font_gamewin.png"), 1);
+}
+
+// Shot down, and in the second before the game over a bullet already in flight destroys the boss:
+// the kill stands (the level is won and stored), so the run ends as a win and only as a win.
+TEST_F(BossBattleTest, ABossKilledWhileTheSquadronIsFallingEndsTheRunAsAWinOnly) {
+  start(1);
+  EnemyPlane* boss = bossInView();
+  ASSERT_NE(boss, nullptr);
+  boss->iLife = 1;
+  for (auto timer : {&BattleScene::onTimerMainShooting, &BattleScene::onTimerChildShooting,
+                     &BattleScene::onReleaseShield})
+    b->unschedule(timer);
+  for (engine::Array<engine::Sprite>* list : {b->arrMainBullet, b->arrChildBullet}) {
+    for (engine::Sprite* s : list->snapshot()) s->removeFromParent(true);
+    list->clear();
+  }
+  b->bShieldActive = false;
+  const MainPlane* plane = b->pMyPlane->pMainPlane;
+  auto addBullet = [this](engine::Array<engine::Sprite>* list, const char* image, engine::Vec2 at,
+                          int damage) {
+    engine::Sprite* s = engine::Sprite::create(image);
+    CommonUtiles::setAdjustScale(s);
+    s->setPosition(at);
+    b->addChild(s, 40, damage);
+    list->push(s);
+  };
+  addBullet(b->arrEnemyBullet, "bullet_1.png", battle::mainPlanePosition(b->pMyPlane),
+            plane->iHP + 1);
+  h->step(1);
+  ASSERT_TRUE(b->bMyPlaneDead);
+  ASSERT_EQ(b->arrEnemy->size(), 1u);
+  addBullet(b->arrMainBullet, "player_bullet_0.png", boss->planePosition(), 10);
+  h->step(1);
+  ASSERT_EQ(b->arrEnemy->size(), 0u);
+  EXPECT_EQ(stored("BossWorldLevel"), 2);
+
+  h->stepSeconds(2.1);
+  EXPECT_EQ(dumpGameState()["battle"]["panel"], "result");
+  EXPECT_FALSE(b->pGameOverTitle->isVisible());
+  EXPECT_FALSE(b->pSaveMeMenu->isVisible());
+  EXPECT_EQ(b->iSaveMeCount, 0);
+  EXPECT_EQ(g_adsNum, 0);  // no game-over adverts
+  EXPECT_EQ(countImage("font_gamewin.png"), 1);
+  EXPECT_EQ(g_iToolCount1, 5);
+  EXPECT_EQ(stored("Tool1Count"), 5);
 }
 
 TEST_F(BossBattleTest, EveryWayOutLeadsToTheUnderworld) {
