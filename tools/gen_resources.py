@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # Builds every image and sound the game loads into resources/, the manifest that lists them
-# (resources/manifest.json) and the review contact sheet.
+# (resources/manifest.json), the review contact sheet, and the application icon installed for the
+# desktop (packaging/icons).
 # Deterministic: fixed seeds, no timestamps, so a second run reproduces the same bytes.
 import argparse
 import json
@@ -11,8 +12,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from resgen import (audio, backgrounds, companions, fx, pilots, sheet, ships, ui_parts,  # noqa: E402
-                    ui_screens)
+from resgen import (audio, backgrounds, companions, fx, icons, pilots, sheet, ships,  # noqa: E402
+                    ui_parts, ui_screens)
 from resgen.common import save  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -56,9 +57,16 @@ def main():
     ap.add_argument("--sheet", default=os.path.join(ROOT, "tools", "out", "contact_sheet.png"))
     ap.add_argument("--no-sound", action="store_true", help="skip the music and effects")
     ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
+    ap.add_argument("--icons", default=os.path.join(ROOT, "packaging", "icons"),
+                    help="where the application icon's PNGs and SVG go")
+    ap.add_argument("--icons-only", action="store_true", help="draw the application icon alone")
     args = ap.parse_args()
 
     t0 = time.time()
+    icons.write(args.icons)
+    if args.icons_only:
+        print(f"icons written, {time.time() - t0:.0f} s", file=sys.stderr)
+        return
     ctx = mp.get_context("fork")
     images = {}
     with ctx.Pool(args.jobs) as pool:

@@ -18,6 +18,9 @@ PACKAGES+=(clang)
 PACKAGES+=(time)
 # The JNI platform side (jni.h) and its test against a real Java VM
 PACKAGES+=(default-jdk-headless)
+# The install test checks the installed desktop entry and metainfo with their validators, and
+# builds the Debian package (cpack -G DEB reads the runtime dependencies through dpkg-shlibdeps)
+PACKAGES+=(desktop-file-utils appstream dpkg-dev)
 # Content generator (tools/gen_resources.py)
 PACKAGES+=(python3 python3-pil python3-numpy sox libsox-fmt-mp3 lame fonts-dejavu-core)
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -209,23 +210,97 @@ TEST_F(Binary, AMissingResourceFolderExitsWithStatusOneNamingIt) {
       << err;
 }
 
+// Installs the build into a fresh prefix under the test's folder; empty when that failed.
+std::string installPrefix(const std::string& prefix, const std::string& log) {
+  const std::string install =
+      "cmake --install '" VORNIX_BUILD_DIR "' --prefix '" + prefix + "' >" + log + " 2>&1";
+  return std::system(install.c_str()) == 0 ? prefix : "";
+}
+
 TEST_F(Binary, TheInstalledGameFindsItsResourcesBesideItselfAndSavesInTheXdgDataFolder) {
-  const std::string prefix = file("prefix");
-  const std::string install = "cmake --install '" VORNIX_BUILD_DIR "' --prefix '" + prefix + "' >" +
-                              file("install.txt") + " 2>&1";
-  ASSERT_EQ(std::system(install.c_str()), 0) << read(file("install.txt"));
+  const std::string prefix = installPrefix(file("prefix"), file("install.txt"));
+  ASSERT_FALSE(prefix.empty()) << read(file("install.txt"));
   ASSERT_TRUE(fs::is_regular_file(prefix + "/bin/vornix"));
   ASSERT_TRUE(fs::is_regular_file(prefix + "/share/vornix/num_money.png"));
   fs::create_directories(file("elsewhere"));
+  // On the main menu, the next-fighter arrow: a choice the menu saves at once.
+  writeFile("next.txt", "100 down 0 388 548\n101 up 0 388 548\n");
   // Another working directory, no override, no system data folders, a fresh XDG data home.
   const std::string before = "cd '" + file("elsewhere") +
                              "' && env -u VORNIX_RESOURCES XDG_DATA_DIRS=/nonexistent "
                              "XDG_DATA_HOME='" +
                              file("xdg") + "'";
-  ASSERT_EQ(run("--headless --frames 30 --verbose", before, prefix + "/bin/vornix"), 0) << err;
+  ASSERT_EQ(run("--headless --frames 120 --verbose --scene menu --replay " + file("next.txt") +
+                    " --dump-state " + file("s.json"),
+                before, prefix + "/bin/vornix"),
+            0)
+      << err;
   EXPECT_NE(err.find("resources from " + prefix + "/bin/../share/vornix"), std::string::npos)
       << err;
-  EXPECT_TRUE(fs::is_directory(file("xdg") + "/vornix")) << err;
+  // Everything it loads was there: no image or sound went missing on the way in.
+  for (const char* missing : {"Missing image", "cannot load"})
+    EXPECT_EQ(err.find(missing), std::string::npos) << err;
+  EXPECT_EQ(json(file("s.json")).at("scene"), "MainMenuScene");
+  const std::string saved = file("xdg") + "/vornix/settings.json";
+  ASSERT_TRUE(fs::is_regular_file(saved)) << err;
+  EXPECT_EQ(json(saved).at("PlayerType"), 2);
+  EXPECT_TRUE(fs::is_regular_file(file("xdg") + "/vornix/vornix.log"));
+  EXPECT_TRUE(fs::is_empty(file("elsewhere")));  // nothing written where it was started
+}
+
+// The lines of a desktop entry as key -> value.
+std::map<std::string, std::string> desktopEntry(const std::string& text) {
+  std::map<std::string, std::string> keys;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (const auto eq = line.find('='); eq != std::string::npos && line[0] != '#')
+      keys[line.substr(0, eq)] = line.substr(eq + 1);
+  return keys;
+}
+
+TEST_F(Binary, TheInstallCarriesAValidMenuEntryIconsAndMetainfo) {
+  const std::string prefix = installPrefix(file("prefix"), file("install.txt"));
+  ASSERT_FALSE(prefix.empty()) << read(file("install.txt"));
+  const std::string id = "com.kelda.vornix";
+  const std::string entry = prefix + "/share/applications/" + id + ".desktop";
+  const std::string metainfo = prefix + "/share/metainfo/" + id + ".metainfo.xml";
+  ASSERT_TRUE(fs::is_regular_file(entry));
+  ASSERT_TRUE(fs::is_regular_file(metainfo));
+
+  // The entry starts the installed binary and names the installed icon, at every size.
+  const auto keys = desktopEntry(read(entry));
+  EXPECT_EQ(keys.at("Exec"), "vornix");
+  EXPECT_TRUE(fs::is_regular_file(prefix + "/bin/" + keys.at("Exec")));
+  ASSERT_EQ(keys.at("Icon"), id);
+  for (int size : {48, 128, 256}) {
+    const std::string dim = std::to_string(size) + "x" + std::to_string(size);
+    const std::string png = prefix + "/share/icons/hicolor/" + dim + "/apps/" + id + ".png";
+    SDL_Surface* icon = IMG_Load(png.c_str());
+    ASSERT_NE(icon, nullptr) << png;
+    EXPECT_EQ(icon->w, size);
+    EXPECT_EQ(icon->h, size);
+    SDL_FreeSurface(icon);
+  }
+  const std::string svg = read(prefix + "/share/icons/hicolor/scalable/apps/" + id + ".svg");
+  EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+  // The metainfo launches that entry and names this version as its latest release.
+  const std::string meta = read(metainfo);
+  EXPECT_NE(meta.find("<launchable type=\"desktop-id\">" + id + ".desktop</launchable>"),
+            std::string::npos);
+  ASSERT_EQ(run("--version"), 0);
+  const std::string version = out.substr(out.find(' ') + 1, out.find('\n') - out.find(' ') - 1);
+  EXPECT_NE(meta.find("<release version=\"" + version + "\""), std::string::npos) << version;
+
+  // The desktop's own validators accept both files.
+  for (const std::string& check : {"desktop-file-validate '" + entry + "'",
+                                   "appstreamcli validate --no-net '" + metainfo + "'"}) {
+    const std::string tool = check.substr(0, check.find(' '));
+    if (std::system(("command -v " + tool + " >/dev/null").c_str()) != 0)
+      GTEST_SKIP() << tool << " is not installed (tools/install-deps.sh installs it)";
+    const int status = std::system((check + " >" + file("check.txt") + " 2>&1").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << check << ":\n"
+                                                               << read(file("check.txt"));
+  }
 }
 
 TEST_F(Binary, DetailLinesGoToTheLogFileAndToTheTerminalOnlyWhenVerbose) {
