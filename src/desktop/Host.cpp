@@ -61,7 +61,8 @@ bool Host::boot() {
   engine::setLogVerbose(options_.verbose);
   const std::string resources = findResources();
   if (resources.empty() || !openWindow()) return false;
-  const engine::StartupConfig config{window_.sizeInPoints(), window_.sizeInPixels(), resources,
+  // Laid out for the window as opened: --fullscreen shows that frame letterboxed.
+  const engine::StartupConfig config{window_.frameInPoints(), window_.frameInPixels(), resources,
                                      resolveDataDir(options_)};
   if (!startup_.start(config, &registerGameScenes)) return false;
   // The store has made the data folder; a few MB of detail at most.

@@ -86,6 +86,7 @@ bool Window::open(const WindowConfig& config) {
   }
   SDL_GL_MakeCurrent(window_, context_);
   frame_ = sizeInPoints();
+  framePixels_ = sizeInPixels();
   if (config.fullscreen) setFullscreen(true);
   // Pacing is the host's job (60 frames per second whatever the monitor); no vsync wait.
   SDL_GL_SetSwapInterval(0);

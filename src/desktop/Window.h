@@ -37,7 +37,10 @@ class Window {
   // Desktop fullscreen (the display's own mode, no mode switch) or back to the window.
   void setFullscreen(bool on);
   bool isFullscreen() const;
-  // The game's frame is the window as it was opened; this is where it sits in the window now.
+  // The game's frame is the window as it was opened, before any fullscreen or resize: the size
+  // the game lays itself out for. letterbox() is where that frame sits in the window now.
+  engine::Size frameInPoints() const { return frame_; }
+  engine::Size frameInPixels() const { return framePixels_; }
   Letterbox letterbox() const;
   SDL_Window* sdlWindow() const { return window_; }
   // Largest 2:3 portrait size that fits comfortably on the main display.
@@ -48,7 +51,7 @@ class Window {
   void* context_ = nullptr;
   bool ownsVideo_ = false;
   bool headless_ = false;
-  engine::Size frame_;  // points, at open
+  engine::Size frame_, framePixels_;  // at open
 };
 
 }  // namespace desktop

@@ -13,21 +13,14 @@
 #include <set>
 #include <sstream>
 
+#include "support/TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class Binary : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vornix-e2e-XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-
   // Runs vornix (or `binary`) with `args` after the shell words `before` (a cd, variables);
   // returns the exit status, stderr goes to `err`.
   int run(const std::string& args, const std::string& before = "",
@@ -47,7 +40,7 @@ class Binary : public ::testing::Test {
     return s.str();
   }
   static nlohmann::json json(const std::string& path) { return nlohmann::json::parse(read(path)); }
-  std::string file(const std::string& name) const { return dir + "/" + name; }
+  std::string file(const std::string& name) const { return temp.file(name); }
   std::string headless(int frames) const {
     return "--headless --frames " + std::to_string(frames) + " --data-dir " + file("data");
   }
@@ -55,7 +48,9 @@ class Binary : public ::testing::Test {
     std::ofstream(file(name)) << text;
   }
 
-  std::string dir, err, out;
+  testing_support::TempDir temp{"vornix-e2e"};
+  const std::string dir = temp.path();
+  std::string err, out;
 };
 
 // Finds a node of `cls` anywhere below `node`.

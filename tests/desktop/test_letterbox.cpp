@@ -111,4 +111,12 @@ TEST(WindowFrame, AResizedWindowLetterboxesItsLaunchFrame) {
   EXPECT_EQ(window.letterbox().frame, (Size{512, 768}));
 }
 
+TEST(WindowFrame, AWindowOpenedFullscreenKeepsTheFrameItWasAskedFor) {
+  desktop::Window window;
+  ASSERT_TRUE(window.open({.width = 300, .height = 500, .headless = true, .fullscreen = true}));
+  EXPECT_TRUE(window.isFullscreen());
+  EXPECT_EQ(window.frameInPoints(), (Size{300, 500}));
+  EXPECT_EQ(window.frameInPixels(), (Size{300, 500}));
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "desktop/Options.h"
 #include "desktop/ResourceDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -96,8 +97,8 @@ TEST(Options, RefusesMalformedCommandLines) {
 }
 
 TEST(Options, OutputsThatWouldOverwriteTheReplayAreRefused) {
-  char tmpl[] = "/tmp/vornix-options-XXXXXX";
-  const std::filesystem::path dir = mkdtemp(tmpl);
+  const testing_support::TempDir temp("vornix-options");
+  const std::filesystem::path dir = temp.path();
   const std::string replay = (dir / "run.replay").string();
   std::ofstream(replay) << "0 down 0 1 1\n";
   std::filesystem::create_symlink(replay, dir / "link.replay");
@@ -120,7 +121,6 @@ TEST(Options, OutputsThatWouldOverwriteTheReplayAreRefused) {
     EXPECT_EQ(outcome, c.refused ? ParseOutcome::kUsageError : ParseOutcome::kRun) << msg;
     EXPECT_EQ(msg.find("name the same file") != std::string::npos, c.refused) << msg;
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Options, OddAndLandscapeWindowsAreAccepted) {

@@ -1,14 +1,11 @@
 // The resource folder's lookup order, and what is tried when none is there.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
 
 #include "desktop/ResourceDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using desktop::ResourcePlaces;
 using Dirs = std::vector<std::string>;
 
@@ -35,19 +32,9 @@ TEST(ResourceDir, CandidatesComeInTheirOrder) {
 
 class ResourceDirOnDisk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vornix-res-XXXXXX";
-    root = mkdtemp(tmpl);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  std::string make(const std::string& sub) const {
-    fs::create_directories(root + "/" + sub);
-    return root + "/" + sub;
-  }
-  std::string root;
+  std::string make(const std::string& sub) const { return temp.make(sub); }
+  testing_support::TempDir temp{"vornix-res"};
+  const std::string root = temp.path();
 };
 
 TEST_F(ResourceDirOnDisk, TheFirstFolderThatExistsWins) {
