@@ -67,6 +67,7 @@ bool Director::init(Size points, Size pixels) {
 
 void Director::shutdown() {
   dropClaims();
+  focus_.drop();
   finishTransition();  // releases the outgoing scene of a transition, started or pending
   delete pendingAfter_;
   pendingAfter_ = nullptr;
@@ -200,6 +201,7 @@ void Director::step(double dt) {
     Scene* outgoing = running_;
     running_ = incoming;
     dropClaims();
+    focus_.drop();
     if (outgoing && pending) {
       pending->from = outgoing;  // our reference moves to the transition
       pending->started = true;
@@ -231,6 +233,7 @@ void Director::drawScene() {
   Transition* t = (transition_ && transition_->started) ? transition_ : nullptr;
   if (!t) {
     if (running_) running_->visit(renderer_, identity);
+    if (running_ && focus_.isShown()) focus_.draw(renderer_, running_, points_, frames_);
   } else {
     double p = t->duration > 0 ? std::clamp(t->elapsed / t->duration, 0.0, 1.0) : 1.0;
     if (t->throughColor) {
@@ -279,6 +282,10 @@ void Director::touchesCancelled(const TouchSet& touches) {
 }
 
 void Director::routeTouches(int phase, const TouchSet& touches) {
+  // A finger or the mouse takes over from the keys: the focus hides until the next focus key.
+  if (phase == 0)
+    for (const Touch& t : touches)
+      if (t.id != Focus::kTouchId) focus_.drop();
   if (!running_) return;
   if (isTransitioning()) {
     ignoreDuringTransition(phase, touches);
@@ -402,6 +409,8 @@ void Director::keyPressed(Key key) {
   if (!running_ || isTransitioning()) return;
   Scene* scene = running_;
   scene->retain();
+  // Asked before the layers hear the key: the key they steer with is theirs alone.
+  const bool toFocus = Focus::isFocusKey(key) && !steersWithKeys(scene);
   std::vector<Layer*> layers;
   walk(scene, [&](Node* n) {
     if (auto* layer = dynamic_cast<Layer*>(n)) layers.push_back(layer);
@@ -411,7 +420,25 @@ void Director::keyPressed(Key key) {
   for (Layer* layer : layers)
     if (layer->isKeypadEnabled() && isInScene(layer, scene)) layer->keyPressed(key);
   for (Layer* l : layers) l->release();
+  // A layer's answer may have changed the scene; the focus belongs to the one still running.
+  if (toFocus && running_ == scene && !next_ && !isTransitioning())
+    if (std::optional<Vec2> tap = focus_.handleKey(scene, key, points_)) tapForFocus(*tap);
   scene->release();
+}
+
+bool Director::steersWithKeys(Scene* scene) const {
+  bool steers = false;
+  walk(scene, [&](Node* n) {
+    if (auto* layer = dynamic_cast<Layer*>(n))
+      if (layer->isKeypadEnabled() && layer->steersWithKeys()) steers = true;
+  });
+  return steers;
+}
+
+void Director::tapForFocus(Vec2 location) {
+  const TouchSet tap = {Touch{Focus::kTouchId, location, location, location}};
+  routeTouches(0, tap);
+  routeTouches(2, tap);
 }
 
 }  // namespace engine

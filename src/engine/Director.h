@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Action.h"
+#include "engine/Focus.h"
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
@@ -76,7 +77,11 @@ class Director {
   void touchesMoved(const TouchSet& touches);
   void touchesEnded(const TouchSet& touches);
   void touchesCancelled(const TouchSet& touches);
+  // Keys reach every keypad-enabled layer of the running scene. The focus keys (Focus::isFocusKey)
+  // then move or press the menu focus, unless one of those layers steers with them.
   void keyPressed(Key key);
+  // The menu focus of the running scene; a real touch and a scene change drop it.
+  Focus& focus() { return focus_; }
 
   Scheduler& scheduler() { return scheduler_; }
   ActionManager& actionManager() { return actions_; }
@@ -116,6 +121,10 @@ class Director {
   void dropClaims();
   void releaseClaim(std::vector<MenuClaim*>::iterator it);
   MenuItemImage* menuItemAt(Scene* scene, Vec2 location) const;
+  bool steersWithKeys(Scene* scene) const;
+  // A tap of the focus's own touch at `location`, through the normal routing.
+  void tapForFocus(Vec2 location);
+  Focus focus_;
 
   // Frame-rate overlay (host option): wall-clock time between drawn frames, never game time.
   void drawStats();

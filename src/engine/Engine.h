@@ -6,6 +6,7 @@
 #include "engine/Audio.h"
 #include "engine/Base.h"
 #include "engine/Director.h"
+#include "engine/Focus.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"

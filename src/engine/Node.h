@@ -161,6 +161,12 @@ using TouchSet = std::vector<Touch>;
 // focused button.
 enum class Key { Back, Menu, Up, Down, Left, Right, Next, Previous, Press, Pause, Sound };
 
+// A rectangle a layer's touch handlers answer to, named for the focus and its tests ("start").
+struct FocusArea {
+  std::string name;
+  Rect rect;  // world points
+};
+
 // A layer has the window's size at position 0 and can take touch sets and hardware keys.
 class Layer : public Node {
  public:
@@ -181,6 +187,10 @@ class Layer : public Node {
   // True while the layer flies something with the direction keys (a battle in play): those keys
   // then steer it and do not move the menu focus.
   virtual bool steersWithKeys() const { return false; }
+  // The touch areas the layer answers to now, for the menu focus to reach without a mouse. Asked
+  // afresh whenever the focus moves or draws, so the list follows the layer's state (a panel up
+  // or not); only asked while the layer is visible and touch-enabled.
+  virtual std::vector<FocusArea> focusAreas() const { return {}; }
 
  private:
   bool touchEnabled_ = false;
