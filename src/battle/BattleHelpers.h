@@ -44,4 +44,11 @@ struct BattleTool {
 extern const BattleTool kBattleTools[3];
 const BattleTool& battleTool(int kind);
 
+// The answers of the pause panel and of the buy dialog (window points, from the design frame):
+// the touch handlers test them and the focus offers them.
+engine::Rect pauseResumeArea();
+engine::Rect pauseLeaveArea();
+engine::Rect buyYesArea();
+engine::Rect buyNoArea();
+
 }  // namespace battle

@@ -2,6 +2,7 @@
 // background), its resume and leave areas, and the sound switch with its images.
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
+#include "battle/BattleHelpers.h"
 #include "battle/BattleScene.h"
 
 namespace {
@@ -24,9 +25,7 @@ void BattleScene::showPauseMenu() {
 
 // Resume first, then leave; a touch outside both keeps the battle paused.
 void BattleScene::answerPause(engine::Vec2 at) {
-  const engine::Rect resume(getX(96), getY(467), getX(146), getY(694));
-  const engine::Rect leave(getX(264), getY(467), getX(146), getY(694));
-  if (resume.containsPoint(at)) {
+  if (battle::pauseResumeArea().containsPoint(at)) {
     bPaused = false;
     pPauseTitle->setVisible(false);
     // A buy dialog opened under the panel keeps the battle frozen until it is answered.
@@ -38,7 +37,7 @@ void BattleScene::answerPause(engine::Vec2 at) {
   }
   // Nothing of the run is paid: score, coins and materials are lost, tools and diamonds spent
   // stay spent.
-  if (leave.containsPoint(at)) leaveTo(pauseLeaveTarget(), 0, kLeaveFadeSeconds);
+  if (battle::pauseLeaveArea().containsPoint(at)) leaveTo(pauseLeaveTarget(), 0, kLeaveFadeSeconds);
 }
 
 void BattleScene::onSound(engine::Node* item) {

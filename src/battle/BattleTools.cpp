@@ -190,10 +190,8 @@ void BattleScene::openBuyDialog(int kind) {
 
 // Yes first, then no; a touch outside both leaves the dialog open.
 void BattleScene::answerBuyDialog(Vec2 at) {
-  const engine::Rect yes(getX(73), getY(471), getX(121), getY(722));
-  const engine::Rect no(getX(288), getY(471), getX(121), getY(722));
-  if (yes.containsPoint(at)) buyPendingTool();
-  if (iPendingTool != 0 && no.containsPoint(at)) closeBuyDialog();
+  if (battle::buyYesArea().containsPoint(at)) buyPendingTool();
+  if (iPendingTool != 0 && battle::buyNoArea().containsPoint(at)) closeBuyDialog();
 }
 
 void BattleScene::buyPendingTool() {

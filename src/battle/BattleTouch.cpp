@@ -1,11 +1,27 @@
 // Touch steering: the squadron moves by the finger's displacement, the main plane stays inside the
-// window, and its body banks while the finger moves sideways (levelling out is in BattleFire.cpp).
+// window, and its body banks while the finger moves sideways (levelling out is in BattleFire.cpp);
+// the panels' answer areas, for the touches and for the focus.
 #include "app/CommonUtiles.h"
 #include "battle/BattleHelpers.h"
 #include "battle/BattleScene.h"
 #include "battle/MyPlane.h"
 
 using engine::Vec2;
+
+namespace battle {
+engine::Rect pauseResumeArea() {
+  return {getX(96), getY(467), getX(146), getY(694)};
+}
+engine::Rect pauseLeaveArea() {
+  return {getX(264), getY(467), getX(146), getY(694)};
+}
+engine::Rect buyYesArea() {
+  return {getX(73), getY(471), getX(121), getY(722)};
+}
+engine::Rect buyNoArea() {
+  return {getX(288), getY(471), getX(121), getY(722)};
+}
+}  // namespace battle
 
 void BattleScene::touchesBegan(const engine::TouchSet& touches) {
   if (touches.empty()) return;
@@ -57,4 +73,17 @@ void BattleScene::touchesEnded(const engine::TouchSet& touches) {
   const Vec2 at = touches.front().location;  // any one touch of the set
   if (bPaused) answerPause(at);
   if (iPendingTool != 0) answerBuyDialog(at);
+}
+
+std::vector<engine::FocusArea> BattleScene::focusAreas() const {
+  std::vector<engine::FocusArea> areas;
+  if (bPaused) {
+    areas.push_back({"resume", battle::pauseResumeArea()});
+    areas.push_back({"leave", battle::pauseLeaveArea()});
+  }
+  if (iPendingTool != 0) {
+    areas.push_back({"yes", battle::buyYesArea()});
+    areas.push_back({"no", battle::buyNoArea()});
+  }
+  return areas;
 }

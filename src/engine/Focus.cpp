@@ -236,8 +236,8 @@ void Focus::draw(Renderer& renderer, Scene* scene, Size window, uint64_t frame) 
   renderer.drawColorQuad(fill, Color4B{255, 236, 140, static_cast<uint8_t>(24 + 24 * pulse)});
   drawFrame(renderer,
             Rect(outer.minX() - 1, outer.minY() - 1, outer.size.width + 2, outer.size.height + 2),
-            5, Color4B{20, 12, 0, 140});
-  drawFrame(renderer, outer, 3, Color4B{255, 200, 40, alpha});
+            6, Color4B{20, 12, 0, 150});
+  drawFrame(renderer, outer, 4, Color4B{255, 200, 40, alpha});
 }
 
 }  // namespace engine

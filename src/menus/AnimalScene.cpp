@@ -181,6 +181,10 @@ void AnimalScene::touchesEnded(const engine::TouchSet& touches) {
   ChangeChildLevel(iChildIndex);
 }
 
+std::vector<engine::FocusArea> AnimalScene::focusAreas() const {
+  return {{"previous", arrowArea(106)}, {"next", arrowArea(337)}};
+}
+
 void AnimalScene::setUpgradeInput(bool on) {
   pUpgradeButton->setEnabled(on);
   pMenu->setEnabled(on);

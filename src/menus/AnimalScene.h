@@ -27,6 +27,8 @@ class AnimalScene : public Screen<AnimalScene, UpgradeScreen>, public StateDumpa
   // Ends an upgrade: input back on, the same companion shown with its new numbers.
   void LevelupShow();
   void touchesEnded(const engine::TouchSet& touches) override;
+  // The arrows' areas for the keys: "previous" and "next".
+  std::vector<engine::FocusArea> focusAreas() const override;
   void dumpState(nlohmann::json& out) const override;
 
   int iChildIndex = 0;

@@ -133,6 +133,14 @@ void EquipShopScene::touchesEnded(const engine::TouchSet& touches) {
     if (kEquipItems[k - 1].buyArea.contains(location)) buyItem(k);
 }
 
+std::vector<engine::FocusArea> EquipShopScene::focusAreas() const {
+  std::vector<engine::FocusArea> areas;
+  for (int k = 1; k <= 4; ++k)
+    areas.push_back({format("buy%d", k), kEquipItems[k - 1].buyArea.rect()});
+  areas.push_back({"start", kStartArea.rect()});
+  return areas;
+}
+
 void EquipShopScene::dumpState(nlohmann::json& out) const {
   out["equip"] = {
       {"g_iEquip", {g_iEquip1, g_iEquip2, g_iEquip3, g_iEquip4}},

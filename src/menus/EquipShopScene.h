@@ -22,6 +22,8 @@ class EquipShopScene : public Screen<EquipShopScene, MenuScreen>, public StateDu
   void showMsg();
   // The five touch areas of the design frame; the first lifted finger of the set is tested.
   void touchesEnded(const engine::TouchSet& touches) override;
+  // The same areas for the keys: "buy1" to "buy4" and "start".
+  std::vector<engine::FocusArea> focusAreas() const override;
 
   void dumpState(nlohmann::json& out) const override;
 

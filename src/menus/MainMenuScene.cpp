@@ -35,12 +35,15 @@ enum class MenuArea { kEquip, kPrevious, kNext, kUnderworld, kCompanions };
 struct MenuTouchArea {
   TouchArea area;
   MenuArea action;
+  const char* name;  // for the focus
 };
 
 const MenuTouchArea kMenuTouchAreas[] = {
-    {{168, 742, 172, 702}, MenuArea::kEquip},     {{121, 257, 21, 693}, MenuArea::kPrevious},
-    {{378, 257, 21, 693}, MenuArea::kNext},       {{15, 753, 95, 681}, MenuArea::kUnderworld},
-    {{425, 742, 71, 691}, MenuArea::kCompanions},
+    {{168, 742, 172, 702}, MenuArea::kEquip, "equip"},
+    {{121, 257, 21, 693}, MenuArea::kPrevious, "previous"},
+    {{378, 257, 21, 693}, MenuArea::kNext, "next"},
+    {{15, 753, 95, 681}, MenuArea::kUnderworld, "underworld"},
+    {{425, 742, 71, 691}, MenuArea::kCompanions, "companions"},
 };
 
 }  // namespace
@@ -175,6 +178,12 @@ void MainMenuScene::touchesEnded(const engine::TouchSet& touches) {
         break;
     }
   }
+}
+
+std::vector<engine::FocusArea> MainMenuScene::focusAreas() const {
+  std::vector<engine::FocusArea> areas;
+  for (const MenuTouchArea& a : kMenuTouchAreas) areas.push_back({a.name, a.area.rect()});
+  return areas;
 }
 
 void MainMenuScene::openLeaderboards() {

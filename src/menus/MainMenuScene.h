@@ -22,6 +22,8 @@ class MainMenuScene : public Screen<MainMenuScene, MenuScreen>, public StateDump
   void selectFighter(long v);
   // The five touch areas of the design frame; the first lifted finger of the set is tested.
   void touchesEnded(const engine::TouchSet& touches) override;
+  // The same five areas for the keys: "equip", "previous", "next", "underworld", "companions".
+  std::vector<engine::FocusArea> focusAreas() const override;
 
   void dumpState(nlohmann::json& out) const override;
 

@@ -75,6 +75,10 @@ void SplashScene::touchesEnded(const engine::TouchSet& /*touches*/) {
   crossFadeToScene("menu", kCrossFadeSeconds);
 }
 
+std::vector<engine::FocusArea> SplashScene::focusAreas() const {
+  return {engine::FocusArea{"press", pPress->boundingBox()}};
+}
+
 void SplashScene::dumpState(nlohmann::json& out) const {
   nlohmann::json clouds = nlohmann::json::array();
   for (const engine::Sprite* cloud : *arrClouds)

@@ -18,6 +18,8 @@ class SplashScene : public Screen<SplashScene>, public StateDumpable {
   void OnTimerBackground(float dt);
   // Any lifted finger: cross-fade (0.3 s) to the main menu.
   void touchesEnded(const engine::TouchSet& touches) override;
+  // For the keys: the prompt ("press"), where a player looks for the way on.
+  std::vector<engine::FocusArea> focusAreas() const override;
 
   void dumpState(nlohmann::json& out) const override;
 

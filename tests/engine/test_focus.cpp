@@ -215,7 +215,7 @@ TEST_F(FocusTest, TheHighlightIsDrawnOverTheFocusedTargetOnly) {
     const uint8_t* p = &rgba[(row * static_cast<size_t>(win.width) + static_cast<size_t>(x)) * 4];
     return std::array<int, 3>{p[0], p[1], p[2]};
   };
-  const auto edge = pixel(100, 590 - 3);  // on the gold bar below the item
+  const auto edge = pixel(100, 590 - 4);  // on the gold bar below the item
   EXPECT_GT(edge[0], 120);
   EXPECT_GT(edge[1], 90);
   EXPECT_LT(edge[2], 80);
