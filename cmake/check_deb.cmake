@@ -43,7 +43,7 @@ foreach(path bin/vornix share/vornix/manifest.json share/applications/com.kelda.
              share/metainfo/com.kelda.vornix.metainfo.xml
              share/icons/hicolor/48x48/apps/com.kelda.vornix.png
              share/icons/hicolor/256x256/apps/com.kelda.vornix.png
-             share/icons/hicolor/scalable/apps/com.kelda.vornix.svg)
+             share/icons/hicolor/scalable/apps/com.kelda.vornix.svg share/man/man6/vornix.6.gz)
   expect("contents" "${contents}" " \\./usr/${path}\n")
 endforeach()
 

@@ -276,6 +276,7 @@ TEST_F(Binary, TheInstallCarriesAValidMenuEntryIconsAndMetainfo) {
     EXPECT_EQ(icon->h, size);
     SDL_FreeSurface(icon);
   }
+  EXPECT_TRUE(fs::is_regular_file(prefix + "/share/man/man6/vornix.6.gz"));
   const std::string svg = read(prefix + "/share/icons/hicolor/scalable/apps/" + id + ".svg");
   EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
   // The metainfo launches that entry and names this version as its latest release.

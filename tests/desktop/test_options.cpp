@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "desktop/Options.h"
 #include "desktop/ResourceDir.h"
@@ -45,6 +46,26 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.dumpTreeFile, "t.json");
   EXPECT_EQ(o.screenshotFile, "a.png");
   EXPECT_FALSE(o.storeAccepts);
+}
+
+TEST(Options, TheManualPageDescribesEveryOption) {
+  std::ifstream in(VORNIX_SOURCE_DIR "/packaging/vornix.6.in");
+  ASSERT_TRUE(in) << "packaging/vornix.6.in";
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream usage(desktop::usageText());
+  int options = 0;
+  for (std::string line; std::getline(usage, line);) {
+    if (line.rfind("  --", 0) != 0) continue;
+    std::string name = line.substr(2, line.find(' ', 2) - 2), escaped;
+    for (char ch : name) escaped += ch == '-' ? std::string("\\-") : std::string(1, ch);
+    bool listed = false;  // as the tag of an entry: ".B --name" or ".BI --name ARG"
+    for (const char* tag : {"\n.B ", "\n.BI "})
+      for (const char* end : {"\n", " "})
+        listed |= page.find(tag + escaped + end) != std::string::npos;
+    EXPECT_TRUE(listed) << name;
+    ++options;
+  }
+  EXPECT_GE(options, 15);
 }
 
 TEST(Options, DefaultsWithoutArguments) {
