@@ -14,6 +14,7 @@ namespace {
 constexpr int kPointsPerStar = 5000;
 constexpr int kMaxStars = 5;
 constexpr int kPointsPerCoin = 100;
+constexpr const char* kNoMaterialHint = "Destroy a stage boss to earn rewards";
 
 }  // namespace
 
@@ -42,6 +43,8 @@ void BattleScene::onGameEnd(engine::Node* item) {
   sat::addTo(g_iCoins, coins);
   writeProfileKey("CoinS");
   engine::Settings::instance().flush();
-  battle::showResultPanel(*this,
-                          {starsFor(iScore), iScore, coins, g_iBestScore, materialsFor(g_iLevel)});
+  const int m = materialsFor(g_iLevel);
+  // Four zeros alone would read as a fault: materials come with the stage bosses destroyed.
+  battle::showResultPanel(*this, {starsFor(iScore), iScore, coins, g_iBestScore, m,
+                                  m == 0 ? kNoMaterialHint : nullptr});
 }

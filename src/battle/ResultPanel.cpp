@@ -16,6 +16,8 @@ constexpr int kNumberZ = 62;
 constexpr int kNumberTag = 200;     // score, coins and best score share it
 constexpr int kMaterialTag = 2000;  // every material amount
 constexpr float kLightDegreesPerSecond = 90;
+constexpr float kHintSize = 13;
+constexpr engine::Color3B kHintColour{200, 206, 220};  // the panel's pale caption grey
 
 engine::Sprite* addPanelSprite(BattleScene& scene, const char* image, engine::Vec2 at,
                                bool uniform) {
@@ -85,6 +87,14 @@ void showResultPanel(BattleScene& scene, const ResultFigures& f) {
     const bool odd = lrand48() % 2 == 1;
     sat::addTo(*(odd ? c.odd : c.even), m);
     showMaterial(scene, odd ? c.oddIcon : c.evenIcon, c.x, m);
+  }
+
+  if (f.hint) {
+    engine::Label* hint = engine::Label::create(f.hint, "arial", kHintSize);
+    hint->setColor(kHintColour);
+    CommonUtiles::setAdjustScale(hint);
+    hint->setPosition(W * 0.5f, getY(584));
+    scene.addChild(hint, kPanelZ);
   }
 
   for (int k = 1; k <= 6; ++k) writeProfileKey(format("Tool%dCount", k));

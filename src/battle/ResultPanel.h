@@ -13,6 +13,8 @@ struct ResultFigures {
   int coins;      // coins earned
   int bestScore;  // best score shown
   int materials;  // m: paid into each of the four material slots shown
+  // A small line under the rewards, or none.
+  const char* hint = nullptr;
 };
 
 // Builds the panel on `scene` (pResultPanel is its background; the go button calls the scene's

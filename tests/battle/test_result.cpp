@@ -1,5 +1,6 @@
 // The run's result: stars, coins, best score and the four materials, paid and on disk before the
-// panel shows; the panel's numbers and icons; the game-over buttons off beneath it; saturation.
+// panel shows; the panel's numbers and icons, and the hint under four zeros; the game-over buttons
+// off beneath it; saturation.
 #include <climits>
 
 #include "BattleFixture.h"
@@ -14,6 +15,14 @@ class ResultTest : public BattleTest {
     for (engine::Node* c : b->children()) n += c->imageName() == image ? 1 : 0;
     return n;
   }
+  // Labels on the battle layer showing `text`.
+  int countText(const std::string& text) const {
+    int n = 0;
+    for (engine::Node* c : b->children())
+      if (auto* label = dynamic_cast<engine::Label*>(c)) n += label->text() == text ? 1 : 0;
+    return n;
+  }
+  static constexpr const char* kHint = "Destroy a stage boss to earn rewards";
   // A battle ended with `score` in stage `stage`.
   void endRun(int score, int stage) {
     start();
@@ -49,6 +58,7 @@ TEST_F(ResultTest, MaterialsGrowWithTheStageAndHoldAtTheTopOfTheRange) {
   EXPECT_EQ(g_iToolCount5 + g_iToolCount6, 3);
   EXPECT_EQ(shownNumber(2000, "num_money.png"), 3);
   EXPECT_EQ(count("num_money.png"), 4);  // one digit beside each icon
+  EXPECT_EQ(countText(kHint), 0);
 }
 
 TEST_F(ResultTest, ARunInTheFirstStagePaysNoMaterialAndShowsZeroBesideEachIcon) {
@@ -58,6 +68,8 @@ TEST_F(ResultTest, ARunInTheFirstStagePaysNoMaterialAndShowsZeroBesideEachIcon) 
     EXPECT_EQ(*tool, 0);
   EXPECT_EQ(count("num_money.png"), 4);
   EXPECT_EQ(shownNumber(2000, "num_money.png"), 0);
+  // The zeros come with the reason, under the rewards.
+  EXPECT_EQ(countText(kHint), 1);
 }
 
 TEST_F(ResultTest, CoinsAreTheScoreOverAHundredShownAsPaid) {
