@@ -1,30 +1,45 @@
 #!/usr/bin/env bash
-# Headless memory benchmark: peak RSS of a short and a long headless run of the battle (no input),
-# with the GL driver's default threads unless LP_NUM_THREADS is set by the caller.
-# Usage: bench/headless-memory.sh [BINARY] [SHORT_FRAMES] [LONG_FRAMES]
-# Prints both peaks in MB and their ratio; exits 1 when the long run peaks more than 10% above
-# the short one (memory that grows with the run).
+# Headless memory benchmark: peak RSS of a short and of longer headless runs of a battle flown by
+# tools/circle-replay.sh from a level-8 profile (so the squadron lives through long runs), with the GL driver's own thread count (LP_NUM_THREADS unset) unless --threads says.
+# Usage: bench/headless-memory.sh [--threads N] [--window WxH] [BINARY] [SHORT] [LONG...]
+#   (default: build/vornix, 600 frames against 6,000 and 60,000)
+# Prints every peak in MB and its ratio to the short run's; exits 1 when a longer run peaks more
+# than 10% above the short one (memory that grows with the run).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+threads="" window=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --threads) threads=$2; shift 2 ;;
+    --window) window=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 bin=${1:-$root/build/vornix}
 short=${2:-600}
-long=${3:-6000}
+if [ $# -gt 2 ]; then longs=("${@:3}"); else longs=(6000 60000); fi
+if [ -n "$threads" ]; then export LP_NUM_THREADS=$threads; else unset LP_NUM_THREADS; fi
 
 peak_kb() {  # frames -> peak resident set of one headless run, in kB
   local data
   data=$(mktemp -d /tmp/vornix-mem-XXXXXX)
+  cp "$root/tests/replays/veteran.settings.json" "$data/settings.json"
+  "$root/tools/circle-replay.sh" "$1" "${window:-512x768}" >"$data/circle.replay"
   /usr/bin/time -f '%M' -o "$data/rss" "$bin" --headless --frames "$1" --data-dir "$data" \
-    >/dev/null 2>&1
+    --scene battle --replay "$data/circle.replay" ${window:+--window "$window"} >/dev/null 2>&1
   cat "$data/rss"
   rm -rf "$data"
 }
 
+echo "threads: ${LP_NUM_THREADS:-driver default}${window:+, window $window}"
 a=$(peak_kb "$short")
-b=$(peak_kb "$long")
-echo "threads: ${LP_NUM_THREADS:-driver default}"
-awk -v a="$a" -v b="$b" -v s="$short" -v l="$long" 'BEGIN {
-  printf "peak RSS after %d frames: %.1f MB\n", s, a / 1024
-  printf "peak RSS after %d frames: %.1f MB\n", l, b / 1024
-  printf "long / short: %.3f (limit 1.100)\n", b / a
-  exit (b > 1.1 * a) ? 1 : 0
-}'
+printf 'peak RSS after %d frames: %.1f MB\n' "$short" "$(awk -v a="$a" 'BEGIN {print a / 1024}')"
+status=0
+for long in "${longs[@]}"; do
+  b=$(peak_kb "$long")
+  awk -v a="$a" -v b="$b" -v l="$long" 'BEGIN {
+    printf "peak RSS after %d frames: %.1f MB, %.3f of the short run (limit 1.100)\n", l, b / 1024, b / a
+    exit (b > 1.1 * a) ? 1 : 0
+  }' || status=1
+done
+exit $status

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -132,6 +133,7 @@ void Host::shutdown() {
 }
 
 int Host::run() {
+  launchedAt_ = SDL_GetPerformanceCounter();
   if (!boot()) {
     shutdown();
     return 1;
@@ -153,8 +155,9 @@ int Host::run() {
   }
   if (options_.showFps) {
     const double s = secondsSince(started);
-    engine::log("fps: %.1f on average over %lld frames",
-                s > 0 ? static_cast<double>(frame_) / s : 0.0, static_cast<long long>(frame_));
+    engine::log("fps: %.1f on average over %lld frames, %lld shown",
+                s > 0 ? static_cast<double>(frame_) / s : 0.0, static_cast<long long>(frame_),
+                static_cast<long long>(framesShown_));
   }
   const bool outputsOk = writeOutputs();
   shutdown();
@@ -225,6 +228,23 @@ void Host::draw() {
   director.drawScene();
   window_.swap();
   drewAnything_ = true;
+  ++framesShown_;
+  if (options_.showFps) logFramesShown();
+}
+
+void Host::logFramesShown() {
+  // Measuring scripts read these lines: the wall clock of the first frame (launch time against
+  // their own clock) and a running count of presented frames (CPU per frame shown).
+  if (framesShown_ == 1) {
+    const double wall =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    engine::log("first frame shown at %.6f, %.3f s after the host started", wall,
+                secondsSince(launchedAt_));
+  }
+  if (lastShownLog_ == 0 || secondsSince(lastShownLog_) >= 1.0) {
+    lastShownLog_ = SDL_GetPerformanceCounter();
+    engine::log("frames shown: %lld", static_cast<long long>(framesShown_));
+  }
 }
 
 void Host::pace() {

@@ -38,6 +38,7 @@ class Host {
   void deliver(const InputEvent& event);  // to the game, and to the recording
   void runFrame();                        // one fixed step, then draw unless minimised or idle
   void draw();
+  void logFramesShown();  // --show-fps: first-frame time and a running count, for measuring
   void pace();
   bool writeOutputs();
 
@@ -54,6 +55,9 @@ class Host {
   bool background_ = false;      // minimised or hidden: neither stepped nor drawn
   bool inputThisFrame_ = false;  // a paused director is redrawn at once after input
   bool drewAnything_ = false;
+  int64_t framesShown_ = 0;      // frames drawn and presented
+  uint64_t launchedAt_ = 0;      // performance counter when run() started
+  uint64_t lastShownLog_ = 0;    // --show-fps: performance counter of the last "frames shown" line
   uint64_t lastPausedDraw_ = 0;  // performance counter of the last draw while paused
   uint64_t nextFrameAt_ = 0;     // performance counter deadline of the next frame
   InputTranslator input_;

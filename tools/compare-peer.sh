@@ -1,0 +1,280 @@
+#!/usr/bin/env bash
+# Plays Vornix and a peer game (Chromium B.S.U.) side by side in real windows under Xvfb and
+# prints what a displayed frame costs each: CPU per frame shown (utime+stime of the process from
+# /proc over the frames it presented), frames per second, peak RSS (VmHWM), CPU while minimised,
+# and Vornix's launch to first frame. Vornix plays a battle through a replay that circles the
+# squadron (tools/circle-replay.sh); the peer plays with fire held down through xdotool.
+# A measuring tool, not a test: nothing here runs in CI.
+#
+# Usage: tools/compare-peer.sh [options]
+#   --vornix-only       play Vornix alone
+#   --window WxH        Vornix's window in points (default 512x768; the peer stays at 800x600)
+#   --seconds N         measured seconds per game and run (default 30)
+#   --runs N            interleaved runs, medians printed (default 1)
+#   --cpus LIST         pin both games to these cores (taskset -c LIST), e.g. 0,1
+#   --binary PATH       the game (default build/vornix)
+#   --profile FILE      settings.json the battle starts from (default: fighter and companions
+#                       at level 8 and diamonds for save-mes, so long runs stay in the battle)
+#   --no-minimise       skip the minimised measurement
+#   --breakdown         where Vornix's resident memory is at the end of each run (from smaps)
+# LP_NUM_THREADS and the other driver variables pass through to both games as set by the caller.
+# Installs Xvfb, xdotool and the peer through apt-get when they are missing (root or sudo).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+vornix_only=0 window=512x768 seconds=30 runs=1 cpus="" minimise=1 breakdown=0
+binary=$root/build/vornix
+profile=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --vornix-only) vornix_only=1 ;;
+    --window) window=$2; shift ;;
+    --seconds) seconds=$2; shift ;;
+    --runs) runs=$2; shift ;;
+    --cpus) cpus=$2; shift ;;
+    --binary) binary=$2; shift ;;
+    --profile) profile=$2; shift ;;
+    --no-minimise) minimise=0 ;;
+    --breakdown) breakdown=1 ;;
+    -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+    *) echo "compare-peer.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+  esac
+  shift
+done
+[[ $window =~ ^[0-9]+x[0-9]+$ ]] || { echo "--window takes WxH, not '$window'" >&2; exit 2; }
+[ -x "$binary" ] || { echo "no game at $binary; build first" >&2; exit 1; }
+peer=/usr/games/chromium-bsu
+
+# --- packages ---------------------------------------------------------------------------------
+need=(xvfb xdotool)
+[ $vornix_only = 1 ] || need+=(chromium-bsu)
+missing=()
+for p in "${need[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then SUDO=""; elif command -v sudo >/dev/null; then SUDO=sudo; else
+    echo "Missing packages. Run as root: apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+# --- the X server -----------------------------------------------------------------------------
+work=$(mktemp -d /tmp/vornix-compare-XXXXXX)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+display=""
+for n in $(seq 90 120); do
+  [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
+  display=:$n
+  break
+done
+[ -n "$display" ] || { echo "no free X display between :90 and :120" >&2; exit 1; }
+Xvfb "$display" -screen 0 2400x2400x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 1; }
+
+hz=$(getconf CLK_TCK)
+pin=()
+[ -z "$cpus" ] || pin=(taskset -c "$cpus")
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # utime + stime, children excluded
+switches() {  # context switches of every thread of process $1 so far
+  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n + 0}'
+}
+hwm_kb() { awk '/^VmHWM/ {print $2}' "/proc/$1/status"; }
+now() { date +%s.%N; }
+shown() { grep -o 'frames shown: [0-9]*' "$1" | tail -n 1 | awk '{print $3}'; }
+
+# Waits for the next "frames shown" line of log $1 and prints "count wall cpu-ticks switches"
+# of pid $2
+# read right after it, so the frame count and the CPU belong to the same moment.
+sample_at_next_line() {
+  local log=$1 pid=$2 before after
+  before=$(grep -c 'frames shown:' "$log" || true)
+  for _ in $(seq 200); do
+    after=$(grep -c 'frames shown:' "$log" || true)
+    [ "$after" -gt "$before" ] && break
+    sleep 0.01
+  done
+  local t c
+  t=$(now)
+  c=$(cpu_ticks "$pid")
+  echo "$(shown "$log") $t $c $(switches "$pid")"
+}
+
+# A window of process $1 (the newest mapped one), waiting for it to appear.
+window_of() {
+  local w=""
+  for _ in $(seq 200); do
+    w=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | tail -n 1 || true)
+    [ -n "$w" ] && break
+    sleep 0.05
+  done
+  echo "$w"
+}
+
+# CPU share of one core that process $1 takes over $2 s while its window $3 is minimised.
+minimised_share() {
+  local pid=$1 secs=$2 win=$3 c0 c1
+  xdotool windowminimize "$win" 2>/dev/null || true
+  sleep 0.5
+  # Without a window manager nothing iconifies on request; unmapping is what a minimise does.
+  if xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$win"; then
+    xdotool windowunmap "$win"
+    echo "unmapped (no window manager took the iconify request)" >"$work/minimised-by"
+  else
+    echo "xdotool windowminimize" >"$work/minimised-by"
+  fi
+  sleep 1
+  c0=$(cpu_ticks "$pid")
+  sleep "$secs"
+  c1=$(cpu_ticks "$pid")
+  xdotool windowmap "$win" 2>/dev/null || true
+  awk -v d=$((c1 - c0)) -v hz="$hz" -v s="$secs" 'BEGIN {printf "%.1f", 100 * d / hz / s}'
+}
+
+min_secs=$((seconds < 10 ? seconds : 10))
+
+# Resident memory of process $1 by where it lives: the GL driver's compiler (LLVM) and driver
+# code, the other libraries' and the game's code, the main heap, other anonymous memory.
+rss_breakdown() {
+  awk '/^[0-9a-f]+-[0-9a-f]+ / {name = $6; if (name == "") name = "[anon]"}
+       /^Rss:/ {
+         k = "other anonymous (thread stacks, arenas, driver buffers)"
+         if (name ~ /libLLVM/) k = "LLVM library (the driver'"'"'s shader compiler)"
+         else if (name ~ /_dri\.so/) k = "GL driver library"
+         else if (name ~ /vornix$/) k = "the game'"'"'s code"
+         else if (name ~ /\.so/) k = "other libraries"
+         else if (name == "[heap]") k = "main heap (textures, driver and game objects)"
+         else if (name ~ /^\//) k = "other files"
+         kb[k] += $2; total += $2 }
+       END { for (k in kb) printf "  %7.1f MB  %s\n", kb[k] / 1024, k; printf "  %7.1f MB  total\n", total / 1024 }' \
+    "/proc/$1/smaps" | sort -rn
+}
+
+# One Vornix run; prints "cpu_ms_per_frame fps peak_mb minimised_pct launch_s switches_per_frame".
+run_vornix() {
+  local data=$work/vornix-data log=$work/vornix.log replay=$work/circle.replay
+  rm -rf "$data" && mkdir -p "$data"
+  if [ -n "$profile" ]; then cp "$profile" "$data/settings.json"; else
+    echo '{"Player1Level": 8, "ChildPlayer1Level": 8, "ChildPlayer2Level": 8, "ChildPlayer3Level": 8,
+           "ChildPlayer4Level": 8, "ChildPlayer5Level": 8, "ChildPlayer6Level": 8,
+           "Diamonds": 100000}' >"$data/settings.json"
+  fi
+  local frames=$(((seconds + min_secs + 20) * 60 + 150))
+  "$root/tools/circle-replay.sh" --revive "$frames" "$window" >"$replay"
+  local launched
+  launched=$(now)
+  "${pin[@]}" "$binary" --window "$window" --scene battle --replay "$replay" --frames "$frames" \
+    --show-fps --data-dir "$data" >"$log" 2>&1 &
+  local pid=$!
+  pids+=("$pid")
+  # Into the battle and past the first frames of the circle (frame 150 + 2 s).
+  for _ in $(seq 600); do
+    [ "$(shown "$log")" -ge 270 ] 2>/dev/null && break
+    kill -0 "$pid" 2>/dev/null || { echo "vornix exited early; log:" >&2; tail "$log" >&2; exit 1; }
+    sleep 0.05
+  done
+  local s0 s1
+  s0=$(sample_at_next_line "$log" "$pid")
+  sleep "$((seconds - 1))"
+  s1=$(sample_at_next_line "$log" "$pid")
+  local hwm
+  hwm=$(hwm_kb "$pid")
+  [ $breakdown = 0 ] || rss_breakdown "$pid" >>"$work/breakdown"
+  local minpct=-
+  if [ $minimise = 1 ]; then minpct=$(minimised_share "$pid" "$min_secs" "$(window_of "$pid")"); fi
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  local first
+  first=$(sed -n 's/.*first frame shown at \([0-9.]*\).*/\1/p' "$log" | head -n 1)
+  read -r n0 t0 c0 x0 <<<"$s0"
+  read -r n1 t1 c1 x1 <<<"$s1"
+  awk -v n=$((n1 - n0)) -v c=$((c1 - c0)) -v t0="$t0" -v t1="$t1" -v hz="$hz" -v hwm="$hwm" \
+    -v m="$minpct" -v first="$first" -v launched="$launched" -v x=$((x1 - x0)) 'BEGIN {
+      printf "%.2f %.1f %.1f %s %.3f %.1f\n", 1000 * c / hz / n, n / (t1 - t0), hwm / 1024, m,
+        first - launched, x / n }'
+}
+
+# One peer run at its fixed 50 frames a second; prints the same fields ("-" for launch).
+run_peer() {
+  local home=$work/peer-home
+  rm -rf "$home" && mkdir -p "$home"
+  HOME=$home "${pin[@]}" "$peer" -w -na -v 2 >"$work/peer.log" 2>&1 &
+  local pid=$!
+  pids+=("$pid")
+  local win
+  win=$(window_of "$pid")
+  [ -n "$win" ] || { echo "the peer opened no window" >&2; exit 1; }
+  sleep 2
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  xdotool key --window "$win" Return  # new game from the menu
+  sleep 2
+  xdotool mousemove --window "$win" 400 450 mousedown 1  # fire held
+  sleep 1
+  local c0 c1 t0 t1 x0 x1
+  t0=$(now)
+  c0=$(cpu_ticks "$pid")
+  x0=$(switches "$pid")
+  sleep "$seconds"
+  t1=$(now)
+  c1=$(cpu_ticks "$pid")
+  x1=$(switches "$pid")
+  local hwm
+  hwm=$(hwm_kb "$pid")
+  xdotool mouseup 1
+  local minpct=-
+  if [ $minimise = 1 ]; then minpct=$(minimised_share "$pid" "$min_secs" "$win"); fi
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  awk -v c=$((c1 - c0)) -v t0="$t0" -v t1="$t1" -v hz="$hz" -v hwm="$hwm" -v m="$minpct" \
+    -v x=$((x1 - x0)) 'BEGIN {
+      n = 50 * (t1 - t0)
+      printf "%.2f %.1f %.1f %s - %.1f\n", 1000 * c / hz / n, 50, hwm / 1024, m, x / n }'
+}
+
+echo "machine: $(nproc) cores, $(uptime | sed 's/.*load average/load average/')"
+echo "GL: LP_NUM_THREADS=${LP_NUM_THREADS:-unset}${cpus:+, pinned to cores $cpus}; Vornix at $window"
+for r in $(seq "$runs"); do
+  run_vornix >>"$work/vornix.runs"
+  [ $vornix_only = 1 ] || run_peer >>"$work/peer.runs"
+  echo "run $r: vornix $(tail -n 1 "$work/vornix.runs")${vornix_only:+}$([ $vornix_only = 1 ] || echo "; peer $(tail -n 1 "$work/peer.runs")")"
+done
+
+# Median of column $2 of file $1 ("-" when the column holds none).
+median() {
+  awk -v k="$2" '$k != "-" {print $k}' "$1" | sort -g |
+    awk '{v[NR] = $1} END {if (!NR) print "-"; else if (NR % 2) print v[(NR + 1) / 2];
+         else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+row() {  # label column unit
+  local v p=-
+  v=$(median "$work/vornix.runs" "$2")
+  [ $vornix_only = 1 ] || p=$(median "$work/peer.runs" "$2")
+  awk -v l="$1" -v v="$v" -v p="$p" -v u="$3" 'BEGIN {
+    ratio = (v != "-" && p != "-" && p + 0 != 0) ? sprintf("%.2f", v / p) : "-"
+    printf "%-42s %12s %12s %8s\n", l " (" u ")", v, p, ratio }'
+}
+echo
+echo "medians of $runs run(s), $seconds s each"
+printf "%-42s %12s %12s %8s\n" "" "Vornix" "peer" "ratio"
+row "CPU per displayed frame" 1 ms
+row "frames per second" 2 fps
+row "peak RSS (VmHWM)" 3 MB
+row "CPU while minimised" 4 "% of a core"
+row "launch to first frame" 5 s
+row "context switches per frame" 6 "all threads"
+[ ! -f "$work/breakdown" ] || { echo "Vornix's resident memory at the end of each run:"; cat "$work/breakdown"; }
+[ ! -f "$work/minimised-by" ] || echo "minimised: $(cat "$work/minimised-by")"
+[ $vornix_only = 1 ] ||
+  echo "peer: Chromium B.S.U. at 800x600; its frames counted at its fixed 50 a second"
