@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/SoftwareGl.h"
 #include "engine/Log.h"
 
 namespace desktop {
@@ -48,6 +49,7 @@ bool Window::open(const WindowConfig& config) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   }
   headless_ = config.headless;
+  const RasterThreadsChoice rasterThreads(config.width, config.height);
   pinGlDriversForLeakChecks();
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");

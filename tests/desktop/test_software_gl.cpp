@@ -1,0 +1,100 @@
+// The software rasteriser's thread count: the table by window size and cores, the count the
+// window hands the driver, and a count the user set in LP_NUM_THREADS always standing.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "desktop/SoftwareGl.h"
+#include "desktop/Window.h"
+#include "support/engine/EngineHarness.h"
+
+namespace {
+
+TEST(SoftwareGl, ThreadsByWindowPixelsCappedByCores) {
+  struct Case {
+    long pixels;
+    int cores, threads;
+  };
+  const Case cases[] = {
+      {512 * 768, 15, 2},   {600'000, 15, 2},
+      {600'001, 15, 4},     {1080 * 1620, 15, 4},
+      {1080 * 1620, 2, 2},  {2560 * 1440, 15, 6},
+      {3840 * 2160, 15, 8}, {3840 * 2160, 4, 4},
+      {512 * 768, 1, 1},    {0, 0, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(desktop::rasterThreadsFor(c.pixels, c.cores), c.threads)
+        << c.pixels << " pixels on " << c.cores << " cores";
+}
+
+// The driver's rasteriser threads now running in this process ("llvmpipe-N"), counted by name.
+int driverThreads() {
+  std::set<std::string> names;
+  DIR* dir = opendir("/proc/self/task");
+  if (!dir) return -1;
+  while (dirent* e = readdir(dir)) {
+    std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
+    std::string name;
+    if (std::getline(comm, name) && name.rfind("llvmpipe-", 0) == 0) names.insert(name);
+  }
+  closedir(dir);
+  return static_cast<int>(names.size());
+}
+
+// Runs `body` with LP_NUM_THREADS set to `value` (unset when empty), restoring the caller's.
+template <typename F>
+void withThreadsVariable(const std::optional<std::string>& value, F body) {
+  const char* before = getenv("LP_NUM_THREADS");
+  const std::optional<std::string> saved =
+      before ? std::optional<std::string>(before) : std::nullopt;
+  if (value)
+    setenv("LP_NUM_THREADS", value->c_str(), 1);
+  else
+    unsetenv("LP_NUM_THREADS");
+  body();
+  if (saved)
+    setenv("LP_NUM_THREADS", saved->c_str(), 1);
+  else
+    unsetenv("LP_NUM_THREADS");
+}
+
+bool openHeadless(desktop::Window& window, int w, int h) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  desktop::WindowConfig config;
+  config.headless = true;
+  config.width = w;
+  config.height = h;
+  return window.open(config);
+}
+
+TEST(SoftwareGl, TheWindowHandsTheDriverTheTableCountAndClearsTheVariable) {
+  withThreadsVariable(std::nullopt, [] {
+    testing_support::LogCapture log;
+    desktop::Window window;
+    ASSERT_TRUE(openHeadless(window, 1080, 1620));
+    if (!log.contains("software GL")) GTEST_SKIP() << "not Mesa's software rasteriser";
+    const int expected = desktop::rasterThreadsFor(1080L * 1620, desktop::usableCores());
+    EXPECT_TRUE(log.contains(std::to_string(expected) + " rasteriser threads for 1080x1620"));
+    EXPECT_EQ(driverThreads(), expected);
+    // The driver has read it; nothing started later inherits it.
+    EXPECT_EQ(getenv("LP_NUM_THREADS"), nullptr);
+  });
+}
+
+TEST(SoftwareGl, ACountTheUserSetStands) {
+  withThreadsVariable(std::string("3"), [] {
+    testing_support::LogCapture log;
+    desktop::Window window;
+    ASSERT_TRUE(openHeadless(window, 1080, 1620));
+    EXPECT_FALSE(log.contains("rasteriser threads"));
+    EXPECT_STREQ(getenv("LP_NUM_THREADS"), "3");
+    EXPECT_EQ(driverThreads(), 3);
+  });
+}
+
+}  // namespace
