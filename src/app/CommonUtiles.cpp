@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/GameProfile.h"
 #include "engine/Audio.h"
+#include "engine/Settings.h"
 #include "engine/Sprite.h"
 
 engine::Size winSize;
@@ -143,6 +145,18 @@ void CommonUtiles::playEffectSound(const std::string& fileName, bool loop) {
   auto& audio = engine::Audio::instance();
   audio.setEffectsVolume(1.0f);
   audio.playEffect(fileName, loop);
+}
+
+void CommonUtiles::toggleSound() {
+  engine::Audio& audio = engine::Audio::instance();
+  bOptionMusic = !bOptionMusic;
+  if (bOptionMusic) {
+    audio.resumeMusic();
+  } else {
+    audio.stopAllEffects();
+    audio.pauseMusic();
+  }
+  engine::Settings::instance().setBool("MusicOption", bOptionMusic);
 }
 
 void CommonUtiles::DrawNumber(engine::Node* layer, std::vector<engine::Sprite*>& sprites, int value,

@@ -74,6 +74,10 @@ class CommonUtiles {
   static void playBKGSound(const std::string& fileName, bool loop);
   // Effects volume 1.0, then play `fileName` as an effect. Callers test bOptionMusic.
   static void playEffectSound(const std::string& fileName, bool loop);
+  // The sound switch: bOptionMusic flipped; off stops every effect and pauses the music, on
+  // resumes it; stored under "MusicOption" (no flush). The battle's sound button and the sound
+  // key of every screen.
+  static void toggleSound();
   // Generic centred digit strip without gaps: clears `sprites` (removing each from its parent),
   // then draws `value` with cells of w x h points of `image`, adjust-scaled, centred on x; the
   // list afterwards holds exactly the new digit sprites.

@@ -44,6 +44,10 @@ const char* MenuScreen::digitStrip(int type) const {
   return type == 1 ? "num_money.png" : "num_small.png";
 }
 
+void MenuScreen::keyPressed(engine::Key key) {
+  if (key == engine::Key::Sound) CommonUtiles::toggleSound();
+}
+
 void MenuScreen::backCallBack(engine::Node* item) {
   auto it = handlers_.find(item->tag());
   if (it == handlers_.end()) {

@@ -60,6 +60,10 @@ class MenuScreen : public engine::Layer, public ShopHost {
  public:
   using Handler = std::function<void(engine::Node* item)>;
 
+  MenuScreen() { setKeypadEnabled(true); }
+  // The sound key switches the sound as the battle's button does.
+  void keyPressed(engine::Key key) override;
+
   // The shared digit strip on this layer at z-order 1 with no gap: alignment 0 centred,
   // 1 left-aligned (the number begins at pos), 2 right-aligned; tags tagBase + i.
   void DrawNum(int value, engine::Vec2 pos, int alignment, int tagBase, int type);

@@ -25,33 +25,40 @@ void BattleScene::showPauseMenu() {
 
 // Resume first, then leave; a touch outside both keeps the battle paused.
 void BattleScene::answerPause(engine::Vec2 at) {
-  if (battle::pauseResumeArea().containsPoint(at)) {
-    bPaused = false;
-    pPauseTitle->setVisible(false);
-    // A buy dialog opened under the panel keeps the battle frozen until it is answered.
-    if (iPendingTool == 0) {
-      pDimLayer->setVisible(false);
-      pPauseMenu->setEnabled(true);
-      thawBattle();
-    }
-  }
+  if (battle::pauseResumeArea().containsPoint(at)) resumeFromPause();
   // Nothing of the run is paid: score, coins and materials are lost, tools and diamonds spent
   // stay spent.
   if (battle::pauseLeaveArea().containsPoint(at)) leaveTo(pauseLeaveTarget(), 0, kLeaveFadeSeconds);
 }
 
+void BattleScene::resumeFromPause() {
+  bPaused = false;
+  pPauseTitle->setVisible(false);
+  // A buy dialog opened under the panel keeps the battle frozen until it is answered.
+  if (iPendingTool == 0) {
+    pDimLayer->setVisible(false);
+    pPauseMenu->setEnabled(true);
+    thawBattle();
+  }
+}
+
 void BattleScene::onSound(engine::Node* item) {
   (void)item;
-  engine::Audio& audio = engine::Audio::instance();
-  bOptionMusic = !bOptionMusic;
+  CommonUtiles::toggleSound();
   const char* image = bOptionMusic ? "btn_sound.png" : "btn_nosound.png";
   pSoundItem->setNormalImage(engine::Sprite::create(image));
   pSoundItem->setSelectedImage(engine::Sprite::create(image));
-  if (bOptionMusic) {
-    audio.resumeMusic();
-  } else {
-    audio.stopAllEffects();
-    audio.pauseMusic();
+}
+
+// The pause and sound keys do what their buttons do, when the buttons would take a tap; a second
+// pause key while the panel shows is its resume.
+void BattleScene::keyPressed(engine::Key key) {
+  if (key == engine::Key::Pause) {
+    if (bPaused)
+      resumeFromPause();
+    else if (pPauseMenu->isEnabled() && pPauseMenu->isVisible())
+      onPause(pPauseItem);
+  } else if (key == engine::Key::Sound && pPauseMenu->isEnabled() && pPauseMenu->isVisible()) {
+    onSound(pSoundItem);
   }
-  engine::Settings::instance().setBool("MusicOption", bOptionMusic);
 }

@@ -35,6 +35,16 @@ class BattleScene : public Screen<BattleScene>,
   // The areas a finished touch answers to now, for the keys: the pause panel's "resume" and
   // "leave" while it shows, the buy dialog's "yes" and "no" while one is open.
   std::vector<engine::FocusArea> focusAreas() const override;
+  void keyPressed(engine::Key key) override;  // pause and sound (BattlePause.cpp)
+
+  // --- steering (BattleTouch.cpp) ---
+  // Moves the squadron by `delta` (points) as a finger's move would: clamped inside the window,
+  // banking with the sideways part, ptTouch advanced for the level-out check.
+  void steerBy(engine::Vec2 delta);
+  // While the battle is in play (plane alive, no panel, dialog or shop over it).
+  bool steersWithKeys() const override;
+  // One frame of the director's held-key and stick steering.
+  void steerWithKeys();
 
   // --- set-up, always in this order (BattleScene.cpp) ---
   virtual void initVariable();  // virtual: the boss battle's own
@@ -103,6 +113,7 @@ class BattleScene : public Screen<BattleScene>,
   void onSound(engine::Node* item);
   void showPauseMenu();
   void answerPause(engine::Vec2 at);  // a touch ended on the pause panel: resume or leave
+  void resumeFromPause();             // the panel's resume
 
   // --- tools and the buy dialog (BattleTools.cpp) ---
   void onEquip1(engine::Node* item);

@@ -1,6 +1,9 @@
-// Touch steering: the squadron moves by the finger's displacement, the main plane stays inside the
-// window, and its body banks while the finger moves sideways (levelling out is in BattleFire.cpp);
-// the panels' answer areas, for the touches and for the focus.
+// Steering: the squadron moves by the finger's displacement, or as such a finger would for held
+// direction keys and the pad stick; the main plane stays inside the window, and its body banks
+// while it moves sideways (levelling out is in BattleFire.cpp); the panels' answer areas, for the
+// touches and for the focus.
+#include <cstring>
+
 #include "app/CommonUtiles.h"
 #include "battle/BattleHelpers.h"
 #include "battle/BattleScene.h"
@@ -23,6 +26,12 @@ engine::Rect buyNoArea() {
 }
 }  // namespace battle
 
+namespace {
+// Key and stick steering at full deflection, design units per frame: 10 (600 per second) crosses
+// the 512 wide window in under a second, a brisk drag.
+constexpr float kKeySteerSpeed = 10.0f;
+}  // namespace
+
 void BattleScene::touchesBegan(const engine::TouchSet& touches) {
   if (touches.empty()) return;
   Vec2 t = touches.front().location;  // any one touch of the set steers
@@ -35,9 +44,13 @@ void BattleScene::touchesMoved(const engine::TouchSet& touches) {
   Vec2 t = touches.front().location;
   if (bMyPlaneDead) bTouching = false;
   if (!bTouching) return;
-
   // Follow the finger by its displacement, so the plane keeps its offset from the fingertip.
-  pMyPlane->setPosition(pMyPlane->position() + (t - ptTouch));
+  steerBy(t - ptTouch);
+  ptTouch = t;  // exactly the finger, whatever the rounding of ptTouch + (t - ptTouch)
+}
+
+void BattleScene::steerBy(Vec2 delta) {
+  pMyPlane->setPosition(pMyPlane->position() + delta);
 
   // Keep the whole main plane inside the window; the companions may leave it.
   MainPlane* plane = pMyPlane->pMainPlane;
@@ -53,16 +66,29 @@ void BattleScene::touchesMoved(const engine::TouchSet& touches) {
     pMyPlane->setPosition(pMyPlane->x(), winSize.height - halfH - body.y);
 
   // Bank towards the sideways motion; a purely vertical move keeps the current image.
-  if (t.x > ptTouch.x && iTiltDir != 1) {
+  if (delta.x > 0 && iTiltDir != 1) {
     battle::loopAnimation(plane->pBody,
                           battle::format("MyPlane%d Right Animation", plane->iFighterType));
     iTiltDir = 1;
-  } else if (t.x < ptTouch.x && iTiltDir != -1) {
+  } else if (delta.x < 0 && iTiltDir != -1) {
     battle::loopAnimation(plane->pBody,
                           battle::format("MyPlane%d Left Animation", plane->iFighterType));
     iTiltDir = -1;
   }
-  ptTouch = t;
+  // The level-out check of the main plane's volley compares this with its last look.
+  ptTouch = ptTouch + delta;
+}
+
+bool BattleScene::steersWithKeys() const {
+  return !bMyPlaneDead && std::strcmp(shownPanel(), "none") == 0 && pShopLayer == nullptr;
+}
+
+// Held direction keys or the stick steer like a finger dragged at kKeySteerSpeed, unless a finger
+// is steering already (then it alone moves the plane, so its next move is not a jump).
+void BattleScene::steerWithKeys() {
+  const Vec2 v = engine::Director::instance().steering();
+  if ((v.x == 0 && v.y == 0) || bTouching || !steersWithKeys()) return;
+  steerBy(Vec2(v.x * kKeySteerSpeed * fScaleX, v.y * kKeySteerSpeed * fScaleY));
 }
 
 // A finished touch ends steering, then goes to the pause panel's areas and to the buy dialog's;

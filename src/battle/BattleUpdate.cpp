@@ -60,6 +60,7 @@ void BattleScene::runMyPlaneDeath() {
 void BattleScene::update(float dt) {
   (void)dt;  // everything here moves per displayed frame
   checkPauseRequest();
+  steerWithKeys();  // held keys and the stick, between the pause request and the scrolling
   scrollGround();
   cullBullets();
   hitEnemies();

@@ -12,6 +12,7 @@
 #include "app/GameApplication.h"
 #include "app/SceneRegistry.h"
 #include "app/StateDump.h"
+#include "desktop/InputDelivery.h"
 #include "desktop/ResourceDir.h"
 #include "desktop/SceneFactories.h"
 #include "desktop/Screenshot.h"
@@ -37,11 +38,6 @@ bool writeJson(const std::string& path, const nlohmann::json& j) {
     return false;
   }
   return true;
-}
-
-engine::TouchPhase phaseOf(InputEvent::Kind kind) {
-  if (kind == InputEvent::kDown) return engine::TouchPhase::Began;
-  return kind == InputEvent::kMove ? engine::TouchPhase::Moved : engine::TouchPhase::Ended;
 }
 
 double secondsSince(uint64_t counter) {
@@ -104,6 +100,10 @@ bool Host::openWindow() {
     engine::log("Host: SDL cannot start: %s", SDL_GetError());
     return false;
   }
+  // Game pads are opened as SDL announces them (those already plugged in too). Headless runs
+  // take input only from their replay.
+  if (!options_.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    engine::log("Host: no game pads: %s", SDL_GetError());
   WindowConfig config;
   config.headless = options_.headless;
   config.resizable = !options_.headless;
@@ -128,6 +128,7 @@ void Host::shutdown() {
   engine::setLogFile("");
   app_ = nullptr;
   recorder_.close();
+  input_.closePads();
   if (window_.isOpen()) window_.close();
   if (SDL_WasInit(0)) SDL_Quit();
 }
@@ -172,16 +173,14 @@ void Host::deliverReplayEvents() {
 void Host::deliver(const InputEvent& in) {
   InputEvent event = in;
   event.frame = frame_;
-  auto& director = engine::Director::instance();
   switch (event.kind) {
     case InputEvent::kDown:
     case InputEvent::kMove:
     case InputEvent::kUp:
+    case InputEvent::kKey:
+    case InputEvent::kStick:
       // A move or lift of a touch that never began is dropped.
-      if (!touches_.deliver(phaseOf(event.kind), event.id, {event.x, event.y})) return;
-      break;
-    case InputEvent::kKeyBack:
-      director.keyPressed(engine::Key::Back);
+      if (!deliverToDirector(event, touches_)) return;
       break;
     case InputEvent::kBackground:
       if (background_) return;
@@ -205,9 +204,19 @@ void Host::pollEvents() {
     if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                       e.window.event == SDL_WINDOWEVENT_EXPOSED))
       inputThisFrame_ = true;
-    if (auto ev = input_.translate(e, window_.letterbox())) deliver(*ev);
+    if (const auto action = input_.hostAction(e)) runHostAction(*action);
+    for (const InputEvent& ev : input_.translate(e, window_.letterbox())) deliver(ev);
   }
   if (input_.quitRequested()) quit_ = true;
+}
+
+void Host::runHostAction(HostAction action) {
+  switch (action) {
+    case HostAction::Fullscreen:
+      window_.setFullscreen(!window_.isFullscreen());
+      inputThisFrame_ = true;  // a paused screen is drawn at once at its new size
+      break;
+  }
 }
 
 void Host::runFrame() {

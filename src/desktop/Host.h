@@ -1,6 +1,6 @@
 // The desktop host: owns the window, boots the engine and the game, runs the event loop (mouse
-// and fingers as touches, Escape as back, minimise as background), paces 60 frames per second,
-// and carries out the tooling options.
+// and fingers as touches, keys and game pads as game keys, minimise as background), paces 60
+// frames per second, and carries out the tooling options.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,7 @@ class Host {
   void pollEvents();                      // window events, mouse, fingers, keys
   void deliverReplayEvents();             // the replay's events of the current frame
   void deliver(const InputEvent& event);  // to the game, and to the recording
+  void runHostAction(HostAction action);  // the host's own keys (F11)
   void runFrame();                        // one fixed step, then draw unless minimised or idle
   void draw();
   void logFramesShown();  // --show-fps: first-frame time and a running count, for measuring

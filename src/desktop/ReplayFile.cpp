@@ -20,6 +20,19 @@ struct KindName {
 const KindName kTouchWords[] = {
     {InputEvent::kDown, "down"}, {InputEvent::kMove, "move"}, {InputEvent::kUp, "up"}};
 
+struct KeyWord {
+  engine::Key key;
+  const char* word;
+};
+const KeyWord kKeyWords[] = {
+    {engine::Key::Back, "back"},   {engine::Key::Menu, "menu"},
+    {engine::Key::Up, "up"},       {engine::Key::Down, "down"},
+    {engine::Key::Left, "left"},   {engine::Key::Right, "right"},
+    {engine::Key::Next, "next"},   {engine::Key::Previous, "previous"},
+    {engine::Key::Press, "press"}, {engine::Key::Pause, "pause"},
+    {engine::Key::Sound, "sound"},
+};
+
 bool parseFrame(const std::string& s, int64_t& out) {
   if (s.empty() || s[0] == '+' || s[0] == '-') return false;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -55,8 +68,25 @@ std::string parseTokens(const std::vector<std::string>& t, InputEvent& ev) {
     return {};
   }
   if (word == "key") {
-    ev.kind = InputEvent::kKeyBack;
-    if (t.size() != 3 || t[2] != "back") return "'key' takes only 'back'";
+    ev.kind = InputEvent::kKey;
+    if (t.size() < 3 || t.size() > 4 || !keyFromName(t[2], ev.key))
+      return "'key' takes a key name and 'down' or 'up'";
+    // Files from before key releases were recorded name only the back key, pressed.
+    if (t.size() == 3) {
+      if (ev.key != engine::Key::Back) return "'key' takes a key name and 'down' or 'up'";
+      ev.pressed = true;
+      return {};
+    }
+    if (t[3] != "down" && t[3] != "up") return "'key' takes a key name and 'down' or 'up'";
+    ev.pressed = t[3] == "down";
+    return {};
+  }
+  if (word == "stick") {
+    ev.kind = InputEvent::kStick;
+    if (t.size() != 4) return "'stick' takes <x> <y>";
+    if (!parseCoordinate(t[2], ev.x) || !parseCoordinate(t[3], ev.y) || std::fabs(ev.x) > 1 ||
+        std::fabs(ev.y) > 1)
+      return "stick x and y are numbers from -1 to 1";
     return {};
   }
   if (word == "background" || word == "foreground") {
@@ -131,14 +161,31 @@ std::string formatEvent(const InputEvent& e) {
       return frame + " " + word + " " + std::to_string(e.id) + " " + shortest(e.x) + " " +
              shortest(e.y);
     }
-    case InputEvent::kKeyBack:
-      return frame + " key back";
+    case InputEvent::kKey:
+      return frame + " key " + keyName(e.key) + (e.pressed ? " down" : " up");
+    case InputEvent::kStick:
+      return frame + " stick " + shortest(e.x) + " " + shortest(e.y);
     case InputEvent::kBackground:
       return frame + " background";
     case InputEvent::kForeground:
       return frame + " foreground";
   }
   return frame;
+}
+
+const char* keyName(engine::Key key) {
+  for (const auto& k : kKeyWords)
+    if (k.key == key) return k.word;
+  return "back";
+}
+
+bool keyFromName(const std::string& name, engine::Key& key) {
+  for (const auto& k : kKeyWords)
+    if (name == k.word) {
+      key = k.key;
+      return true;
+    }
+  return false;
 }
 
 ReplayRecorder::~ReplayRecorder() {

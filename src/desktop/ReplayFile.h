@@ -1,7 +1,13 @@
 // Input event files for --record and --replay: one event per line, '#' starts a comment.
 //   <frame> down|move|up <id> <x> <y>    touch, x and y in window points, origin bottom left
-//   <frame> key back                     the back key (Escape)
+//   <frame> key NAME down|up             a game key goes down or comes up (NAME: back, menu, up,
+//                                        down, left, right, next, previous, press, pause, sound)
+//   <frame> key back                     older files: the back key pressed (read as down)
+//   <frame> stick X Y                    the pad's steering stick, -1..1 per axis (y up), after
+//                                        its dead zone; 0 0 when it rests
 //   <frame> background | foreground      the application leaves / returns to the screen
+// Keys and the stick are the game's own (after the key bindings), so a replay does not depend on
+// the keyboard layout or the pad that played it.
 // Frames count from 0 (the first frame after launch) and never go backwards; the events of frame
 // F are delivered in file order before frame F is stepped.
 #pragma once
@@ -12,16 +18,37 @@
 #include <string>
 #include <vector>
 
+#include "engine/Node.h"
+
 namespace desktop {
 
 struct InputEvent {
-  enum Kind { kDown, kMove, kUp, kKeyBack, kBackground, kForeground };
+  enum Kind { kDown, kMove, kUp, kKey, kStick, kBackground, kForeground };
   int64_t frame = 0;
   Kind kind = kDown;
   int id = 0;          // touch id (touches only); the mouse is 0
-  float x = 0, y = 0;  // points, origin bottom left (touches only)
+  float x = 0, y = 0;  // touches: points, origin bottom left; the stick: -1..1, y up
+  engine::Key key = engine::Key::Back;  // keys only
+  bool pressed = false;                 // keys only: down (true) or up
   bool operator==(const InputEvent& o) const {
-    return frame == o.frame && kind == o.kind && id == o.id && x == o.x && y == o.y;
+    return frame == o.frame && kind == o.kind && id == o.id && x == o.x && y == o.y &&
+           key == o.key && pressed == o.pressed;
+  }
+  static InputEvent keyEvent(engine::Key key, bool pressed, int64_t frame = 0) {
+    InputEvent e;
+    e.frame = frame;
+    e.kind = kKey;
+    e.key = key;
+    e.pressed = pressed;
+    return e;
+  }
+  static InputEvent stickEvent(float x, float y, int64_t frame = 0) {
+    InputEvent e;
+    e.frame = frame;
+    e.kind = kStick;
+    e.x = x;
+    e.y = y;
+    return e;
   }
 };
 
@@ -39,6 +66,10 @@ ReplayParse loadReplayFile(const std::string& path);
 
 // One line, without newline, that parseReplay reads back as the same event.
 std::string formatEvent(const InputEvent& event);
+
+// The replay word of a game key ("back", "up", ...), and the key of a word (false if none).
+const char* keyName(engine::Key key);
+bool keyFromName(const std::string& name, engine::Key& key);
 
 // Writes events as they happen, one line each, flushed so that a crash keeps what was played.
 class ReplayRecorder {

@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Log.h"
 #include "engine/Menu.h"
@@ -68,6 +69,7 @@ bool Director::init(Size points, Size pixels) {
 void Director::shutdown() {
   dropClaims();
   focus_.drop();
+  clearSteering();
   finishTransition();  // releases the outgoing scene of a transition, started or pending
   delete pendingAfter_;
   pendingAfter_ = nullptr;
@@ -202,6 +204,7 @@ void Director::step(double dt) {
     running_ = incoming;
     dropClaims();
     focus_.drop();
+    clearSteering();
     if (outgoing && pending) {
       pending->from = outgoing;  // our reference moves to the transition
       pending->started = true;
@@ -411,15 +414,7 @@ void Director::keyPressed(Key key) {
   scene->retain();
   // Asked before the layers hear the key: the key they steer with is theirs alone.
   const bool toFocus = Focus::isFocusKey(key) && !steersWithKeys(scene);
-  std::vector<Layer*> layers;
-  walk(scene, [&](Node* n) {
-    if (auto* layer = dynamic_cast<Layer*>(n)) layers.push_back(layer);
-  });
-  std::reverse(layers.begin(), layers.end());
-  for (Layer* l : layers) l->retain();
-  for (Layer* layer : layers)
-    if (layer->isKeypadEnabled() && isInScene(layer, scene)) layer->keyPressed(key);
-  for (Layer* l : layers) l->release();
+  deliverKeyToLayers(scene, key, true);
   // A layer's answer may have changed the scene; the focus belongs to the one still running.
   if (toFocus && running_ == scene && !next_ && !isTransitioning())
     if (std::optional<Vec2> tap = focus_.handleKey(scene, key, points_)) tapForFocus(*tap);
@@ -433,6 +428,99 @@ bool Director::steersWithKeys(Scene* scene) const {
       if (layer->isKeypadEnabled() && layer->steersWithKeys()) steers = true;
   });
   return steers;
+}
+
+// --- held keys and the stick ------------------------------------------------------------------
+
+namespace {
+constexpr float kStickPress = 0.5f;    // a stick past this in a menu presses a direction key
+constexpr float kStickRelease = 0.3f;  // ... and releases it again below this
+uint32_t bitOf(Key key) {
+  return 1u << static_cast<int>(key);
+}
+}  // namespace
+
+void Director::deliverKeyToLayers(Scene* scene, Key key, bool pressed) {
+  // Every keypad-enabled layer, front to back, kept alive while it handles the key.
+  std::vector<Layer*> layers;
+  walk(scene, [&](Node* n) {
+    if (auto* layer = dynamic_cast<Layer*>(n)) layers.push_back(layer);
+  });
+  std::reverse(layers.begin(), layers.end());
+  for (Layer* l : layers) l->retain();
+  for (Layer* layer : layers) {
+    if (!layer->isKeypadEnabled() || !isInScene(layer, scene)) continue;
+    if (pressed)
+      layer->keyPressed(key);
+    else
+      layer->keyReleased(key);
+  }
+  for (Layer* l : layers) l->release();
+}
+
+void Director::keyReleased(Key key) {
+  if (!running_) return;
+  Scene* scene = running_;
+  scene->retain();
+  deliverKeyToLayers(scene, key, false);
+  scene->release();
+}
+
+void Director::keyDown(Key key) {
+  // Input is ignored while scenes change; a key pressed then does not steer afterwards either.
+  if (running_ && !isTransitioning()) heldKeys_ |= bitOf(key);
+  keyPressed(key);
+}
+
+void Director::keyUp(Key key) {
+  heldKeys_ &= ~bitOf(key);
+  keyReleased(key);
+}
+
+void Director::deliverKey(Key key, bool pressed) {
+  if (pressed)
+    keyPressed(key);
+  else
+    keyReleased(key);
+}
+
+void Director::stickMoved(Vec2 stick) {
+  stick_ = stick;
+  const bool wasPressing = stickPressing_;
+  const Key was = stickKey_;
+  if (sceneSteersWithKeys()) {
+    stickPressing_ = false;
+  } else {
+    const float ax = std::abs(stick.x), ay = std::abs(stick.y);
+    const float m = std::max(ax, ay);
+    if (m < kStickRelease) {
+      stickPressing_ = false;
+    } else if (m >= kStickPress) {
+      stickPressing_ = true;
+      stickKey_ =
+          ax >= ay ? (stick.x > 0 ? Key::Right : Key::Left) : (stick.y > 0 ? Key::Up : Key::Down);
+    }
+  }
+  if (wasPressing && (!stickPressing_ || stickKey_ != was)) deliverKey(was, false);
+  if (stickPressing_ && (!wasPressing || stickKey_ != was)) deliverKey(stickKey_, true);
+}
+
+Vec2 Director::steering() const {
+  if (stick_.x != 0 || stick_.y != 0) return stick_;
+  auto held = [this](Key k) { return (heldKeys_ & bitOf(k)) ? 1.0f : 0.0f; };
+  Vec2 v(held(Key::Right) - held(Key::Left), held(Key::Up) - held(Key::Down));
+  if (v.x != 0 && v.y != 0) v = v * 0.70710678f;
+  return v;
+}
+
+void Director::clearSteering() {
+  heldKeys_ = 0;
+  stick_ = {};
+  stickPressing_ = false;
+}
+
+bool Director::sceneSteersWithKeys() const {
+  return running_ && steersWithKeys(running_);
 }
 
 void Director::tapForFocus(Vec2 location) {

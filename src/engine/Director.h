@@ -44,8 +44,12 @@ class Director {
 
   void setAnimationInterval(double seconds) { interval_ = seconds; }
   double animationInterval() const { return interval_; }
-  // Stopped animation: the host neither steps nor draws (application in the background).
-  void stopAnimation() { animating_ = false; }
+  // Stopped animation: the host neither steps nor draws (application in the background). Keys
+  // and the stick held when the application left steer no more.
+  void stopAnimation() {
+    animating_ = false;
+    clearSteering();
+  }
   void startAnimation() { animating_ = true; }
   bool isAnimating() const { return animating_; }
   void setDisplayStats(bool on) { displayStats_ = on; }
@@ -82,6 +86,25 @@ class Director {
   void keyPressed(Key key);
   // The menu focus of the running scene; a real touch and a scene change drop it.
   Focus& focus() { return focus_; }
+  // To every keypad-enabled layer of the running scene, as keyPressed; also during a transition,
+  // so that no layer is left waiting for the release of a key it saw go down.
+  void keyReleased(Key key);
+
+  // Held keys and the pad stick, for steering. The host calls keyDown and keyUp: they keep track
+  // of the held direction keys, then deliver keyPressed and keyReleased.
+  void keyDown(Key key);
+  void keyUp(Key key);
+  // The pad's stick after its dead zone, -1..1 per axis with y up. While no layer of the running
+  // scene steers with keys, a stick pushed past half way presses the direction key it points to
+  // (once; it is released when the stick comes back under 0.3).
+  void stickMoved(Vec2 stick);
+  // Steering, -1..1 per axis with y up: the stick while it is off centre, otherwise the held
+  // direction keys (a diagonal has length 1). Zero when nothing is held.
+  Vec2 steering() const;
+  // Forgets held keys and the stick (the application leaves the screen, a scene is swapped in).
+  void clearSteering();
+  // True when a layer of the running scene flies something with the direction keys.
+  bool sceneSteersWithKeys() const;
 
   Scheduler& scheduler() { return scheduler_; }
   ActionManager& actionManager() { return actions_; }
@@ -112,6 +135,12 @@ class Director {
   Size points_, pixels_;
   Viewport viewport_;
   uint64_t frames_ = 0;
+  void deliverKey(Key key, bool pressed);  // keyPressed or keyReleased
+  void deliverKeyToLayers(Scene* scene, Key key, bool pressed);
+  uint32_t heldKeys_ = 0;  // bit per Key held down
+  Vec2 stick_;
+  bool stickPressing_ = false;  // the stick holds stickKey_ down in a menu
+  Key stickKey_ = Key::Up;
   std::vector<std::pair<int, std::function<void(double)>>> frameHooks_;
   int nextFrameHookId_ = 1;
   struct MenuClaim;

@@ -27,6 +27,10 @@ SplashScene::~SplashScene() {
   arrClouds->release();
 }
 
+void SplashScene::keyPressed(engine::Key key) {
+  if (key == engine::Key::Sound) CommonUtiles::toggleSound();
+}
+
 bool SplashScene::init() {
   if (!engine::Layer::init()) return false;
 
@@ -35,6 +39,7 @@ bool SplashScene::init() {
 
   CommonUtiles::loadBKGImage(this, "menubg.png", 0);
   setTouchEnabled(true);
+  setKeypadEnabled(true);
 
   engine::Sprite* logo = engine::Sprite::create("logo.png");
   CommonUtiles::setAdjustScale(logo);

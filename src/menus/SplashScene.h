@@ -12,6 +12,7 @@ class SplashScene : public Screen<SplashScene>, public StateDumpable {
   SplashScene();
   ~SplashScene() override;
   bool init() override;
+  void keyPressed(engine::Key key) override;  // the sound key
 
   // Cloud scroll, every frame: 40 design units per second downwards (dt in seconds). A cloud
   // whose top has left the bottom edge first goes up by one window height per cloud.

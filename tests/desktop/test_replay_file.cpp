@@ -26,14 +26,23 @@ TEST(ReplayFile, ReadsEveryEventKindInFileOrder) {
       "0 move 0 256.5 101.25   # same frame, file order\n"
       "  3 up 0 -1.5 +2\n"
       "10 down 2 10 20\n"
-      "12 key back\n"
+      "12 key back\n"  // older files: a press
+      "13 key right down\n"
+      "14 key right up\n"
+      "15 stick 0.5 -1\n"
       "40 background\n"
       "41 foreground\n");
   ASSERT_TRUE(r.ok()) << r.error;
   const std::vector<InputEvent> expected = {
-      {0, InputEvent::kDown, 0, 256, 100},    {0, InputEvent::kMove, 0, 256.5f, 101.25f},
-      {3, InputEvent::kUp, 0, -1.5f, 2},      {10, InputEvent::kDown, 2, 10, 20},
-      {12, InputEvent::kKeyBack, 0, 0, 0},    {40, InputEvent::kBackground, 0, 0, 0},
+      {0, InputEvent::kDown, 0, 256, 100},
+      {0, InputEvent::kMove, 0, 256.5f, 101.25f},
+      {3, InputEvent::kUp, 0, -1.5f, 2},
+      {10, InputEvent::kDown, 2, 10, 20},
+      InputEvent::keyEvent(engine::Key::Back, true, 12),
+      InputEvent::keyEvent(engine::Key::Right, true, 13),
+      InputEvent::keyEvent(engine::Key::Right, false, 14),
+      InputEvent::stickEvent(0.5f, -1, 15),
+      {40, InputEvent::kBackground, 0, 0, 0},
       {41, InputEvent::kForeground, 0, 0, 0},
   };
   EXPECT_EQ(r.events, expected);
@@ -44,15 +53,25 @@ TEST(ReplayFile, FormattedEventsReadBackUnchanged) {
       {0, InputEvent::kDown, 0, 12.345678f, 700.1f},
       {5, InputEvent::kMove, 3, 0.1f, 1e-3f},
       {5, InputEvent::kUp, 3, 511, 767},
-      {9, InputEvent::kKeyBack, 0, 0, 0},
+      InputEvent::keyEvent(engine::Key::Back, true, 9),
+      InputEvent::stickEvent(0.123456789f, -0.0f, 9),
+      InputEvent::stickEvent(-1, 1, 10),
       {99, InputEvent::kBackground, 0, 0, 0},
       {120, InputEvent::kForeground, 0, 0, 0},
   };
+  std::vector<InputEvent> withKeys = events;
+  // Every game key, down and up.
+  for (int k = 0; k <= static_cast<int>(engine::Key::Sound); ++k)
+    for (bool pressed : {true, false})
+      withKeys.push_back(InputEvent::keyEvent(static_cast<engine::Key>(k), pressed, 200 + k));
   std::string text;
-  for (const auto& e : events) text += desktop::formatEvent(e) + "\n";
+  for (const auto& e : withKeys) text += desktop::formatEvent(e) + "\n";
   const auto r = parse(text);
   ASSERT_TRUE(r.ok()) << r.error;
-  EXPECT_EQ(r.events, events);
+  EXPECT_EQ(r.events, withKeys);
+  EXPECT_EQ(desktop::formatEvent(InputEvent::keyEvent(engine::Key::Previous, true, 7)),
+            "7 key previous down");
+  EXPECT_EQ(desktop::formatEvent(InputEvent::stickEvent(0.25f, -1, 8)), "8 stick 0.25 -1");
 }
 
 struct BadLine {
@@ -75,8 +94,16 @@ TEST(ReplayFile, MalformedLinesAreNamedWithTheirLineNumber) {
       {"7 down 0 nan 2", "x is not a number"},
       {"7 down 0 1 inf", "y is not a number"},
       {"7 down 0 1 2px", "y is not a number"},
-      {"7 key", "'key' takes only 'back'"},
-      {"7 key menu", "'key' takes only 'back'"},
+      {"7 key", "'key' takes a key name and 'down' or 'up'"},
+      {"7 key menu", "'key' takes a key name and 'down' or 'up'"},  // only back may go bare
+      {"7 key jump down", "'key' takes a key name and 'down' or 'up'"},
+      {"7 key up pressed", "'key' takes a key name and 'down' or 'up'"},
+      {"7 key up down now", "'key' takes a key name and 'down' or 'up'"},
+      {"7 stick 0", "'stick' takes <x> <y>"},
+      {"7 stick 0 0 0", "'stick' takes <x> <y>"},
+      {"7 stick 1.5 0", "from -1 to 1"},
+      {"7 stick 0 -1.01", "from -1 to 1"},
+      {"7 stick nan 0", "from -1 to 1"},
       {"7 background now", "takes no arguments"},
       {"7 foreground 1", "takes no arguments"},
       {"3 down 0 1 2", "back in time"},  // after frame 5 below
@@ -116,14 +143,14 @@ TEST(ReplayRecorder, WritesLinesTheParserAccepts) {
     desktop::ReplayRecorder rec;
     ASSERT_TRUE(rec.open(path));
     rec.write({2, InputEvent::kDown, 0, 10.5f, 20});
-    rec.write({4, InputEvent::kKeyBack, 0, 0, 0});
+    rec.write(InputEvent::keyEvent(engine::Key::Back, true, 4));
   }
   const auto r = desktop::loadReplayFile(path);
   std::remove(path);
   ASSERT_TRUE(r.ok()) << r.error;
   ASSERT_EQ(r.events.size(), 2u);
   EXPECT_EQ(r.events[0], (InputEvent{2, InputEvent::kDown, 0, 10.5f, 20}));
-  EXPECT_EQ(r.events[1].kind, InputEvent::kKeyBack);
+  EXPECT_EQ(r.events[1], InputEvent::keyEvent(engine::Key::Back, true, 4));
 }
 
 }  // namespace

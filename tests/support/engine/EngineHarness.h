@@ -33,6 +33,14 @@ class EngineHarness {
     touchDown(x, y, id);
     touchUp(x, y, id);
   }
+  // Game keys and the pad stick as the host delivers them (after the key bindings).
+  void keyDown(engine::Key key) { director().keyDown(key); }
+  void keyUp(engine::Key key) { director().keyUp(key); }
+  void pressKey(engine::Key key) {
+    keyDown(key);
+    keyUp(key);
+  }
+  void stick(float x, float y) { director().stickMoved({x, y}); }
 
  private:
   desktop::Window window_;
