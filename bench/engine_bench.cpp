@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchProcess.h"
@@ -181,6 +182,7 @@ void runFrames(benchmark::State& state, bool grouped) {
   double stepMs = 0, drawMs = 0, finishMs = 0;  // summed over the frames
   int64_t frames = 0;
   const double cpu0 = bench_support::processCpuMs();
+  const double mainCpu0 = bench_support::threadCpuMs();
   for (auto _ : state) {
     const auto t0 = Clock::now();
     d.step(kFrame);
@@ -197,6 +199,8 @@ void runFrames(benchmark::State& state, bool grouped) {
   const double n = static_cast<double>(std::max<int64_t>(frames, 1));
   state.counters["ms_per_frame"] = (stepMs + drawMs + finishMs) / n;
   state.counters["cpu_ms_per_frame"] = (bench_support::processCpuMs() - cpu0) / n;  // all threads
+  // The main thread alone: the engine's own work, plus the fill when the driver has no threads.
+  state.counters["main_thread_cpu_ms"] = (bench_support::threadCpuMs() - mainCpu0) / n;
   state.counters["peak_rss_mb"] = bench_support::peakRssMb();
   state.counters["step_ms"] = stepMs / n;
   state.counters["draw_ms"] = drawMs / n;      // scene walk and GL submission
@@ -216,9 +220,23 @@ void BM_Sprites2000Interleaved(benchmark::State& state) {
   runFrames(state, false);
 }
 
-BENCHMARK(BM_Sprites2000Grouped)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_Sprites2000Interleaved)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+// VORNIX_BENCH_FRAMES fixes the number of frames measured (bench/instructions-per-frame.sh runs
+// it under callgrind twice with different counts); otherwise each runs for three seconds.
+int main(int argc, char** argv) {
+  const char* fixed = getenv("VORNIX_BENCH_FRAMES");
+  for (auto [name, fn] : {std::pair{"BM_Sprites2000Grouped", &BM_Sprites2000Grouped},
+                          std::pair{"BM_Sprites2000Interleaved", &BM_Sprites2000Interleaved}}) {
+    auto* b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (fixed && atoi(fixed) > 0) {
+      b->Iterations(atoi(fixed));
+    } else {
+      b->MinTime(3.0);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

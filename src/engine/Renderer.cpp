@@ -165,6 +165,7 @@ struct Renderer::Impl {
   Program* batchProgram = nullptr;
   GLuint batchTexture = 0;
   bool batchBlend = true;
+  bool batching = true;
   bool ready = false;
   // Fixed pipeline state (blending, buffers, attribute layout) is set once per frame, not per
   // batch; only this renderer touches it, and a draw call is dear on the software rasteriser.
@@ -200,7 +201,7 @@ void Renderer::Impl::applyState() {
 }
 
 void Renderer::Impl::key(Renderer& r, Program* program, GLuint texture, bool blend) {
-  if (batchProgram != program || batchTexture != texture || batchBlend != blend ||
+  if (!batching || batchProgram != program || batchTexture != texture || batchBlend != blend ||
       vertices.size() >= static_cast<size_t>(kMaxQuads) * 4) {
     r.flush();
     batchProgram = program;
@@ -213,6 +214,15 @@ Renderer::Renderer() : impl_(new Impl) {}
 
 Renderer::~Renderer() {
   delete impl_;
+}
+
+void Renderer::setBatching(bool on) {
+  flush();
+  impl_->batching = on;
+}
+
+bool Renderer::batching() const {
+  return impl_->batching;
 }
 
 bool Renderer::initGL() {
@@ -312,8 +322,14 @@ void Renderer::drawQuadUV(Texture* texture, const Vec2 corners[4], const Vec2 uv
   m.key(*this, untinted ? &m.plain : &m.textured, texture->glName(), blend);
   const uint8_t r = scale255(color.r, alpha), g = scale255(color.g, alpha),
                 b = scale255(color.b, alpha), a = static_cast<uint8_t>(std::min(alpha, 255u));
-  for (int i = 0; i < 4; ++i)
-    m.vertices.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, r, g, b, a});
+  if (texture->atlasPage()) {
+    for (int i = 0; i < 4; ++i)
+      m.vertices.push_back({corners[i].x, corners[i].y, texture->pageU(uvs[i].x),
+                            texture->pageV(uvs[i].y), r, g, b, a});
+  } else {
+    for (int i = 0; i < 4; ++i)
+      m.vertices.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, r, g, b, a});
+  }
   ++quads_;
 }
 

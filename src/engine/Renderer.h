@@ -1,7 +1,8 @@
 // The batched OpenGL ES 2.0 renderer: textured, tinted quads in world points, gathered into one
-// draw call per run of quads that share a texture and blend state. A quad of an opaque texture at
-// full opacity is drawn without blending. Quads wholly outside the target are dropped; the pixels
-// the rest cover are counted (the fill the rasteriser faces).
+// draw call per run of quads that share a GL texture (an atlas page holds many images), shader
+// and blend state; the order of drawing is kept, so batching never changes a pixel. A quad of an
+// opaque texture at full opacity is drawn without blending. Quads wholly outside the target are
+// dropped; the pixels the rest cover are counted (the fill the rasteriser faces).
 #pragma once
 
 #include <cstdint>
@@ -36,7 +37,8 @@ class Renderer {
 
   // Queues a quad: four corners in world points (bottom-left, bottom-right, top-left, top-right),
   // texture coordinates of the sub-rectangle as {u left, v top, u right, v bottom} (v = 0 is the
-  // first row in memory, the top of an image file), and colour with opacity (0..255).
+  // first row in memory, the top of an image file), and colour with opacity (0..255). Texture
+  // coordinates are the image's own; the renderer moves them onto its atlas page.
   void drawQuad(Texture* texture, const Vec2 corners[4], const float uv[4], Color3B color,
                 uint8_t opacity);
   // Same, with its own texture coordinates at each corner (same corner order); two equal
@@ -48,6 +50,10 @@ class Renderer {
   // Multiplies every queued opacity (transitions).
   void setGlobalAlpha(float a) { globalAlpha_ = a; }
   float globalAlpha() const { return globalAlpha_; }
+
+  // Off: every quad is its own draw call (to compare against; the pixels are the same).
+  void setBatching(bool on);
+  bool batching() const;
 
   // Submits queued quads. Anything that changes GL state directly calls this first.
   void flush();

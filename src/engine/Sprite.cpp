@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/Director.h"
@@ -22,11 +23,10 @@ float scaleFactor() {
   return s > 0 ? s : 1.0f;
 }
 
-// Uploads straight-alpha RGBA8 rows (top first) as a premultiplied texture; 0 on failure.
+// Straight-alpha RGBA8 rows (top first, `pitch` bytes apart) premultiplied into a tight buffer;
 // `opaque` tells whether every pixel has alpha 255.
-unsigned uploadPremultiplied(const uint8_t* rgba, int width, int height, size_t pitch,
-                             bool* opaque) {
-  if (width <= 0 || height <= 0) return 0;
+std::vector<uint8_t> premultiply(const uint8_t* rgba, int width, int height, size_t pitch,
+                                 bool* opaque) {
   unsigned leastAlpha = 255;
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   for (int y = 0; y < height; ++y) {
@@ -41,6 +41,14 @@ unsigned uploadPremultiplied(const uint8_t* rgba, int width, int height, size_t 
       dst[3] = static_cast<uint8_t>(a);
     }
   }
+  *opaque = leastAlpha == 255;
+  return pixels;
+}
+
+// A new GL texture (linear filtering, clamped edges) holding `pixels`, tight RGBA8 rows top first;
+// null `pixels` leaves it undefined. Leaves it bound; 0 on failure.
+unsigned createGLTexture(const uint8_t* pixels, int width, int height) {
+  if (width <= 0 || height <= 0) return 0;
   // Whatever is queued was recorded against the old binding state; submit it first.
   Director::instance().renderer().flush();
   GLuint name = 0;
@@ -53,10 +61,26 @@ unsigned uploadPremultiplied(const uint8_t* rgba, int width, int height, size_t 
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               pixels.data());
-  *opaque = leastAlpha == 255;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   return name;
+}
+
+// The image with `pad` pixels around it repeating its outermost rows and columns, so that
+// sampling just past an edge on a page reads what a clamped texture of its own would.
+std::vector<uint8_t> extrude(const std::vector<uint8_t>& pixels, int w, int h, int pad) {
+  const int sw = w + 2 * pad, sh = h + 2 * pad;
+  std::vector<uint8_t> out(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 4);
+  for (int y = 0; y < sh; ++y) {
+    const int sy = std::clamp(y - pad, 0, h - 1);
+    for (int x = 0; x < sw; ++x) {
+      const int sx = std::clamp(x - pad, 0, w - 1);
+      std::memcpy(
+          &out[(static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)) * 4],
+          &pixels[(static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)) * 4],
+          4);
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -64,7 +88,9 @@ unsigned uploadPremultiplied(const uint8_t* rgba, int width, int height, size_t 
 // --- Texture -----------------------------------------------------------------------------------
 
 Texture::~Texture() {
-  if (glName_ && SDL_GL_GetCurrentContext()) {
+  if (page_) {
+    page_->release();  // the page's own texture goes with its last image
+  } else if (glName_ && SDL_GL_GetCurrentContext()) {
     // Queued quads may still name this texture.
     Director::instance().renderer().flush();
     glDeleteTextures(1, &glName_);
@@ -78,9 +104,11 @@ Size Texture::contentSize() const {
 
 Texture* Texture::createFromPixels(const void* rgba, int width, int height,
                                    const std::string& name) {
+  if (width <= 0 || height <= 0) return nullptr;
   bool opaque = false;
-  unsigned gl = uploadPremultiplied(static_cast<const uint8_t*>(rgba), width, height,
-                                    static_cast<size_t>(width) * 4, &opaque);
+  const std::vector<uint8_t> pixels = premultiply(static_cast<const uint8_t*>(rgba), width, height,
+                                                  static_cast<size_t>(width) * 4, &opaque);
+  unsigned gl = createGLTexture(pixels.data(), width, height);
   if (!gl) return nullptr;
   auto* t = new Texture();
   t->glName_ = gl;
@@ -113,32 +141,78 @@ Texture* TextureCache::add(const std::string& fileName) {
   SDL_Surface* rgba =
       loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   if (loaded) SDL_FreeSurface(loaded);
-  unsigned gl = 0;
-  int w = 0, h = 0;
-  bool opaque = false;
-  if (rgba) {
+  Texture* t = nullptr;
+  if (rgba && rgba->w > 0 && rgba->h > 0) {
     SDL_LockSurface(rgba);
-    w = rgba->w;
-    h = rgba->h;
-    gl = uploadPremultiplied(static_cast<const uint8_t*>(rgba->pixels), w, h,
-                             static_cast<size_t>(rgba->pitch), &opaque);
+    const int w = rgba->w, h = rgba->h;
+    bool opaque = false;
+    // The decoded pixels go as soon as they are on the GL side.
+    const std::vector<uint8_t> pixels = premultiply(static_cast<const uint8_t*>(rgba->pixels), w, h,
+                                                    static_cast<size_t>(rgba->pitch), &opaque);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    rgba = nullptr;
+    if (atlasEnabled_ && w <= kAtlasMaxSide && h <= kAtlasMaxSide) {
+      t = pack(pixels, w, h);
+    } else if (unsigned gl = createGLTexture(pixels.data(), w, h)) {
+      t = new Texture();
+      t->glName_ = gl;
+    }
+    if (t) {  // the cache owns this first reference
+      t->opaque_ = opaque;
+      t->pixelWidth_ = w;
+      t->pixelHeight_ = h;
+      t->fileName_ = fileName;
+    }
   }
-  if (!gl) {
+  if (rgba) SDL_FreeSurface(rgba);
+  if (!t) {
     if (!missingLogged_[fileName]) {
       missingLogged_[fileName] = true;
       log("Missing image: %s", fileName.c_str());
     }
     return nullptr;
   }
-  auto* t = new Texture();  // the cache owns this first reference
-  t->glName_ = gl;
-  t->opaque_ = opaque;
-  t->pixelWidth_ = w;
-  t->pixelHeight_ = h;
-  t->fileName_ = fileName;
   textures_[fileName] = t;
+  return t;
+}
+
+Texture* TextureCache::pack(const std::vector<uint8_t>& pixels, int w, int h) {
+  int x = 0, y = 0;
+  AtlasPage* page = nullptr;
+  for (AtlasPage& p : pages_)
+    if (p.packer.insert(w, h, &x, &y)) {
+      page = &p;
+      break;
+    }
+  if (!page) {
+    // A fresh page: only the packed slots are ever sampled, so it needs no contents of its own.
+    const unsigned gl = createGLTexture(nullptr, kAtlasPageSize, kAtlasPageSize);
+    if (!gl) return nullptr;
+    auto* texture = new Texture();
+    texture->glName_ = gl;
+    texture->pixelWidth_ = texture->pixelHeight_ = kAtlasPageSize;
+    texture->fileName_ = "atlas page " + std::to_string(pages_.size() + 1);
+    pages_.push_back({texture, AtlasPacker(kAtlasPageSize, kAtlasPageSize, kAtlasPadding)});
+    page = &pages_.back();
+    if (!page->packer.insert(w, h, &x, &y)) return nullptr;  // larger than a page
+    logDebug("Texture atlas: %s opened", texture->fileName_.c_str());
+  }
+  const int pad = kAtlasPadding;
+  const std::vector<uint8_t> slot = extrude(pixels, w, h, pad);
+  Director::instance().renderer().flush();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, page->texture->glName());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x - pad, y - pad, w + 2 * pad, h + 2 * pad, GL_RGBA,
+                  GL_UNSIGNED_BYTE, slot.data());
+  auto* t = new Texture();
+  page->texture->retain();
+  t->page_ = page->texture;
+  t->glName_ = page->texture->glName();
+  const float size = static_cast<float>(kAtlasPageSize);
+  t->uv_ = {static_cast<float>(x) / size, static_cast<float>(y) / size,
+            static_cast<float>(w) / size, static_cast<float>(h) / size};
   return t;
 }
 
@@ -151,6 +225,10 @@ void TextureCache::clear() {
   std::map<std::string, Texture*> old;
   old.swap(textures_);
   for (auto& [name, texture] : old) texture->release();
+  // Pages still holding images in use live on with them; new images go to new pages.
+  std::vector<AtlasPage> pages;
+  pages.swap(pages_);
+  for (AtlasPage& p : pages) p.texture->release();
   missingLogged_.clear();
 }
 

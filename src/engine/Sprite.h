@@ -6,13 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/AtlasPacker.h"
 #include "engine/Node.h"
 
 namespace engine {
 
 class Texture : public Ref {
  public:
+  // Where the image lies in the GL texture it is drawn from, in that texture's coordinates: its
+  // top-left corner (u, v) and its extent (du, dv). {0, 0, 1, 1} for a texture of its own.
+  struct UvRect {
+    float u = 0, v = 0, du = 1, dv = 1;
+  };
+
   ~Texture() override;
+  // The GL texture drawn from: the atlas page's for an image on one.
   unsigned glName() const { return glName_; }
   int pixelWidth() const { return pixelWidth_; }
   int pixelHeight() const { return pixelHeight_; }
@@ -23,7 +31,13 @@ class Texture : public Ref {
   // No pixel lets anything show through (alpha 255 everywhere): drawn at full opacity, it needs
   // no blending. Render textures are never opaque.
   bool opaque() const { return opaque_; }
-  // Creates a texture from RGBA8 pixels (top row first), e.g. rendered text.
+  // The shared page this image was packed on (retained while the image lives), or null.
+  Texture* atlasPage() const { return page_; }
+  const UvRect& uvRect() const { return uv_; }
+  // Image texture coordinates (0..1 over the image, v = 0 at its top row) on the GL texture.
+  float pageU(float u) const { return uv_.u + u * uv_.du; }
+  float pageV(float v) const { return uv_.v + v * uv_.dv; }
+  // Creates a texture of its own from RGBA8 pixels (top row first), e.g. rendered text.
   static Texture* createFromPixels(const void* rgba, int width, int height,
                                    const std::string& name);
 
@@ -31,15 +45,23 @@ class Texture : public Ref {
   friend class TextureCache;
   friend class RenderTexture;
   Texture() = default;
-  unsigned glName_ = 0;
+  unsigned glName_ = 0;  // owned unless the image sits on `page_`
   int pixelWidth_ = 0, pixelHeight_ = 0;
   bool opaque_ = false;
   std::string fileName_;
+  Texture* page_ = nullptr;
+  UvRect uv_;
 };
 
-// Adds each image by name once and looks it up afterwards. Survives scene changes.
+// Adds each image by name once and looks it up afterwards. Survives scene changes. Small images
+// are packed onto shared atlas pages as they are first added, so that sprites of different
+// images can be drawn in one call; large ones (backgrounds, panels) keep a texture of their own.
 class TextureCache {
  public:
+  static constexpr int kAtlasPageSize = 1024;  // pixels per side of a page
+  static constexpr int kAtlasMaxSide = 256;    // larger images are not packed
+  static constexpr int kAtlasPadding = 2;      // extruded edge around each packed image
+
   static TextureCache& instance();
   // Loads the file on first use; null and one log line when it is missing or unreadable.
   Texture* add(const std::string& fileName);
@@ -48,8 +70,23 @@ class TextureCache {
   void setResourceDir(const std::string& dir) { resourceDir_ = dir; }
   const std::string& resourceDir() const { return resourceDir_; }
   std::string fullPath(const std::string& fileName) const;
+  // Packing is on by default; switching it decides for the images added afterwards.
+  void setAtlasEnabled(bool on) { atlasEnabled_ = on; }
+  bool atlasEnabled() const { return atlasEnabled_; }
+  // Pages opened since the last clear().
+  size_t atlasPageCount() const { return pages_.size(); }
 
  private:
+  struct AtlasPage {
+    Texture* texture;  // retained by the cache and by every image on it
+    AtlasPacker packer;
+  };
+  // Places premultiplied pixels on a page (opening one when none has room); null when the GL
+  // texture cannot be made.
+  Texture* pack(const std::vector<uint8_t>& pixels, int w, int h);
+
+  bool atlasEnabled_ = true;
+  std::vector<AtlasPage> pages_;
   std::map<std::string, Texture*> textures_;
   std::map<std::string, bool> missingLogged_;
   std::string resourceDir_ = "resources";

@@ -11,42 +11,53 @@ using engine::Sprite;
 
 class RenderTest : public DrawingTest {};
 
-// Each letter is one sprite drawn in order: A and B are two textures, '.' an empty sprite; a is A
-// at half opacity (blended, unlike the opaque A).
+// Each letter is one sprite drawn in order: A and B are two images, '.' an empty sprite; a is A
+// at half opacity (blended, unlike the opaque A). With A and B on one atlas page, only the blend
+// state splits the runs; with a texture each, every change of image does too.
 TEST_F(RenderTest, DrawCallsFollowRunsOfTheSameTexture) {
   writeSolid("a.png", 4, 4, kRed);
   writeSolid("b.png", 4, 4, kGreen);
   struct Case {
     const char* order;
-    int drawCalls;
+    int ownTextures;  // draw calls when each image has a texture of its own
+    int atlas;        // draw calls when both share a page
     int quads;
   };
   const Case cases[] = {
-      {"AAAAAAAAAAAAAAAAAAAA", 1, 20},
-      {"ABABABAB", 8, 8},
-      {"AAAABBBB", 2, 8},
-      {"AABBAAB", 4, 7},
-      {"A.A.A.A", 1, 4},
-      {"", 0, 0},
-      {"AaAa", 4, 4},
-      {"aaaa", 1, 4},
+      {"AAAAAAAAAAAAAAAAAAAA", 1, 1, 20},
+      {"ABABABAB", 8, 1, 8},
+      {"AAAABBBB", 2, 1, 8},
+      {"AABBAAB", 4, 1, 7},
+      {"A.A.A.A", 1, 1, 4},
+      {"", 0, 0, 0},
+      {"AaAa", 4, 4, 4},
+      {"aaaa", 1, 1, 4},
+      {"ABBA", 3, 1, 4},
   };
-  for (const Case& c : cases) {
-    auto* scene = engine::Scene::create();
-    int i = 0;
-    for (const char* p = c.order; *p; ++p, ++i) {
-      Sprite* s = *p == 'A' || *p == 'a' ? Sprite::create("a.png")
-                  : *p == 'B'            ? Sprite::create("b.png")
-                                         : Sprite::create();
-      if (*p == 'a') s->setOpacity(128);
-      s->setPosition(static_cast<float>(4 + (i % 8) * 6), static_cast<float>(4 + (i / 8) * 6));
-      scene->addChild(s);
+  engine::TextureCache& cache = engine::TextureCache::instance();
+  for (bool atlas : {false, true}) {
+    cache.clear();
+    cache.setAtlasEnabled(atlas);
+    for (const Case& c : cases) {
+      auto* scene = engine::Scene::create();
+      int i = 0;
+      for (const char* p = c.order; *p; ++p, ++i) {
+        Sprite* s = *p == 'A' || *p == 'a' ? Sprite::create("a.png")
+                    : *p == 'B'            ? Sprite::create("b.png")
+                                           : Sprite::create();
+        if (*p == 'a') s->setOpacity(128);
+        s->setPosition(static_cast<float>(4 + (i % 8) * 6), static_cast<float>(4 + (i / 8) * 6));
+        scene->addChild(s);
+      }
+      harness_.director().runWithScene(scene);
+      harness_.step(1);
+      EXPECT_EQ(harness_.director().renderer().drawCallsLastFrame(),
+                atlas ? c.atlas : c.ownTextures)
+          << c.order << (atlas ? " atlas" : " own textures");
+      EXPECT_EQ(harness_.director().renderer().quadsLastFrame(), c.quads) << c.order;
     }
-    harness_.director().runWithScene(scene);
-    harness_.step(1);
-    EXPECT_EQ(harness_.director().renderer().drawCallsLastFrame(), c.drawCalls) << c.order;
-    EXPECT_EQ(harness_.director().renderer().quadsLastFrame(), c.quads) << c.order;
   }
+  cache.setAtlasEnabled(true);
 }
 
 TEST_F(RenderTest, HiddenSubtreesAndZeroOpacityQueueNothing) {

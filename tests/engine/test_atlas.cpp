@@ -1,0 +1,258 @@
+// The texture atlas: the packer's slots never overlap and keep their padding, packed images draw
+// exactly what images with a texture of their own draw (batched or not, magnified to the edge),
+// sub-rectangles land on the right page texels, and a page goes with its last image.
+#include <GLES2/gl2.h>
+
+#include <random>
+
+#include "engine/AtlasPacker.h"
+#include "engine/test_render_util.h"
+
+namespace {
+
+using namespace render_test;
+using engine::AtlasPacker;
+using engine::Rect;
+using engine::Sprite;
+using engine::TextureCache;
+
+struct Slot {
+  int x, y, w, h;  // the image, padding excluded
+};
+
+// Inserts every size in turn; returns the slots placed (a size that finds no room is skipped).
+std::vector<Slot> packAll(AtlasPacker& packer, const std::vector<std::pair<int, int>>& sizes) {
+  std::vector<Slot> slots;
+  for (auto [w, h] : sizes) {
+    int x = -1, y = -1;
+    if (packer.insert(w, h, &x, &y)) slots.push_back({x, y, w, h});
+  }
+  return slots;
+}
+
+TEST(AtlasPackerTest, SlotsStayOnThePageAndNeverOverlapOrTouchTheirNeighboursPadding) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> side(1, 70);
+  std::vector<std::pair<int, int>> mixed;
+  for (int i = 0; i < 400; ++i) mixed.push_back({side(random), side(random)});
+  struct Case {
+    const char* what;
+    int page, padding;
+    std::vector<std::pair<int, int>> sizes;
+  };
+  const Case cases[] = {
+      {"mixed sizes until full", 256, 2, mixed},
+      {"no padding", 256, 0, mixed},
+      {"one size", 128, 1, std::vector<std::pair<int, int>>(100, {12, 18})},
+      {"tall then wide", 128, 2, {{4, 120}, {120, 4}, {60, 60}, {61, 61}, {1, 1}, {30, 2}}},
+  };
+  for (const Case& c : cases) {
+    AtlasPacker packer(c.page, c.page, c.padding);
+    const std::vector<Slot> slots = packAll(packer, c.sizes);
+    ASSERT_FALSE(slots.empty()) << c.what;
+    const int p = c.padding;
+    long area = 0;
+    for (size_t i = 0; i < slots.size(); ++i) {
+      const Slot& a = slots[i];
+      area += static_cast<long>(a.w + 2 * p) * (a.h + 2 * p);
+      EXPECT_GE(a.x - p, 0) << c.what;
+      EXPECT_GE(a.y - p, 0) << c.what;
+      EXPECT_LE(a.x + a.w + p, c.page) << c.what;
+      EXPECT_LE(a.y + a.h + p, c.page) << c.what;
+      for (size_t j = 0; j < i; ++j) {
+        const Slot& b = slots[j];
+        // Padded slots are disjoint: at least 2 * padding pixels between two images.
+        const bool apart = a.x + a.w + p <= b.x - p || b.x + b.w + p <= a.x - p ||
+                           a.y + a.h + p <= b.y - p || b.y + b.h + p <= a.y - p;
+        EXPECT_TRUE(apart) << c.what << ": slot " << i << " meets slot " << j;
+      }
+    }
+    EXPECT_EQ(packer.usedArea(), area) << c.what;
+  }
+}
+
+TEST(AtlasPackerTest, FillsThePageExactlyAndRefusesWhatNoLongerFits) {
+  AtlasPacker packer(64, 64, 2);
+  // Four 28 x 28 images make four 32 x 32 slots: the whole page.
+  const std::vector<Slot> slots = packAll(packer, {{28, 28}, {28, 28}, {28, 28}, {28, 28}});
+  ASSERT_EQ(slots.size(), 4u);
+  EXPECT_EQ(packer.usedArea(), 64 * 64);
+  int x = -1, y = -1;
+  EXPECT_FALSE(packer.insert(1, 1, &x, &y));
+  EXPECT_EQ(x, -1);
+
+  AtlasPacker small(64, 64, 2);
+  EXPECT_FALSE(small.insert(61, 10, &x, &y));  // 65 wide with its padding
+  EXPECT_FALSE(small.insert(0, 10, &x, &y));
+  EXPECT_TRUE(small.insert(60, 60, &x, &y));  // a refused image changed nothing
+  EXPECT_EQ(x, 2);
+  EXPECT_EQ(y, 2);
+}
+
+class AtlasTest : public DrawingTest {
+ protected:
+  AtlasTest() : DrawingTest(64, 64) {}
+  ~AtlasTest() override {
+    TextureCache::instance().setAtlasEnabled(true);
+    harness_.director().renderer().setBatching(true);
+  }
+
+  // Reads back `build()`'s scene drawn into the window with the given atlas and batching.
+  std::vector<uint8_t> drawScene(bool atlas, bool batching,
+                                 const std::function<void(engine::Scene*)>& build) {
+    TextureCache::instance().clear();
+    TextureCache::instance().setAtlasEnabled(atlas);
+    harness_.director().renderer().setBatching(batching);
+    auto* scene = engine::Scene::create();
+    build(scene);
+    harness_.director().runWithScene(scene);
+    harness_.director().step(1.0 / 60.0);
+    harness_.director().drawScene();
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(harness_.director().renderer().readFramebuffer(64, 64, rgba));
+    return rgba;
+  }
+};
+
+// Two soft-edged images, interleaved sprite by sprite, overlapping, turned, scaled, tinted and
+// faded, one showing a sub-rectangle: packed and batched, it draws every byte the way separate
+// textures drawn one quad per call do.
+TEST_F(AtlasTest, InterleavedImagesDrawTheSamePixelsPackedAndBatchedAsSeparateAndUnbatched) {
+  writeImage("ring.png", 9, 7, [](int x, int y) {
+    return Rgba{static_cast<uint8_t>(30 * x), 200, static_cast<uint8_t>(35 * y),
+                static_cast<uint8_t>((x + y) % 3 == 0 ? 0 : 60 + 20 * x)};
+  });
+  writeImage("dot.png", 6, 10, [](int x, int y) {
+    return Rgba{250, static_cast<uint8_t>(25 * y), static_cast<uint8_t>(40 * x), 255};
+  });
+  auto build = [](engine::Scene* scene) {
+    for (int i = 0; i < 24; ++i) {
+      Sprite* s = i % 2 ? Sprite::create("dot.png") : Sprite::create("ring.png");
+      if (i == 7) s->setFrame(engine::SpriteFrame::create(s->texture(), Rect(1, 2, 4, 5)));
+      s->setPosition(static_cast<float>(6 + (i * 7) % 52), static_cast<float>(6 + (i * 11) % 52));
+      s->setRotation(static_cast<float>(i * 17));
+      s->setScale(0.6f + 0.15f * static_cast<float>(i % 5));
+      if (i % 3 == 0) s->setColor({255, 120, 60});
+      if (i % 4 == 1) s->setOpacity(150);
+      scene->addChild(s);
+    }
+  };
+  const std::vector<uint8_t> reference = drawScene(false, false, build);
+  const int separateCalls = harness_.director().renderer().drawCallsLastFrame();
+  const std::vector<uint8_t> packed = drawScene(true, true, build);
+  const int packedCalls = harness_.director().renderer().drawCallsLastFrame();
+  EXPECT_EQ(separateCalls, 24);
+  EXPECT_LT(packedCalls, separateCalls);  // runs now split only where shader or blending change
+  ASSERT_EQ(reference.size(), packed.size());
+  int differing = 0, covered = 0;
+  for (size_t i = 0; i < reference.size(); ++i) differing += reference[i] != packed[i];
+  for (size_t i = 3; i < reference.size(); i += 4) covered += reference[i] != 0;
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(covered, 600);  // the scene covers a good part of the window, not nothing
+}
+
+// Packed side by side with a differently coloured neighbour, an image blown up eight times shows
+// only its own colour out to its very edge: the extruded padding stops the filter's reach.
+TEST_F(AtlasTest, MagnifiedEdgesNeverShowTheNeighbourOnThePage) {
+  writeSolid("red.png", 3, 3, kRed);
+  writeSolid("green.png", 3, 3, kGreen);
+  writeImage("half.png", 4, 2, [](int x, int) { return x < 2 ? kBlue : kClear; });
+  TextureCache& cache = TextureCache::instance();
+  engine::Texture* red = cache.add("red.png");
+  engine::Texture* green = cache.add("green.png");
+  engine::Texture* half = cache.add("half.png");
+  ASSERT_NE(red->atlasPage(), nullptr);
+  EXPECT_EQ(green->atlasPage(), red->atlasPage());
+  EXPECT_EQ(half->atlasPage(), red->atlasPage());
+  for (const char* name : {"red.png", "green.png"}) {
+    Sprite* s = Sprite::create(name);
+    s->setAnchorPoint({0, 0});
+    s->setScale(8);
+    Pixels px = drawAndRead(s, 24, 24);
+    const Rgba want = name[0] == 'r' ? kRed : kGreen;
+    int wrong = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 24; ++x) wrong += !(px.at(x, y) == want);
+    EXPECT_EQ(wrong, 0) << name;
+  }
+  // The transparent half stays transparent to the edge, the blue half blue.
+  Sprite* s = Sprite::create("half.png");
+  s->setAnchorPoint({0, 0});
+  s->setScale(8);
+  Pixels px = drawAndRead(s, 32, 16);
+  for (int y = 0; y < 16; ++y) {
+    EXPECT_EQ(px.at(31, y), kClear) << y;
+    EXPECT_EQ(px.at(0, y), kBlue) << y;
+  }
+}
+
+// A sub-rectangle in points maps onto the page texels of that part of the image, at content
+// scale 1 and 2.
+TEST_F(AtlasTest, SubRectanglesMapOntoTheirImagesPlaceOnThePage) {
+  for (float scale : {1.0f, 2.0f}) {
+    harness_.director().init({64, 64}, {64 * scale, 64 * scale});
+    TextureCache::instance().clear();
+    writeSolid("filler.png", 5, 3, kWhite);  // something packed before
+    writeImage("cells.png", 8, 6, [](int x, int y) {
+      return Rgba{static_cast<uint8_t>(10 + 30 * x), static_cast<uint8_t>(10 + 40 * y), 0, 255};
+    });
+    TextureCache::instance().add("filler.png");
+    engine::Texture* t = TextureCache::instance().add("cells.png");
+    ASSERT_NE(t->atlasPage(), nullptr);
+    const float page = static_cast<float>(TextureCache::kAtlasPageSize);
+    const float x0 = t->pageU(0) * page, y0 = t->pageV(0) * page;
+    EXPECT_FLOAT_EQ(t->pageU(1) * page - x0, 8);
+    EXPECT_FLOAT_EQ(t->pageV(1) * page - y0, 6);
+    EXPECT_FALSE(x0 == 0 && y0 == 0) << "placed after the filler";
+
+    // Image pixels (3, 2) .. (6, 4): drawn one texel per pixel, each pixel is its own texel.
+    Sprite* s = Sprite::create("cells.png", Rect(3 / scale, 2 / scale, 4 / scale, 3 / scale));
+    s->setAnchorPoint({0, 0});
+    Pixels px = drawAndRead(s, 8, 8);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const int ix = 3 + x, iy = 4 - y;  // read-back rows are bottom first
+        EXPECT_EQ(px.at(x, y), (Rgba{static_cast<uint8_t>(10 + 30 * ix),
+                                     static_cast<uint8_t>(10 + 40 * iy), 0, 255}))
+            << "scale " << scale << " at " << x << "," << y;
+      }
+  }
+}
+
+// Which images are packed: small ones share a page, large ones and rendered text keep their own.
+TEST_F(AtlasTest, OnlySmallImagesArePackedAndAPageGoesWithItsLastImage) {
+  const int big = TextureCache::kAtlasMaxSide + 1;
+  writeSolid("small.png", 10, 10, kRed);
+  writeSolid("wide.png", big, 4, kGreen);
+  writeSolid("edge.png", TextureCache::kAtlasMaxSide, TextureCache::kAtlasMaxSide, kBlue);
+  TextureCache& cache = TextureCache::instance();
+  EXPECT_NE(cache.add("small.png")->atlasPage(), nullptr);
+  EXPECT_NE(cache.add("edge.png")->atlasPage(), nullptr);
+  EXPECT_EQ(cache.add("wide.png")->atlasPage(), nullptr);
+  EXPECT_EQ(cache.atlasPageCount(), 1u);
+  std::vector<uint8_t> rgba(4 * 4 * 4, 255);
+  EXPECT_EQ(engine::Texture::createFromPixels(rgba.data(), 4, 4, "text")->atlasPage(), nullptr);
+
+  // A sprite outlives the cache's hold on its image: the page stays and still draws, and its GL
+  // texture goes only with the sprite.
+  Sprite* s = Sprite::create("small.png");
+  s->retain();
+  const unsigned pageName = s->texture()->glName();
+  const unsigned ownName = cache.add("wide.png")->glName();
+  cache.clear();
+  EXPECT_EQ(cache.atlasPageCount(), 0u);
+  engine::AutoreleasePool::instance().drain();
+  EXPECT_TRUE(glIsTexture(pageName));
+  EXPECT_FALSE(glIsTexture(ownName));
+  s->setAnchorPoint({0, 0});
+  EXPECT_EQ(drawAndRead(s, 16, 16).covered(0, 0, 16, 16), 100);
+  s->release();
+  engine::AutoreleasePool::instance().drain();
+  EXPECT_FALSE(glIsTexture(pageName));
+
+  // New images after a clear open a new page.
+  EXPECT_NE(cache.add("small.png")->atlasPage(), nullptr);
+  EXPECT_EQ(cache.atlasPageCount(), 1u);
+}
+
+}  // namespace
