@@ -103,9 +103,18 @@ void BM_HeaviestFire(benchmark::State& state) {
   state.counters["enemies_end"] = static_cast<double>(battle->arrEnemy->size());
 }
 
-// 30 s of game time after the 4 s warm-up.
-BENCHMARK(BM_HeaviestFire)->Iterations(1800)->UseManualTime()->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+// 30 s of game time after the 4 s warm-up; VORNIX_BENCH_FRAMES sets another number of frames
+// (bench/instructions-per-frame.sh runs it under callgrind twice with different counts).
+int main(int argc, char** argv) {
+  const char* fixed = getenv("VORNIX_BENCH_FRAMES");
+  benchmark::RegisterBenchmark("BM_HeaviestFire", BM_HeaviestFire)
+      ->Iterations(fixed && atoi(fixed) > 0 ? atoi(fixed) : 1800)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
