@@ -24,10 +24,12 @@ float scaleFactor() {
 }
 
 // Straight-alpha RGBA8 rows (top first, `pitch` bytes apart) premultiplied into a tight buffer;
-// `opaque` tells whether every pixel has alpha 255.
+// `opaque` tells whether every pixel has alpha 255, `box` where pixels that can show lie: those
+// with alpha above 0 and the one-pixel ring around them that linear filtering reaches.
 std::vector<uint8_t> premultiply(const uint8_t* rgba, int width, int height, size_t pitch,
-                                 bool* opaque) {
+                                 bool* opaque, Texture::PixelBox* box) {
   unsigned leastAlpha = 255;
+  int minX = width, minY = height, maxX = -1, maxY = -1;
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   for (int y = 0; y < height; ++y) {
     const uint8_t* src = rgba + static_cast<size_t>(y) * pitch;
@@ -35,6 +37,12 @@ std::vector<uint8_t> premultiply(const uint8_t* rgba, int width, int height, siz
     for (int x = 0; x < width; ++x, src += 4, dst += 4) {
       const unsigned a = src[3];
       leastAlpha = std::min(leastAlpha, a);
+      if (a) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = y;
+      }
       dst[0] = static_cast<uint8_t>((src[0] * a + 127) / 255);
       dst[1] = static_cast<uint8_t>((src[1] * a + 127) / 255);
       dst[2] = static_cast<uint8_t>((src[2] * a + 127) / 255);
@@ -42,6 +50,14 @@ std::vector<uint8_t> premultiply(const uint8_t* rgba, int width, int height, siz
     }
   }
   *opaque = leastAlpha == 255;
+  if (maxX < 0) {
+    *box = {};
+  } else {
+    box->x = std::max(minX - 1, 0);
+    box->y = std::max(minY - 1, 0);
+    box->w = std::min(maxX + 2, width) - box->x;
+    box->h = std::min(maxY + 2, height) - box->y;
+  }
   return pixels;
 }
 
@@ -97,6 +113,15 @@ Texture::~Texture() {
   }
 }
 
+void Texture::describe(int width, int height, bool opaque, PixelBox box, const std::string& name) {
+  pixelWidth_ = width;
+  pixelHeight_ = height;
+  opaque_ = opaque;
+  fileName_ = name;
+  boxKnown_ = TextureCache::instance().trimEnabled();
+  box_ = box;
+}
+
 Size Texture::contentSize() const {
   const float s = scaleFactor();
   return {static_cast<float>(pixelWidth_) / s, static_cast<float>(pixelHeight_) / s};
@@ -106,16 +131,14 @@ Texture* Texture::createFromPixels(const void* rgba, int width, int height,
                                    const std::string& name) {
   if (width <= 0 || height <= 0) return nullptr;
   bool opaque = false;
+  Texture::PixelBox box;
   const std::vector<uint8_t> pixels = premultiply(static_cast<const uint8_t*>(rgba), width, height,
-                                                  static_cast<size_t>(width) * 4, &opaque);
+                                                  static_cast<size_t>(width) * 4, &opaque, &box);
   unsigned gl = createGLTexture(pixels.data(), width, height);
   if (!gl) return nullptr;
   auto* t = new Texture();
   t->glName_ = gl;
-  t->opaque_ = opaque;
-  t->pixelWidth_ = width;
-  t->pixelHeight_ = height;
-  t->fileName_ = name;
+  t->describe(width, height, opaque, box, name);
   t->autorelease();
   return t;
 }
@@ -146,9 +169,11 @@ Texture* TextureCache::add(const std::string& fileName) {
     SDL_LockSurface(rgba);
     const int w = rgba->w, h = rgba->h;
     bool opaque = false;
+    Texture::PixelBox box;
     // The decoded pixels go as soon as they are on the GL side.
-    const std::vector<uint8_t> pixels = premultiply(static_cast<const uint8_t*>(rgba->pixels), w, h,
-                                                    static_cast<size_t>(rgba->pitch), &opaque);
+    const std::vector<uint8_t> pixels =
+        premultiply(static_cast<const uint8_t*>(rgba->pixels), w, h,
+                    static_cast<size_t>(rgba->pitch), &opaque, &box);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     rgba = nullptr;
@@ -158,12 +183,7 @@ Texture* TextureCache::add(const std::string& fileName) {
       t = new Texture();
       t->glName_ = gl;
     }
-    if (t) {  // the cache owns this first reference
-      t->opaque_ = opaque;
-      t->pixelWidth_ = w;
-      t->pixelHeight_ = h;
-      t->fileName_ = fileName;
-    }
+    if (t) t->describe(w, h, opaque, box, fileName);  // the cache owns this first reference
   }
   if (rgba) SDL_FreeSurface(rgba);
   if (!t) {
@@ -341,14 +361,35 @@ Texture* Sprite::texture() const {
 void Sprite::draw(Renderer& renderer, const Affine& m) {
   if (!frame_) return;
   Texture* t = frame_->texture();
-  const Rect r = frame_->rect();
-  const float w = contentSize_.width, h = contentSize_.height;
-  const Vec2 corners[4] = {{m.tx, m.ty},
-                           {m.a * w + m.tx, m.b * w + m.ty},
-                           {m.c * h + m.tx, m.d * h + m.ty},
-                           {m.a * w + m.c * h + m.tx, m.b * w + m.d * h + m.ty}};
-  // The frame rectangle is in points from the image's top left; texture rows are top first.
   const float s = scaleFactor();
+  // The frame rectangle is in points from the image's top left; texture rows are top first.
+  const Rect frame = frame_->rect();
+  Rect r = frame;
+  float x0 = 0, y0 = 0, x1 = contentSize_.width, y1 = contentSize_.height;  // y up
+  // Only the part of the frame where the image can show: the rest would cost fill for nothing
+  // (full-screen panels are mostly transparent margin). A side of the box on the image's edge
+  // cuts nothing, so a frame reaching past the image still draws its clamped edge there.
+  const Texture::PixelBox b = t->drawnBox();
+  constexpr float kOpen = 1e30f;
+  const float bx0 = b.x > 0 ? static_cast<float>(b.x) / s : -kOpen;
+  const float by0 = b.y > 0 ? static_cast<float>(b.y) / s : -kOpen;
+  const float bx1 = b.x + b.w < t->pixelWidth() ? static_cast<float>(b.x + b.w) / s : kOpen;
+  const float by1 = b.y + b.h < t->pixelHeight() ? static_cast<float>(b.y + b.h) / s : kOpen;
+  if (bx0 > frame.minX() || by0 > frame.minY() || bx1 < frame.maxX() || by1 < frame.maxY()) {
+    const float left = std::max(bx0, frame.minX()), right = std::min(bx1, frame.maxX());
+    const float top = std::max(by0, frame.minY()), bottom = std::min(by1, frame.maxY());
+    if (right <= left || bottom <= top || frame.size.width <= 0 || frame.size.height <= 0) return;
+    const float sx = x1 / frame.size.width, sy = y1 / frame.size.height;
+    x0 = (left - frame.minX()) * sx;
+    x1 = (right - frame.minX()) * sx;
+    y0 = (frame.maxY() - bottom) * sy;
+    y1 = (frame.maxY() - top) * sy;
+    r = Rect(left, top, right - left, bottom - top);
+  }
+  const Vec2 corners[4] = {{m.a * x0 + m.c * y0 + m.tx, m.b * x0 + m.d * y0 + m.ty},
+                           {m.a * x1 + m.c * y0 + m.tx, m.b * x1 + m.d * y0 + m.ty},
+                           {m.a * x0 + m.c * y1 + m.tx, m.b * x0 + m.d * y1 + m.ty},
+                           {m.a * x1 + m.c * y1 + m.tx, m.b * x1 + m.d * y1 + m.ty}};
   const float iw = static_cast<float>(t->pixelWidth()), ih = static_cast<float>(t->pixelHeight());
   const float uv[4] = {r.minX() * s / iw, r.minY() * s / ih, r.maxX() * s / iw, r.maxY() * s / ih};
   renderer.drawQuad(t, corners, uv, color_, opacity_);

@@ -18,6 +18,10 @@ class Texture : public Ref {
   struct UvRect {
     float u = 0, v = 0, du = 1, dv = 1;
   };
+  // A box of image pixels, from the top-left.
+  struct PixelBox {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
 
   ~Texture() override;
   // The GL texture drawn from: the atlas page's for an image on one.
@@ -31,6 +35,9 @@ class Texture : public Ref {
   // No pixel lets anything show through (alpha 255 everywhere): drawn at full opacity, it needs
   // no blending. Render textures are never opaque.
   bool opaque() const { return opaque_; }
+  // The pixels that can show: every pixel outside is fully transparent, and so far from the
+  // rest (one pixel) that filtering draws nothing there either. The whole image when unknown.
+  PixelBox drawnBox() const { return boxKnown_ ? box_ : PixelBox{0, 0, pixelWidth_, pixelHeight_}; }
   // The shared page this image was packed on (retained while the image lives), or null.
   Texture* atlasPage() const { return page_; }
   const UvRect& uvRect() const { return uv_; }
@@ -45,12 +52,16 @@ class Texture : public Ref {
   friend class TextureCache;
   friend class RenderTexture;
   Texture() = default;
+  // What decoding told about the image.
+  void describe(int width, int height, bool opaque, PixelBox box, const std::string& name);
   unsigned glName_ = 0;  // owned unless the image sits on `page_`
   int pixelWidth_ = 0, pixelHeight_ = 0;
   bool opaque_ = false;
   std::string fileName_;
   Texture* page_ = nullptr;
   UvRect uv_;
+  bool boxKnown_ = false;
+  PixelBox box_;
 };
 
 // Adds each image by name once and looks it up afterwards. Survives scene changes. Small images
@@ -73,6 +84,10 @@ class TextureCache {
   // Packing is on by default; switching it decides for the images added afterwards.
   void setAtlasEnabled(bool on) { atlasEnabled_ = on; }
   bool atlasEnabled() const { return atlasEnabled_; }
+  // Sprites draw only the drawn box of an image (its transparent margins cost fill and add
+  // nothing); on by default, and again deciding for the images added afterwards.
+  void setTrimEnabled(bool on) { trimEnabled_ = on; }
+  bool trimEnabled() const { return trimEnabled_; }
   // Pages opened since the last clear().
   size_t atlasPageCount() const { return pages_.size(); }
 
@@ -86,6 +101,7 @@ class TextureCache {
   Texture* pack(const std::vector<uint8_t>& pixels, int w, int h);
 
   bool atlasEnabled_ = true;
+  bool trimEnabled_ = true;
   std::vector<AtlasPage> pages_;
   std::map<std::string, Texture*> textures_;
   std::map<std::string, bool> missingLogged_;
@@ -93,6 +109,8 @@ class TextureCache {
 };
 
 // A texture and a sub-rectangle of it in points (origin at the image's top left, as in the file).
+// The sub-rectangle stays within the image: a packed image has a clamped edge of only two pixels,
+// and past that lies the page's next image.
 class SpriteFrame : public Ref {
  public:
   static SpriteFrame* create(Texture* texture, Rect rect);

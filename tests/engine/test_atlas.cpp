@@ -1,6 +1,7 @@
-// The texture atlas: the packer's slots never overlap and keep their padding, packed images draw
-// exactly what images with a texture of their own draw (batched or not, magnified to the edge),
-// sub-rectangles land on the right page texels, and a page goes with its last image.
+// How images reach the GPU: the atlas packer's slots never overlap and keep their padding, packed
+// images draw exactly what images with a texture of their own draw (batched or not, magnified to
+// the edge), sub-rectangles land on the right page texels, a page goes with its last image, and
+// sprites skip an image's transparent margins without changing a pixel.
 #include <GLES2/gl2.h>
 
 #include <random>
@@ -94,14 +95,18 @@ class AtlasTest : public DrawingTest {
   AtlasTest() : DrawingTest(64, 64) {}
   ~AtlasTest() override {
     TextureCache::instance().setAtlasEnabled(true);
+    TextureCache::instance().setTrimEnabled(true);
     harness_.director().renderer().setBatching(true);
   }
 
-  // Reads back `build()`'s scene drawn into the window with the given atlas and batching.
+  // Reads back `build()`'s scene drawn into the window with the given atlas, batching and
+  // trimming.
   std::vector<uint8_t> drawScene(bool atlas, bool batching,
-                                 const std::function<void(engine::Scene*)>& build) {
+                                 const std::function<void(engine::Scene*)>& build,
+                                 bool trim = true) {
     TextureCache::instance().clear();
     TextureCache::instance().setAtlasEnabled(atlas);
+    TextureCache::instance().setTrimEnabled(trim);
     harness_.director().renderer().setBatching(batching);
     auto* scene = engine::Scene::create();
     build(scene);
@@ -253,6 +258,85 @@ TEST_F(AtlasTest, OnlySmallImagesArePackedAndAPageGoesWithItsLastImage) {
   // New images after a clear open a new page.
   EXPECT_NE(cache.add("small.png")->atlasPage(), nullptr);
   EXPECT_EQ(cache.atlasPageCount(), 1u);
+}
+
+// A panel-like image, a block with a soft rim at (10, 8)..(29, 21) in a 40 x 30 transparent
+// margin, drawn box 22 x 16 (the block and one pixel around it), and others at the edge cases.
+// Over a backdrop, tinted, sprites draw the same bytes with their margins skipped, at a fraction
+// of the fill.
+TEST_F(AtlasTest, SpritesSkipTransparentMarginsWithoutChangingAPixel) {
+  writeImage("backdrop.png", 64, 64, [](int x, int y) {
+    return Rgba{static_cast<uint8_t>(4 * x), static_cast<uint8_t>(4 * y), 90, 255};
+  });
+  writeImage("panel.png", 40, 30, [](int x, int y) {
+    if (x < 10 || x > 29 || y < 8 || y > 21) return kClear;
+    const bool rim = x == 10 || x == 29 || y == 8 || y == 21;
+    return Rgba{static_cast<uint8_t>(6 * x), 180, static_cast<uint8_t>(9 * y),
+                static_cast<uint8_t>(rim ? 90 : 255)};
+  });
+  // Content on the left and top edges: those sides of the box lie on the image's edge.
+  writeImage("corner.png", 12, 12, [](int x, int y) { return x < 5 && y < 4 ? kGreen : kClear; });
+  writeSolid("empty.png", 8, 8, kClear);
+  struct Case {
+    const char* what;
+    const char* image;
+    Rect rect;  // points; zero size: the whole image
+    float x, y, scale, rotation;
+    double trimmedPixels;  // pixels shaded with trimming; negative: do not check
+  };
+  const Case cases[] = {
+      {"whole panel", "panel.png", {}, 32, 32, 1, 0, 22 * 16},
+      {"panel off the pixel grid", "panel.png", {}, 31.37f, 30.81f, 1, 0, 22 * 16},
+      {"panel magnified and turned", "panel.png", {}, 32, 32, 2, 30, 22 * 16 * 4},
+      {"panel shrunk", "panel.png", {}, 32, 32, 0.45f, 0, -1},
+      {"sub-rectangle over the block's corner",
+       "panel.png",
+       {0, 0, 20, 15},
+       20,
+       20,
+       2,
+       0,
+       11 * 8 * 4},
+      {"sub-rectangle in the margin only", "panel.png", {0, 0, 6, 6}, 20, 20, 2, 0, 0},
+      {"frame reaching past the image's top-left",
+       "corner.png",
+       {-1, -1, 12, 12},
+       30,
+       30,
+       2,
+       0,
+       -1},
+      {"transparent image", "empty.png", {}, 30, 30, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    double pixels[2] = {0, 0};
+    std::vector<uint8_t> read[2];
+    for (bool trim : {false, true}) {
+      read[trim] = drawScene(
+          true, true,
+          [&c](engine::Scene* scene) {
+            Sprite* under = Sprite::create("backdrop.png");
+            under->setAnchorPoint({0, 0});
+            scene->addChild(under);
+            Sprite* s =
+                c.rect.size.width > 0 ? Sprite::create(c.image, c.rect) : Sprite::create(c.image);
+            s->setPosition(c.x, c.y);
+            s->setScale(c.scale);
+            s->setRotation(c.rotation);
+            s->setColor({255, 200, 120});
+            scene->addChild(s);
+          },
+          trim);
+      pixels[trim] = harness_.director().renderer().pixelsShadedLastFrame() - 64 * 64;
+    }
+    int differing = 0;
+    for (size_t i = 0; i < read[0].size(); ++i) differing += read[0][i] != read[1][i];
+    EXPECT_EQ(differing, 0) << c.what;
+    if (c.trimmedPixels >= 0) {
+      EXPECT_NEAR(pixels[1], c.trimmedPixels, 0.5) << c.what;
+    }
+    EXPECT_LE(pixels[1], pixels[0]) << c.what;
+  }
 }
 
 }  // namespace
