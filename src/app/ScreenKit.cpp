@@ -46,6 +46,12 @@ const char* MenuScreen::digitStrip(int type) const {
 
 void MenuScreen::keyPressed(engine::Key key) {
   if (key == engine::Key::Sound) CommonUtiles::toggleSound();
+  if (key != engine::Key::Back || iBackButtonTag == 0 || !pMenu || !pMenu->isEnabled()) return;
+  for (engine::MenuItemImage* item : pMenu->items())
+    if (item->tag() == iBackButtonTag && item->isEnabled() && item->isVisible()) {
+      item->activate();
+      return;
+    }
 }
 
 void MenuScreen::backCallBack(engine::Node* item) {

@@ -61,7 +61,8 @@ class MenuScreen : public engine::Layer, public ShopHost {
   using Handler = std::function<void(engine::Node* item)>;
 
   MenuScreen() { setKeypadEnabled(true); }
-  // The sound key switches the sound as the battle's button does.
+  // The sound key switches the sound as the battle's button does; the back key presses the
+  // screen's back button, if it has one, as a tap would (not while the shop overlay is open).
   void keyPressed(engine::Key key) override;
 
   // The shared digit strip on this layer at z-order 1 with no gap: alignment 0 centred,
@@ -102,6 +103,8 @@ class MenuScreen : public engine::Layer, public ShopHost {
   void onButton(int tag, Handler handler);
   // Whether the shop's close turns this layer's touches back on (the menu always comes back).
   bool bReenableTouches = true;
+  // Tag of the menu item the back key presses; 0 when the screen has no way back.
+  int iBackButtonTag = 0;
 
  private:
   std::map<int, Handler> handlers_;

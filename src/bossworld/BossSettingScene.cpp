@@ -104,6 +104,7 @@ void BossSettingScene::initMenu() {
   engine::MenuItemImage* back = button("btn_back.png", kBack, 0.85f, 0.125f, true);
   setMenu({header[0], header[1], pStartItem, pLockItem, back});
   onButton(kBack, [this](engine::Node*) { onBack(); });
+  iBackButtonTag = kBack;
   onButton(kUnlock, [this](engine::Node*) { onUnlock(); });
   onButton(kStart, [this](engine::Node*) { onStart(); });
 }

@@ -27,6 +27,7 @@ engine::MenuItemImage* UpgradeScreen::addUpgradeButtons(std::vector<engine::Menu
   upgradeButton->setDisabledImage(engine::Sprite::create("btn_strang_no.png"));
   items.push_back(upgradeButton);
   items.push_back(button("btn_back.png", kBackTag, 0.85f, backY, true));
+  iBackButtonTag = kBackTag;
   onButton(upgradeTag, [onUpgrade = std::move(onUpgrade)](engine::Node*) { onUpgrade(); });
   // By name, as every screen is reached: the upgrade screens need not know the main menu.
   onButton(kBackTag, [](engine::Node*) {

@@ -171,6 +171,18 @@ TEST_F(UnderworldTest, BackGoesToTheMainMenu) {
   EXPECT_EQ(screenAfterFade(), "menu");
 }
 
+// Escape or a pad's B: the back button as tapped, but never through the open shop overlay.
+TEST_F(UnderworldTest, BackKeyPressesTheBackButtonUnlessTheShopIsOpen) {
+  BossSettingScene* s = screen(1, false, 0, 0);
+  menuItem(s->pMenu, 1)->activate();
+  ASSERT_NE(s->pShopLayer, nullptr);
+  harness.director().keyPressed(engine::Key::Back);
+  EXPECT_EQ(screenAfterFade(), "BossSettingScene");
+  shop.host->setInputEnabled(true);  // the overlay closes
+  harness.director().keyPressed(engine::Key::Back);
+  EXPECT_EQ(screenAfterFade(), "menu");
+}
+
 TEST_F(UnderworldTest, CoinsBoughtInTheShopShowButDoNotEnableTheUnlock) {
   BossSettingScene* s = screen(1, false, 10, 500);
   menuItem(s->pMenu, 1)->activate();

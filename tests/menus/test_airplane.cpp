@@ -163,6 +163,12 @@ TEST_F(AirplaneTest, BackGoesToTheMainMenuByName) {
   EXPECT_TRUE(h.director().isTransitioning());
   h.stepSeconds(0.4);
   EXPECT_NE(dynamic_cast<Menu*>(h.director().runningScene()->mainLayer()), nullptr);
+  // The back key does the same from a fresh screen.
+  open(1, 1, 0, 0, 0);
+  h.director().keyPressed(engine::Key::Back);
+  EXPECT_TRUE(h.director().isTransitioning());
+  h.stepSeconds(0.4);
+  EXPECT_NE(dynamic_cast<Menu*>(h.director().runningScene()->mainLayer()), nullptr);
 }
 
 TEST_F(AirplaneTest, StateDumpNamesLevelPowerPricesAndButton) {
