@@ -25,6 +25,22 @@ void pauseTree(Node* node) {
   walk(node, [](Node* n) { n->pause(); });
 }
 
+// Every layer of the scene, front to back, each retained so that a handler removing one cannot
+// free it mid-delivery; releaseAll lets them go.
+std::vector<Layer*> retainedLayersFrontToBack(Scene* scene) {
+  std::vector<Layer*> layers;
+  walk(scene, [&](Node* n) {
+    if (auto* layer = dynamic_cast<Layer*>(n)) layers.push_back(layer);
+  });
+  std::reverse(layers.begin(), layers.end());
+  for (Layer* l : layers) l->retain();
+  return layers;
+}
+
+void releaseAll(const std::vector<Layer*>& layers) {
+  for (Layer* l : layers) l->release();
+}
+
 bool isInScene(const Node* node, const Scene* scene) {
   for (const Node* n = node; n; n = n->parent())
     if (n == scene) return true;
@@ -359,12 +375,7 @@ bool Director::routeToMenuItem(Scene* scene, int phase, const Touch& touch) {
 
 void Director::deliverToLayers(Scene* scene, int phase, const TouchSet& touches) {
   // Every touch-enabled layer, front to back, kept alive while it handles the set.
-  std::vector<Layer*> layers;
-  walk(scene, [&](Node* n) {
-    if (auto* layer = dynamic_cast<Layer*>(n)) layers.push_back(layer);
-  });
-  std::reverse(layers.begin(), layers.end());
-  for (Layer* l : layers) l->retain();
+  const std::vector<Layer*> layers = retainedLayersFrontToBack(scene);
   for (Layer* layer : layers) {
     // A handler may have switched touches off, removed a layer or replaced the scene.
     if (!layer->isTouchEnabled() || !isInScene(layer, scene)) continue;
@@ -383,7 +394,7 @@ void Director::deliverToLayers(Scene* scene, int phase, const TouchSet& touches)
         break;
     }
   }
-  for (Layer* l : layers) l->release();
+  releaseAll(layers);
 }
 
 void Director::releaseClaim(std::vector<MenuClaim*>::iterator it) {
@@ -442,12 +453,7 @@ uint32_t bitOf(Key key) {
 
 void Director::deliverKeyToLayers(Scene* scene, Key key, bool pressed) {
   // Every keypad-enabled layer, front to back, kept alive while it handles the key.
-  std::vector<Layer*> layers;
-  walk(scene, [&](Node* n) {
-    if (auto* layer = dynamic_cast<Layer*>(n)) layers.push_back(layer);
-  });
-  std::reverse(layers.begin(), layers.end());
-  for (Layer* l : layers) l->retain();
+  const std::vector<Layer*> layers = retainedLayersFrontToBack(scene);
   for (Layer* layer : layers) {
     if (!layer->isKeypadEnabled() || !isInScene(layer, scene)) continue;
     if (pressed)
@@ -455,7 +461,7 @@ void Director::deliverKeyToLayers(Scene* scene, Key key, bool pressed) {
     else
       layer->keyReleased(key);
   }
-  for (Layer* l : layers) l->release();
+  releaseAll(layers);
 }
 
 void Director::keyReleased(Key key) {

@@ -16,6 +16,7 @@
 #include "platform/JniPlatform.h"
 #include "platform/PurchaseReport.h"
 #include "support/game/GameHarness.h"
+#include "support/game/ShownNumbers.h"
 
 extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
 
@@ -50,15 +51,7 @@ class HeaderScreen : public Screen<HeaderScreen, MenuScreen> {
   }
 };
 
-int shownNumber(engine::Node* parent, int first) {
-  int value = 0, place = 1;
-  for (int tag = first; engine::Node* n = parent->getChildByTag(tag); ++tag, place *= 10) {
-    auto* digit = dynamic_cast<engine::Sprite*>(n);
-    const float cell = digit->frame()->texture()->contentSize().width / 10;
-    value += place * static_cast<int>(digit->frame()->rect().origin.x / cell + 0.5f);
-  }
-  return value;
-}
+using testing_support::shownNumber;
 
 class JniPlatformTest : public ::testing::Test {
  protected:
