@@ -1,5 +1,5 @@
-// LoadingLayer: splash art, the profile read into the globals, the named frame animations, and
-// the hand-over to the next screen one second later.
+// LoadingLayer: splash art, the profile read into the globals, the named frame animations once
+// the splash is on screen, and the hand-over to the next screen one second later.
 #include "app/LoadingLayer.h"
 
 #include <cstdio>
@@ -86,7 +86,9 @@ bool LoadingLayer::init() {
 
   loadProfile();
   g_iLevel = 0;
-  registerAnimations();
+  // The animations' fifty-odd images wait until the splash has been drawn: the first frame needs
+  // the splash alone, and the launch shows it that much sooner.
+  schedule(&LoadingLayer::LoadAnimations);
 
   // A session that cannot save is told so once, here, where every launch passes, and given
   // time to read it.
@@ -104,8 +106,26 @@ bool LoadingLayer::init() {
   return true;
 }
 
+void LoadingLayer::draw(engine::Renderer& renderer, const engine::Affine& nodeToWorld) {
+  engine::Layer::draw(renderer, nodeToWorld);
+  splashDrawn_ = true;
+}
+
+void LoadingLayer::LoadAnimations(float /*dt*/) {
+  if (splashDrawn_) loadAnimationsOnce();
+}
+
+void LoadingLayer::loadAnimationsOnce() {
+  if (animationsLoaded_) return;
+  animationsLoaded_ = true;
+  unschedule(&LoadingLayer::LoadAnimations);
+  registerAnimations();
+}
+
 void LoadingLayer::NextScene(float /*dt*/) {
   unschedule(&LoadingLayer::NextScene);
+  // The next screen finds the animations even if no frame was ever drawn here.
+  loadAnimationsOnce();
   engine::Scene* next = createSceneByName(handOverScene());
   if (!next) {
     engine::log("Loading: cannot hand over to \"%s\"; staying on the loading screen",

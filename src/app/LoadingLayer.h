@@ -1,5 +1,6 @@
 // LoadingLayer: the first screen. Shows the splash art, reads the whole profile, registers every
-// named frame animation and hands over to the next screen one second after its set-up.
+// named frame animation once the splash has been drawn, and hands over to the next screen one
+// second after its set-up.
 #pragma once
 
 #include "engine/Node.h"
@@ -16,7 +17,15 @@ class LoadingLayer : public engine::Layer {
   bool init() override;
   // Runs once, 1.0 s after init: unschedules itself and cross-fades (0.3 s) to the next screen.
   void NextScene(float dt);
+  // Every frame until the splash has been drawn once; then registers the animations and stops.
+  void LoadAnimations(float dt);
+  void draw(engine::Renderer& renderer, const engine::Affine& nodeToWorld) override;
 
   // Registers the animations of kLoadingAnimations in the animation cache (names exact).
   static void registerAnimations();
+
+ private:
+  void loadAnimationsOnce();
+  bool splashDrawn_ = false;
+  bool animationsLoaded_ = false;
 };

@@ -58,10 +58,13 @@ bool Host::boot() {
   engine::setLogVerbose(options_.verbose);
   const std::string resources = findResources();
   if (resources.empty() || !openWindow()) return false;
-  // Laid out for the window as opened: --fullscreen shows that frame letterboxed.
-  const engine::StartupConfig config{window_.frameInPoints(), window_.frameInPixels(), resources,
-                                     resolveDataDir(options_)};
+  // Laid out for the window as opened: --fullscreen shows that frame letterboxed. Sound waits
+  // for the first frame (startAfterFirstFrame).
+  engine::StartupConfig config{window_.frameInPoints(), window_.frameInPixels(), resources,
+                               resolveDataDir(options_)};
+  config.audioLater = true;
   if (!startup_.start(config, &registerGameScenes)) return false;
+  startupTimes_.engine = SDL_GetPerformanceCounter();
   // The store has made the data folder; a few MB of detail at most.
   engine::setLogFile(config.dataDir + "/vornix.log");
   engine::logDebug("Host: resources from %s", resources.c_str());
@@ -72,6 +75,7 @@ bool Host::boot() {
   platform.storeAccepts = options_.storeAccepts;
   installDesktopPlatform(std::move(platform));
   app_ = &startup_.launch();
+  startupTimes_.screen = SDL_GetPerformanceCounter();
   // Launch switches the director's frame-rate overlay off; --show-fps turns it back on.
   if (options_.showFps) engine::Director::instance().setDisplayStats(true);
   return true;
@@ -96,14 +100,12 @@ bool Host::openWindow() {
   // The mouse is touch 0 and fingers are real touches; no synthesised duplicates either way.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  Window::setGlHints();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     engine::log("Host: SDL cannot start: %s", SDL_GetError());
     return false;
   }
-  // Game pads are opened as SDL announces them (those already plugged in too). Headless runs
-  // take input only from their replay.
-  if (!options_.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    engine::log("Host: no game pads: %s", SDL_GetError());
+  startupTimes_.video = SDL_GetPerformanceCounter();
   WindowConfig config;
   config.headless = options_.headless;
   config.resizable = !options_.headless;
@@ -119,7 +121,19 @@ bool Host::openWindow() {
     config.width = static_cast<int>(s.width);
     config.height = static_cast<int>(s.height);
   }
-  return window_.open(config);
+  const bool open = window_.open(config);
+  startupTimes_.window = SDL_GetPerformanceCounter();
+  return open;
+}
+
+void Host::startAfterFirstFrame() {
+  startedAfterFirstFrame_ = true;
+  // Game pads are opened as SDL announces them (those already plugged in too). Headless runs
+  // take input only from their replay.
+  if (!options_.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    engine::log("Host: no game pads: %s", SDL_GetError());
+  // Nothing plays before the loading screen hands over, a second later.
+  engine::Audio::instance().open();
 }
 
 void Host::shutdown() {
@@ -151,6 +165,7 @@ int Host::run() {
     if (quit_) break;
     deliverReplayEvents();
     runFrame();
+    if (framesShown_ > 0 && !startedAfterFirstFrame_) startAfterFirstFrame();
     ++frame_;
     if (!options_.headless) pace();
   }
@@ -238,18 +253,30 @@ void Host::draw() {
   window_.swap();
   drewAnything_ = true;
   ++framesShown_;
+  if (framesShown_ == 1) logFirstFrame();
   if (options_.showFps) logFramesShown();
 }
 
+void Host::logFirstFrame() {
+  // Measuring scripts read this line (in vornix.log always, on the terminal with --show-fps):
+  // the wall clock of the first frame, launch time against their own clock.
+  const double wall =
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  auto* out = options_.showFps ? &engine::log : &engine::logDebug;
+  out("first frame shown at %.6f, %.3f s after the host started", wall, secondsSince(launchedAt_));
+  const auto between = [](uint64_t from, uint64_t to) {
+    return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+  };
+  const StartupTimes& t = startupTimes_;
+  engine::logDebug(
+      "Host: to the first frame: video %.3f s, window and GL %.3f s, engine %.3f s, loading "
+      "screen %.3f s, drawn and shown %.3f s",
+      between(launchedAt_, t.video), between(t.video, t.window), between(t.window, t.engine),
+      between(t.engine, t.screen), between(t.screen, SDL_GetPerformanceCounter()));
+}
+
 void Host::logFramesShown() {
-  // Measuring scripts read these lines: the wall clock of the first frame (launch time against
-  // their own clock) and a running count of presented frames (CPU per frame shown).
-  if (framesShown_ == 1) {
-    const double wall =
-        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    engine::log("first frame shown at %.6f, %.3f s after the host started", wall,
-                secondsSince(launchedAt_));
-  }
+  // Measuring scripts read a running count of presented frames (CPU per frame shown).
   if (lastShownLog_ == 0 || secondsSince(lastShownLog_) >= 1.0) {
     lastShownLog_ = SDL_GetPerformanceCounter();
     engine::log("frames shown: %lld", static_cast<long long>(framesShown_));

@@ -32,6 +32,7 @@ class Host {
   bool boot();
   std::string findResources();  // the resource folder, or empty (logged with every place tried)
   bool openWindow();            // SDL, the hints and the window of the options
+  void startAfterFirstFrame();  // what the first frame does not need: game pads, sound
   void shutdown();
   void pollEvents();                      // window events, mouse, fingers, keys
   void deliverReplayEvents();             // the replay's events of the current frame
@@ -39,7 +40,8 @@ class Host {
   void runHostAction(HostAction action);  // the host's own keys (F11)
   void runFrame();                        // one fixed step, then draw unless minimised or idle
   void draw();
-  void logFramesShown();  // --show-fps: first-frame time and a running count, for measuring
+  void logFirstFrame();   // its wall-clock time, and where the time to it went
+  void logFramesShown();  // --show-fps: a running count of frames shown, for measuring
   void pace();
   bool writeOutputs();
 
@@ -56,8 +58,12 @@ class Host {
   bool background_ = false;      // minimised or hidden: neither stepped nor drawn
   bool inputThisFrame_ = false;  // a paused director is redrawn at once after input
   bool drewAnything_ = false;
-  int64_t framesShown_ = 0;      // frames drawn and presented
-  uint64_t launchedAt_ = 0;      // performance counter when run() started
+  int64_t framesShown_ = 0;  // frames drawn and presented
+  uint64_t launchedAt_ = 0;  // performance counter when run() started
+  struct StartupTimes {      // performance counter when each start-up step was done
+    uint64_t video = 0, window = 0, engine = 0, screen = 0;
+  } startupTimes_;
+  bool startedAfterFirstFrame_ = false;
   uint64_t lastShownLog_ = 0;    // --show-fps: performance counter of the last "frames shown" line
   uint64_t lastPausedDraw_ = 0;  // performance counter of the last draw while paused
   uint64_t nextFrameAt_ = 0;     // performance counter deadline of the next frame

@@ -51,8 +51,7 @@ bool Window::open(const WindowConfig& config) {
   headless_ = config.headless;
   const RasterThreadsChoice rasterThreads(config.width, config.height);
   pinGlDriversForLeakChecks();
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+  setGlHints();
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       engine::log("Window: cannot start video: %s", SDL_GetError());
@@ -93,6 +92,11 @@ bool Window::open(const WindowConfig& config) {
   // Pacing is the host's job (60 frames per second whatever the monitor); no vsync wait.
   SDL_GL_SetSwapInterval(0);
   return true;
+}
+
+void Window::setGlHints() {
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
 }
 
 void Window::close() {

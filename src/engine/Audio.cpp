@@ -63,6 +63,7 @@ bool Audio::open() {
   }
   Mix_AllocateChannels(32);
   impl_->device = true;
+  logDebug("audio: device open (%s)", SDL_GetCurrentAudioDriver());
   Mix_VolumeMusic(mixerVolume(impl_->musicVolume));
   Mix_Volume(-1, mixerVolume(impl_->effectsVolume));
   return true;

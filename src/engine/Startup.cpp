@@ -16,7 +16,7 @@ bool startEngine(const StartupConfig& config) {
   }
   TextureCache::instance().setResourceDir(config.resourceDir);
   Audio::instance().setResourceDir(config.resourceDir);
-  Audio::instance().open();
+  if (!config.audioLater) Audio::instance().open();
   Settings::instance().open(config.dataDir);
   return true;
 }

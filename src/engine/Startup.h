@@ -14,6 +14,9 @@ struct StartupConfig {
   Size pixels;              // and in pixels (their ratio is the content scale factor)
   std::string resourceDir;  // images and sounds, by name
   std::string dataDir;      // the settings store's directory
+  // The host opens the audio device itself (Audio::open) once the first frame is shown: on a
+  // desktop, finding out that there is no sound server and no card can take 0.1 s.
+  bool audioLater = false;
 };
 
 // False (and logged) when the director cannot start on the window. No audio device, or a store

@@ -1,5 +1,5 @@
-// The loading screen: splash, profile, g_iLevel, the named animations, and the hand-over that
-// happens once, one second after the set-up.
+// The loading screen: splash, profile, g_iLevel, the named animations once the splash has been
+// drawn, and the hand-over that happens once, one second after the set-up.
 #include <gtest/gtest.h>
 
 #include "app/CommonUtiles.h"
@@ -12,86 +12,6 @@
 namespace {
 
 using testing_support::GameHarness;
-
-// A stand-in next screen that counts how often it was built.
-class ProbeLayer : public engine::Layer {
- public:
-  static int built;
-  static engine::Scene* scene() {
-    ++built;
-    auto* s = engine::Scene::create();
-    s->addChild(engine::createObject<ProbeLayer>());
-    return s;
-  }
-};
-int ProbeLayer::built = 0;
-
-class HandOver : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ProbeLayer::built = 0;
-    registerSceneFactory("probe", &ProbeLayer::scene);
-    previous = handOverScene();
-    setHandOverScene("probe");
-  }
-  void TearDown() override { setHandOverScene(previous); }
-  std::string previous;
-  GameHarness h;
-};
-
-TEST_F(HandOver, HappensOnceOneSecondAfterSetUp) {
-  ASSERT_NE(h.runScreen<LoadingLayer>(), nullptr);
-  h.step(59);
-  EXPECT_EQ(ProbeLayer::built, 0);
-  EXPECT_EQ(h.director().runningScene()->mainLayer()->className(), "LoadingLayer");
-  h.step(1);  // 60 frames of 1/60 s: exactly 1.0 s
-  EXPECT_EQ(ProbeLayer::built, 1);
-  EXPECT_TRUE(h.director().isTransitioning());  // a 0.3 s cross-fade
-  h.step(19);
-  EXPECT_FALSE(h.director().isTransitioning());
-  EXPECT_EQ(h.director().runningScene()->mainLayer()->className(), "ProbeLayer");
-  h.step(180);
-  EXPECT_EQ(ProbeLayer::built, 1);
-}
-
-TEST_F(HandOver, NeverRunsTwiceEvenWhenFramesAreLong) {
-  ASSERT_NE(h.runScreen<LoadingLayer>(), nullptr);
-  auto& d = h.director();
-  d.step(0.5);
-  EXPECT_EQ(ProbeLayer::built, 0);
-  d.step(3.5);  // one long frame spans several intervals
-  EXPECT_EQ(ProbeLayer::built, 1);
-  for (int i = 0; i < 5; ++i) d.step(2.0);
-  EXPECT_EQ(ProbeLayer::built, 1);
-}
-
-TEST_F(HandOver, UnknownTargetStaysOnTheLoadingScreen) {
-  setHandOverScene("no-such-screen");
-  testing_support::LogCapture log;
-  ASSERT_NE(h.runScreen<LoadingLayer>(), nullptr);
-  h.step(120);
-  EXPECT_EQ(h.director().runningScene()->mainLayer()->className(), "LoadingLayer");
-  EXPECT_TRUE(log.contains("no-such-screen"));
-}
-
-TEST(LoadingLayer, SetUpShowsTheSplashAndResetsTheStage) {
-  GameHarness h(640, 1136);
-  testing_support::TempResourceDir res;
-  ASSERT_TRUE(res.add("splash_bg.png", 64, 96));
-  g_iLevel = 4;
-  LoadingLayer* layer = h.runScreen<LoadingLayer>();
-  ASSERT_NE(layer, nullptr);
-  EXPECT_EQ(g_iLevel, 0);
-  ASSERT_EQ(layer->children().size(), 1u);
-  auto* splash = dynamic_cast<engine::Sprite*>(layer->children()[0]);
-  ASSERT_NE(splash, nullptr);
-  EXPECT_EQ(splash->imageName(), "splash_bg.png");
-  EXPECT_FLOAT_EQ(splash->x(), 320);
-  EXPECT_FLOAT_EQ(splash->y(), 568);
-  EXPECT_FLOAT_EQ(splash->scaleX(), fScaleX * fScaleRetina);
-  EXPECT_FLOAT_EQ(splash->scaleY(), fScaleY * fScaleRetina);
-  EXPECT_TRUE(layer->isScheduled(&LoadingLayer::NextScene));
-}
 
 struct NamedAnimation {
   std::string name;
@@ -124,6 +44,92 @@ std::vector<NamedAnimation> expectedAnimations() {
   return all;
 }
 
+// A stand-in next screen that counts how often it was built, and the named animations it found.
+class ProbeLayer : public engine::Layer {
+ public:
+  static int built;
+  static size_t animationsFound;
+  static engine::Scene* scene() {
+    ++built;
+    animationsFound = engine::AnimationCache::instance().names().size();
+    auto* s = engine::Scene::create();
+    s->addChild(engine::createObject<ProbeLayer>());
+    return s;
+  }
+};
+int ProbeLayer::built = 0;
+size_t ProbeLayer::animationsFound = 0;
+
+class HandOver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ProbeLayer::built = 0;
+    registerSceneFactory("probe", &ProbeLayer::scene);
+    previous = handOverScene();
+    setHandOverScene("probe");
+  }
+  void TearDown() override { setHandOverScene(previous); }
+  std::string previous;
+  GameHarness h;
+};
+
+TEST_F(HandOver, HappensOnceOneSecondAfterSetUp) {
+  ASSERT_NE(h.runScreen<LoadingLayer>(), nullptr);
+  h.step(59);
+  EXPECT_EQ(ProbeLayer::built, 0);
+  EXPECT_EQ(h.director().runningScene()->mainLayer()->className(), "LoadingLayer");
+  h.step(1);  // 60 frames of 1/60 s: exactly 1.0 s
+  EXPECT_EQ(ProbeLayer::built, 1);
+  EXPECT_TRUE(h.director().isTransitioning());  // a 0.3 s cross-fade
+  h.step(19);
+  EXPECT_FALSE(h.director().isTransitioning());
+  EXPECT_EQ(h.director().runningScene()->mainLayer()->className(), "ProbeLayer");
+  h.step(180);
+  EXPECT_EQ(ProbeLayer::built, 1);
+}
+
+TEST_F(HandOver, NeverRunsTwiceEvenWhenFramesAreLong) {
+  engine::AnimationCache::instance().clear();
+  ASSERT_NE(h.runScreen<LoadingLayer>(), nullptr);
+  auto& d = h.director();
+  d.step(0.5);
+  EXPECT_EQ(ProbeLayer::built, 0);
+  d.step(3.5);  // one long frame spans several intervals
+  EXPECT_EQ(ProbeLayer::built, 1);
+  // Stepped but never drawn: the animations were registered for the next screen all the same.
+  EXPECT_EQ(ProbeLayer::animationsFound, expectedAnimations().size());
+  for (int i = 0; i < 5; ++i) d.step(2.0);
+  EXPECT_EQ(ProbeLayer::built, 1);
+}
+
+TEST_F(HandOver, UnknownTargetStaysOnTheLoadingScreen) {
+  setHandOverScene("no-such-screen");
+  testing_support::LogCapture log;
+  ASSERT_NE(h.runScreen<LoadingLayer>(), nullptr);
+  h.step(120);
+  EXPECT_EQ(h.director().runningScene()->mainLayer()->className(), "LoadingLayer");
+  EXPECT_TRUE(log.contains("no-such-screen"));
+}
+
+TEST(LoadingLayer, SetUpShowsTheSplashAndResetsTheStage) {
+  GameHarness h(640, 1136);
+  testing_support::TempResourceDir res;
+  ASSERT_TRUE(res.add("splash_bg.png", 64, 96));
+  g_iLevel = 4;
+  LoadingLayer* layer = h.runScreen<LoadingLayer>();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(g_iLevel, 0);
+  ASSERT_EQ(layer->children().size(), 1u);
+  auto* splash = dynamic_cast<engine::Sprite*>(layer->children()[0]);
+  ASSERT_NE(splash, nullptr);
+  EXPECT_EQ(splash->imageName(), "splash_bg.png");
+  EXPECT_FLOAT_EQ(splash->x(), 320);
+  EXPECT_FLOAT_EQ(splash->y(), 568);
+  EXPECT_FLOAT_EQ(splash->scaleX(), fScaleX * fScaleRetina);
+  EXPECT_FLOAT_EQ(splash->scaleY(), fScaleY * fScaleRetina);
+  EXPECT_TRUE(layer->isScheduled(&LoadingLayer::NextScene));
+}
+
 TEST(LoadingLayer, RegistersEveryNamedAnimation) {
   GameHarness h;
   testing_support::TempResourceDir res;
@@ -134,7 +140,11 @@ TEST(LoadingLayer, RegistersEveryNamedAnimation) {
   engine::TextureCache::instance().clear();
   ASSERT_NE(h.runScreen<LoadingLayer>(), nullptr);
 
+  // The first frame shows the splash alone; the frame after it registers the animations.
   auto& cache = engine::AnimationCache::instance();
+  h.step(1);
+  EXPECT_TRUE(cache.names().empty());
+  h.step(1);
   EXPECT_EQ(cache.names().size(), expected.size());
   for (const auto& a : expected) {
     SCOPED_TRACE(a.name);

@@ -299,6 +299,16 @@ TEST_F(Binary, TheInstallCarriesAValidMenuEntryIconsAndMetainfo) {
   }
 }
 
+TEST_F(Binary, SoundStartsOnlyOnceTheFirstFrameIsShown) {
+  ASSERT_EQ(run(headless(2)), 0) << err;
+  const std::string log = read(file("data/vornix.log"));
+  const size_t shown = log.find("first frame shown at ");
+  const size_t sound = log.find("audio: device open");
+  ASSERT_NE(shown, std::string::npos) << log;
+  ASSERT_NE(sound, std::string::npos) << log;
+  EXPECT_LT(shown, sound) << log;
+}
+
 TEST_F(Binary, DetailLinesGoToTheLogFileAndToTheTerminalOnlyWhenVerbose) {
   const std::string detail = "Host: resources from ";
   ASSERT_EQ(run(headless(2)), 0) << err;
