@@ -1,6 +1,6 @@
-// What the battle benchmarks share: the game booted offscreen as launch and the loading screen
-// leave it, a wall clock in milliseconds, nearest-rank percentiles and synthetic touches
-// (Game::touches).
+// What the battle benchmarks share: the game booted as launch and the loading screen leave it
+// (offscreen, or in a real window on the X display), a wall clock in milliseconds, nearest-rank
+// percentiles and synthetic touches (Game::touches).
 #pragma once
 
 #include <stdlib.h>
@@ -28,20 +28,22 @@ inline double msSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-// Boots what launch and the loading screen set up, offscreen, with a throw-away data directory.
+// Boots what launch and the loading screen set up, with a throw-away data directory: offscreen,
+// or with `onScreen` in a real 512x768 window (the rasteriser threads chosen as the game chooses
+// them).
 struct Game {
   desktop::Window window;
   std::string dataDir;
   AppStartup startup;
   engine::TouchTracker touches;
 
-  Game() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  explicit Game(bool onScreen = false) {
+    if (!onScreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     char tmpl[] = "/tmp/vornix-bench-XXXXXX";
     dataDir = mkdtemp(tmpl);
     desktop::WindowConfig config;
-    config.headless = true;
+    config.headless = !onScreen;
     window.open(config);
     startup.start({window.sizeInPoints(), window.sizeInPixels(), VORNIX_RESOURCE_DIR, dataDir},
                   nullptr);

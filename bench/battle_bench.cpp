@@ -1,66 +1,135 @@
-// The heaviest player fire headless: power level 8, six companions, the shield kept on and the
-// squadron steered in a circle by synthetic touches; update and draw milliseconds per frame.
+// The battle's heaviest frames, headless or in a real window.
+//   BM_HeaviestFire: the heaviest player fire: power level 8, six companions, the shield kept on
+//     and the squadron steered in a circle by synthetic touches.
+//   BM_HeaviestLoad: that fire with the fighter and the six companions at their top levels, over
+//     the fourth stage's boss (type 9) firing its twin fans while a fresh wave comes in beside it
+//     every wave period. The game itself sends no wave while a boss lives; here the boss is kept
+//     alive and the waves keep coming, so that every frame carries the most the battle can show.
+// Headless, each frame runs as fast as it can (update and draw milliseconds, glFinish before the
+// swap). With VORNIX_BENCH_WINDOW=1 the game draws into a real 512x768 window on $DISPLAY and
+// frames are paced at 60 a second as the game's own loop paces them: frames shown per second, CPU
+// per displayed frame and the longest frame are what a player's machine sees.
+// VORNIX_BENCH_SCREENSHOT=FILE writes a PNG of the last frame; VORNIX_BENCH_FRAMES sets the
+// number of measured frames (default 1800, 30 s of game time after a 4 s warm-up).
 #include <GLES2/gl2.h>
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
 #include "app/LoadingLayer.h"
+#include "app/NodeHelpers.h"
 #include "battle/BattleScene.h"
 #include "battle/MyPlane.h"
 #include "bench/BenchGame.h"
 #include "bench/BenchProcess.h"
+#include "desktop/Screenshot.h"
 #include "desktop/Window.h"
+#include "enemies/EnemyPlane.h"
 #include "engine/Engine.h"
 
 namespace {
 
 using namespace bench_support;
 
-void BM_HeaviestFire(benchmark::State& state) {
-  Game game;
-  srand48(7);
-  engine::Director& d = engine::Director::instance();
-  engine::Scene* scene = BattleScene::scene();
-  d.runWithScene(scene);
-  auto* battle = dynamic_cast<BattleScene*>(scene->mainLayer());
-  // Shield on for the whole run: the squadron never dies and every enemy bullet stays in play.
-  battle->unschedule(&BattleScene::onReleaseShield);
-  battle->pMyPlane->pMainPlane->iPowerLevel = 8;
+bool onScreen() {
+  const char* v = getenv("VORNIX_BENCH_WINDOW");
+  return v && *v && *v != '0';
+}
 
-  const engine::Vec2 centre(256, 300);
+constexpr double kFramePeriodMs = 1000.0 / 60.0;
+
+// Holds the frame loop to 60 frames a second like the game's loop: each frame starts one period
+// after the previous one was due, and a frame far behind (a stall) does not race to catch up.
+class Pacer {
+ public:
+  void wait() {
+    next_ += std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::milli>(kFramePeriodMs));
+    const auto now = Clock::now();
+    if (next_ > now)
+      std::this_thread::sleep_until(next_);
+    else if (now - next_ > std::chrono::milliseconds(84))
+      next_ = now;
+  }
+
+ private:
+  Clock::time_point next_ = Clock::now();
+};
+
+// The finger drawing a circle, one turn every 4 s, from a touch at frame 0; power level 8 held
+// for the run (hits taken never lower it). The squadron follows the finger's moves, so where the
+// finger first comes down sets where the squadron circles: `start` with the squadron's resting
+// place (0.2 of the height, centred) circles it round `centre` itself, over the middle of the
+// screen and clear of the tool buttons.
+struct CircleSteering {
+  const engine::Vec2 centre{256, 300};
   const float radius = 120;  // points
-  game.touches.deliver(engine::TouchPhase::Began, 0, centre + engine::Vec2(radius, 0));
   int frame = 0;
-  auto oneFrame = [&](double* updateMs, double* drawMs) {
+
+  void start(Game& game) { start(game, centre + engine::Vec2(radius, 0)); }
+  void start(Game& game, engine::Vec2 firstTouch) {
+    game.touches.deliver(engine::TouchPhase::Began, 0, firstTouch);
+  }
+  void step(Game& game, BattleScene* battle) {
     ++frame;
-    // One turn of the finger every 4 s.
     float a = static_cast<float>(frame) * 2.0f * 3.14159265f / 240.0f;
     game.touches.deliver(engine::TouchPhase::Moved, 0,
                          centre + engine::Vec2(radius * std::cos(a), radius * std::sin(a)));
-    battle->pMyPlane->pMainPlane->iPowerLevel = 8;  // hits taken never lower it for the run
-    timedFrame(game, updateMs, drawMs);
+    battle->pMyPlane->pMainPlane->iPowerLevel = 8;
+  }
+};
+
+// Runs the warm-up and the measured frames of a battle already on screen and reports what they
+// cost. `before` is called ahead of every frame (steering, keeping the load up).
+void measureBattle(benchmark::State& state, Game& game, BattleScene* battle,
+                   const std::function<void()>& before) {
+  engine::Director& d = engine::Director::instance();
+  const bool window = onScreen();
+  Pacer pacer;
+  auto oneFrame = [&](double* updateMs, double* drawMs) {
+    if (window) {
+      pacer.wait();
+      SDL_PumpEvents();  // the window stays responsive to the X server
+    }
+    before();
+    if (!window) {
+      timedFrame(game, updateMs, drawMs);
+      return;
+    }
+    // As the game's loop runs a frame: no glFinish, the swap presents (and waits for) the frame.
+    auto t0 = Clock::now();
+    d.step(1.0 / 60.0);
+    *updateMs = msSince(t0);
+    t0 = Clock::now();
+    d.drawScene();
+    game.window.swap();
+    *drawMs = msSince(t0);
   };
 
   double u, dr;
-  for (int i = 0; i < 240; ++i) oneFrame(&u, &dr);  // fill the screen with bullets first
+  for (int i = 0; i < 240; ++i) oneFrame(&u, &dr);  // fill the screen first
 
   std::vector<double> updates, draws;
   updates.reserve(static_cast<size_t>(state.max_iterations));
   draws.reserve(static_cast<size_t>(state.max_iterations));
   double updateSum = 0, drawSum = 0, updateWorst = 0, drawWorst = 0, totalWorst = 0;
-  size_t bullets = 0, drawCalls = 0, quads = 0;
+  size_t bullets = 0, enemyBullets = 0, enemies = 0, drawCalls = 0, quads = 0, overBudget = 0;
   double pixels = 0, blended = 0, overdraw = 0;
   const double cpu0 = processCpuMs();
+  const auto wall0 = Clock::now();
   int64_t frames = 0;
   for (auto _ : state) {
     oneFrame(&u, &dr);
@@ -69,11 +138,14 @@ void BM_HeaviestFire(benchmark::State& state) {
     updateWorst = std::max(updateWorst, u);
     drawWorst = std::max(drawWorst, dr);
     totalWorst = std::max(totalWorst, u + dr);
+    if (u + dr > kFramePeriodMs) ++overBudget;
     updates.push_back(u);
     draws.push_back(dr);
     if (getenv("VORNIX_BENCH_TRACE") && u > 2)
-      std::fprintf(stderr, "frame %d update %.2f ms\n", frame, u);
+      std::fprintf(stderr, "frame %lld update %.2f ms\n", static_cast<long long>(frames), u);
     bullets += battle->arrMainBullet->size() + battle->arrChildBullet->size();
+    enemyBullets += battle->arrEnemyBullet->size();
+    enemies += battle->arrEnemy->size();
     drawCalls += static_cast<size_t>(d.renderer().drawCallsLastFrame());
     quads += static_cast<size_t>(d.renderer().quadsLastFrame());
     pixels += d.renderer().pixelsShadedLastFrame();
@@ -82,10 +154,13 @@ void BM_HeaviestFire(benchmark::State& state) {
     ++frames;
     state.SetIterationTime((u + dr) / 1000.0);
   }
+  const double wallMs = msSince(wall0);
   const double n = static_cast<double>(std::max<int64_t>(frames, 1));
   // Every thread's CPU per frame, the rasteriser's included: what the frame costs the machine.
   state.counters["cpu_ms_per_frame"] = (processCpuMs() - cpu0) / n;
   state.counters["peak_rss_mb"] = peakRssMb();
+  if (window) state.counters["fps_shown"] = n * 1000.0 / wallMs;
+  state.counters["frames_over_16.7ms"] = static_cast<double>(overBudget);
   state.counters["update_ms_mean"] = updateSum / n;
   state.counters["update_ms_worst"] = updateWorst;
   state.counters["draw_ms_mean"] = drawSum / n;
@@ -95,24 +170,105 @@ void BM_HeaviestFire(benchmark::State& state) {
   state.counters["update_ms_p99"] = percentile(updates, 0.99);
   state.counters["draw_ms_p99"] = percentile(draws, 0.99);
   state.counters["player_bullets_mean"] = static_cast<double>(bullets) / n;
+  state.counters["enemy_bullets_mean"] = static_cast<double>(enemyBullets) / n;
+  state.counters["enemies_mean"] = static_cast<double>(enemies) / n;
   state.counters["draw_calls_mean"] = static_cast<double>(drawCalls) / n;
   state.counters["quads_mean"] = static_cast<double>(quads) / n;
   state.counters["pixels_shaded_mean"] = pixels / n;
   state.counters["pixels_blended_mean"] = blended / n;
   state.counters["overdraw_mean"] = overdraw / n;
+
+  if (const char* shot = getenv("VORNIX_BENCH_SCREENSHOT")) {
+    // The unchanged scene drawn again is the last frame; the swap left the back buffer undefined.
+    d.drawScene();
+    const engine::Size px = game.window.sizeInPixels();
+    if (!desktop::saveScreenshot(shot, static_cast<int>(px.width), static_cast<int>(px.height)))
+      state.SkipWithError("the screenshot could not be written");
+  }
+}
+
+BattleScene* startBattle(Game& game) {
+  if (!game.window.isOpen()) return nullptr;
+  engine::Director& d = engine::Director::instance();
+  engine::Scene* scene = BattleScene::scene();
+  d.runWithScene(scene);
+  auto* battle = dynamic_cast<BattleScene*>(scene->mainLayer());
+  // Shield on for the whole run: the squadron never dies and every enemy bullet stays in play.
+  if (battle) battle->unschedule(&BattleScene::onReleaseShield);
+  return battle;
+}
+
+void BM_HeaviestFire(benchmark::State& state) {
+  Game game(onScreen());
+  srand48(7);
+  BattleScene* battle = startBattle(game);
+  if (!battle) {
+    state.SkipWithError("no window for the battle");
+    return;
+  }
+  battle->pMyPlane->pMainPlane->iPowerLevel = 8;
+  CircleSteering steering;
+  steering.start(game);
+  measureBattle(state, game, battle, [&] { steering.step(game, battle); });
   state.counters["enemies_end"] = static_cast<double>(battle->arrEnemy->size());
+}
+
+constexpr int kBossStage = 3;         // the fourth stage: its boss is type 9
+constexpr int kCallsBeforeBoss = 39;  // the boss comes on the fortieth call of the wave timer
+
+void BM_HeaviestLoad(benchmark::State& state) {
+  Game game(onScreen());
+  srand48(7);
+  // The profile at its top: the fighter at level 8, every companion at the highest level.
+  for (int& level : g_iPlayerLevel) level = kMaxFighterLevel;
+  for (int& level : g_iChildPlayerLevel) level = kMaxCompanionLevel;
+  g_iLevel = kBossStage;  // the stage's background, wave period and enemy levels
+  BattleScene* battle = startBattle(game);
+  if (!battle) {
+    state.SkipWithError("no window for the battle");
+    return;
+  }
+  battle->pMyPlane->pMainPlane->iPowerLevel = 8;
+
+  // The stage's last wave and then its boss, as the wave timer calls them.
+  battle->iWaveCount = kCallsBeforeBoss - 1;
+  battle->onTimerEnemyAppear(0);
+  battle->onTimerEnemyAppear(0);
+  EnemyPlane* boss =
+      battle->arrEnemy->size() ? battle->arrEnemy->at(battle->arrEnemy->size() - 1) : nullptr;
+  if (!boss || boss->iEnemyType != 9) {
+    state.SkipWithError("the fortieth call of the wave timer sent no type-9 boss");
+    return;
+  }
+  boss->retain();
+  // No volley can take this life: the boss stays, patrolling and firing, for the whole run.
+  boss->iMaxLife = boss->iLife = INT_MAX / 2;
+
+  const int wavePeriodFrames =
+      static_cast<int>(60 * std::max(3.0, (60.0 - 5.0 * kBossStage) / 10.0));
+  CircleSteering steering;
+  steering.start(game, windowAt(0.5f, 0.2f));
+  measureBattle(state, game, battle, [&] {
+    steering.step(game, battle);
+    if (steering.frame % wavePeriodFrames == 0) {
+      battle->iWaveCount = kCallsBeforeBoss - 1;  // a wave call, never the boss call
+      battle->onTimerEnemyAppear(0);
+    }
+  });
+  const bool bossStayed = battle->arrEnemy->contains(boss);
+  boss->release();
+  if (!bossStayed) state.SkipWithError("the boss left the battle during the run");
 }
 
 }  // namespace
 
-// 30 s of game time after the 4 s warm-up; VORNIX_BENCH_FRAMES sets another number of frames
-// (bench/instructions-per-frame.sh runs it under callgrind twice with different counts).
 int main(int argc, char** argv) {
   const char* fixed = getenv("VORNIX_BENCH_FRAMES");
-  benchmark::RegisterBenchmark("BM_HeaviestFire", BM_HeaviestFire)
-      ->Iterations(fixed && atoi(fixed) > 0 ? atoi(fixed) : 1800)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
+  const int frames = fixed && atoi(fixed) > 0 ? atoi(fixed) : 1800;
+  for (auto [name, fn] : {std::pair{"BM_HeaviestFire", &BM_HeaviestFire},
+                          std::pair{"BM_HeaviestLoad", &BM_HeaviestLoad}})
+    benchmark::RegisterBenchmark(name, fn)->Iterations(frames)->UseManualTime()->Unit(
+        benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -17,13 +17,22 @@
 #                       at level 8 and diamonds for save-mes, so long runs stay in the battle)
 #   --no-minimise       skip the minimised measurement
 #   --breakdown         where Vornix's resident memory is at the end of each run (from smaps)
+#   --heavy             Vornix under the heaviest load instead of the circling battle: the
+#                       fighter and the six companions at their top levels, power 8, the type-9
+#                       boss firing its fans while waves keep coming (build/battle_bench's
+#                       BM_HeaviestLoad in the window, which measures itself; implies
+#                       --vornix-only and --no-minimise; prints the longest frame as well)
+#   --display :N        the X display to start Xvfb on (default the first free one of :90-:120)
+#   --screenshot FILE   with --heavy: a PNG of the last frame of the last run
 # LP_NUM_THREADS and the other driver variables pass through to both games as set by the caller.
 # Installs Xvfb, xdotool and the peer through apt-get when they are missing (root or sudo).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-vornix_only=0 window=512x768 seconds=30 runs=1 cpus="" minimise=1 breakdown=0
+vornix_only=0 window=512x768 seconds=30 runs=1 cpus="" minimise=1 breakdown=0 heavy=0
 binary=$root/build/vornix
+bench=$root/build/battle_bench
+display_wanted="" shot=""
 profile=""
 while [ $# -gt 0 ]; do
   case $1 in
@@ -36,13 +45,20 @@ while [ $# -gt 0 ]; do
     --profile) profile=$2; shift ;;
     --no-minimise) minimise=0 ;;
     --breakdown) breakdown=1 ;;
+    --heavy) heavy=1 vornix_only=1 minimise=0 ;;
+    --display) display_wanted=$2; shift ;;
+    --screenshot) shot=$2; shift ;;
     -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "compare-peer.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
   shift
 done
 [[ $window =~ ^[0-9]+x[0-9]+$ ]] || { echo "--window takes WxH, not '$window'" >&2; exit 2; }
+[ -z "$display_wanted" ] || [[ $display_wanted =~ ^:[0-9]+$ ]] ||
+  { echo "--display takes :N, not '$display_wanted'" >&2; exit 2; }
 [ -x "$binary" ] || { echo "no game at $binary; build first" >&2; exit 1; }
+[ $heavy = 0 ] || [ -x "$bench" ] || { echo "no benchmark at $bench; build first" >&2; exit 1; }
+[ $heavy = 0 ] || [ "$window" = 512x768 ] || { echo "--heavy plays at 512x768 only" >&2; exit 2; }
 peer=/usr/games/chromium-bsu
 
 # --- packages ---------------------------------------------------------------------------------
@@ -71,11 +87,17 @@ cleanup() {
 }
 trap cleanup EXIT
 display=""
-for n in $(seq 90 120); do
-  [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
-  display=:$n
-  break
-done
+if [ -n "$display_wanted" ]; then
+  n=${display_wanted#:}
+  { [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; } && { echo "display $display_wanted is in use" >&2; exit 1; }
+  display=$display_wanted
+else
+  for n in $(seq 90 120); do
+    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
+    display=:$n
+    break
+  done
+fi
 [ -n "$display" ] || { echo "no free X display between :90 and :120" >&2; exit 1; }
 Xvfb "$display" -screen 0 2400x2400x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
@@ -162,6 +184,29 @@ rss_breakdown() {
     "/proc/$1/smaps" | sort -rn
 }
 
+# The heaviest load in the window for $seconds s after the benchmark's 4 s warm-up; prints the
+# fields of run_vornix ("-" for what it does not measure) and the longest frame (update, draw and
+# swap, ms). The figures are the benchmark's own: CPU of every thread of the process over the
+# measured frames, frames shown per wall-clock second, peak RSS.
+run_heavy() {
+  local out=$work/heavy.out
+  VORNIX_BENCH_WINDOW=1 VORNIX_BENCH_FRAMES=$((seconds * 60)) \
+    VORNIX_BENCH_SCREENSHOT=$work/heavy.png "${pin[@]}" "$bench" \
+    --benchmark_filter='^BM_HeaviestLoad/' >"$out" 2>&1 || {
+    echo "the heavy benchmark failed:" >&2
+    tail "$out" >&2
+    exit 1
+  }
+  grep -q 'fps_shown=' "$out" || { echo "the heavy benchmark measured nothing:" >&2; tail "$out" >&2; exit 1; }
+  [ -z "$shot" ] || cp "$work/heavy.png" "$shot"
+  tr ' ' '\n' <"$out" | awk -F= '
+    NF == 2 {v[$1] = $2}
+    END {printf "%.2f %.1f %.1f - - - %.2f\n", v["cpu_ms_per_frame"], v["fps_shown"],
+         v["peak_rss_mb"], v["frame_ms_worst"]
+         printf "%s %s %s %s\n", v["frames_over_16.7ms"], v["pixels_shaded_mean"],
+         v["overdraw_mean"], v["quads_mean"] >"/dev/stderr"}' 2>>"$work/heavy.extra"
+}
+
 # One Vornix run; prints "cpu_ms_per_frame fps peak_mb minimised_pct launch_s switches_per_frame".
 run_vornix() {
   local data=$work/vornix-data log=$work/vornix.log replay=$work/circle.replay
@@ -246,7 +291,7 @@ run_peer() {
 echo "machine: $(nproc) cores, $(uptime | sed 's/.*load average/load average/')"
 echo "GL: LP_NUM_THREADS=${LP_NUM_THREADS:-unset}${cpus:+, pinned to cores $cpus}; Vornix at $window"
 for r in $(seq "$runs"); do
-  run_vornix >>"$work/vornix.runs"
+  if [ $heavy = 1 ]; then run_heavy >>"$work/vornix.runs"; else run_vornix >>"$work/vornix.runs"; fi
   [ $vornix_only = 1 ] || run_peer >>"$work/peer.runs"
   echo "run $r: vornix $(tail -n 1 "$work/vornix.runs")${vornix_only:+}$([ $vornix_only = 1 ] || echo "; peer $(tail -n 1 "$work/peer.runs")")"
 done
@@ -274,6 +319,11 @@ row "peak RSS (VmHWM)" 3 MB
 row "CPU while minimised" 4 "% of a core"
 row "launch to first frame" 5 s
 row "context switches per frame" 6 "all threads"
+if [ $heavy = 1 ]; then
+  row "longest frame" 7 ms
+  echo "heavy load per run (frames over 16.7 ms, pixels shaded, overdraw, quads per frame):"
+  sed 's/^/  /' "$work/heavy.extra"
+fi
 [ ! -f "$work/breakdown" ] || { echo "Vornix's resident memory at the end of each run:"; cat "$work/breakdown"; }
 [ ! -f "$work/minimised-by" ] || echo "minimised: $(cat "$work/minimised-by")"
 [ $vornix_only = 1 ] ||
