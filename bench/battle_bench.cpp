@@ -8,9 +8,11 @@
 // Headless, each frame runs as fast as it can (update and draw milliseconds, glFinish before the
 // swap). With VORNIX_BENCH_WINDOW=1 the game draws into a real 512x768 window on $DISPLAY and
 // frames are paced at 60 a second as the game's own loop paces them: frames shown per second, CPU
-// per displayed frame and the longest frame are what a player's machine sees.
+// per displayed frame, the longest frame and the longest gap between two shown frames are what a
+// player's machine sees.
 // VORNIX_BENCH_SCREENSHOT=FILE writes a PNG of the last frame; VORNIX_BENCH_FRAMES sets the
-// number of measured frames (default 1800, 30 s of game time after a 4 s warm-up).
+// number of measured frames (default 1800, 30 s of game time after a 4 s warm-up);
+// VORNIX_BENCH_TRACE lists the frames over budget or with an update over 2 ms.
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -128,6 +130,10 @@ void measureBattle(benchmark::State& state, Game& game, BattleScene* battle,
   double updateSum = 0, drawSum = 0, updateWorst = 0, drawWorst = 0, totalWorst = 0;
   size_t bullets = 0, enemyBullets = 0, enemies = 0, drawCalls = 0, quads = 0, overBudget = 0;
   double pixels = 0, blended = 0, overdraw = 0;
+  const bool trace = getenv("VORNIX_BENCH_TRACE") != nullptr;
+  double gapWorst = 0;
+  size_t hitches = 0;
+  Clock::time_point lastShown;
   const double cpu0 = processCpuMs();
   const auto wall0 = Clock::now();
   int64_t frames = 0;
@@ -141,8 +147,22 @@ void measureBattle(benchmark::State& state, Game& game, BattleScene* battle,
     if (u + dr > kFramePeriodMs) ++overBudget;
     updates.push_back(u);
     draws.push_back(dr);
-    if (getenv("VORNIX_BENCH_TRACE") && u > 2)
-      std::fprintf(stderr, "frame %lld update %.2f ms\n", static_cast<long long>(frames), u);
+    if (window) {
+      // The gap since the previous frame was shown: over one and a half periods, a refresh of
+      // the screen went by without a new frame (a visible hitch, whatever the average says).
+      const auto shown = Clock::now();
+      if (frames > 0) {
+        const double gap = std::chrono::duration<double, std::milli>(shown - lastShown).count();
+        gapWorst = std::max(gapWorst, gap);
+        if (gap > 1.5 * kFramePeriodMs) ++hitches;
+      }
+      lastShown = shown;
+    }
+    if (trace && (u > 2 || u + dr > kFramePeriodMs))
+      std::fprintf(stderr, "frame %lld update %.2f ms draw %.2f ms (%zu enemies, %zu bullets)\n",
+                   static_cast<long long>(frames), u, dr, battle->arrEnemy->size(),
+                   battle->arrMainBullet->size() + battle->arrChildBullet->size() +
+                       battle->arrEnemyBullet->size());
     bullets += battle->arrMainBullet->size() + battle->arrChildBullet->size();
     enemyBullets += battle->arrEnemyBullet->size();
     enemies += battle->arrEnemy->size();
@@ -159,7 +179,11 @@ void measureBattle(benchmark::State& state, Game& game, BattleScene* battle,
   // Every thread's CPU per frame, the rasteriser's included: what the frame costs the machine.
   state.counters["cpu_ms_per_frame"] = (processCpuMs() - cpu0) / n;
   state.counters["peak_rss_mb"] = peakRssMb();
-  if (window) state.counters["fps_shown"] = n * 1000.0 / wallMs;
+  if (window) {
+    state.counters["fps_shown"] = n * 1000.0 / wallMs;
+    state.counters["shown_gap_ms_worst"] = gapWorst;
+    state.counters["shown_gaps_over_25ms"] = static_cast<double>(hitches);
+  }
   state.counters["frames_over_16.7ms"] = static_cast<double>(overBudget);
   state.counters["update_ms_mean"] = updateSum / n;
   state.counters["update_ms_worst"] = updateWorst;

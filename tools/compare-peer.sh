@@ -203,8 +203,10 @@ run_heavy() {
     NF == 2 {v[$1] = $2}
     END {printf "%.2f %.1f %.1f - - - %.2f\n", v["cpu_ms_per_frame"], v["fps_shown"],
          v["peak_rss_mb"], v["frame_ms_worst"]
-         printf "%s %s %s %s\n", v["frames_over_16.7ms"], v["pixels_shaded_mean"],
-         v["overdraw_mean"], v["quads_mean"] >"/dev/stderr"}' 2>>"$work/heavy.extra"
+         printf "%s %s %s %s %s %s %s %s\n", v["frames_over_16.7ms"], v["update_ms_worst"],
+         v["draw_ms_worst"], v["shown_gap_ms_worst"], v["shown_gaps_over_25ms"],
+         v["pixels_shaded_mean"], v["overdraw_mean"], v["quads_mean"] >"/dev/stderr"}' \
+    2>>"$work/heavy.extra"
 }
 
 # One Vornix run; prints "cpu_ms_per_frame fps peak_mb minimised_pct launch_s switches_per_frame".
@@ -321,7 +323,8 @@ row "launch to first frame" 5 s
 row "context switches per frame" 6 "all threads"
 if [ $heavy = 1 ]; then
   row "longest frame" 7 ms
-  echo "heavy load per run (frames over 16.7 ms, pixels shaded, overdraw, quads per frame):"
+  echo "heavy load per run: frames over 16.7 ms, longest update and draw (ms), longest gap between"
+  echo "  shown frames (ms), gaps over 25 ms; per frame: pixels shaded, overdraw, quads"
   sed 's/^/  /' "$work/heavy.extra"
 fi
 [ ! -f "$work/breakdown" ] || { echo "Vornix's resident memory at the end of each run:"; cat "$work/breakdown"; }
