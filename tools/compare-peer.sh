@@ -2,8 +2,10 @@
 # Plays Vornix and a peer game (Chromium B.S.U.) side by side in real windows under Xvfb and
 # prints what a displayed frame costs each: CPU per frame shown (utime+stime of the process from
 # /proc over the frames it presented), frames per second, peak RSS (VmHWM), CPU while minimised,
-# and Vornix's launch to first frame. Vornix plays a battle through a replay that circles the
-# squadron (tools/circle-replay.sh); the peer plays with fire held down through xdotool.
+# and Vornix's launch to first frame (from before its exec to the "first frame shown" line of its
+# vornix.log, the median of short launches to frame 2 without the frame-rate overlay, as a player
+# starts it). Vornix plays a battle through a replay that circles the squadron
+# (tools/circle-replay.sh); the peer plays with fire held down through xdotool.
 # A measuring tool, not a test: nothing here runs in CI.
 #
 # Usage: tools/compare-peer.sh [options]
@@ -24,12 +26,15 @@
 #                       --vornix-only and --no-minimise; prints the longest frame as well)
 #   --display :N        the X display to start Xvfb on (default the first free one of :90-:120)
 #   --screenshot FILE   with --heavy: a PNG of the last frame of the last run
+#   --launches N        short launches per run for launch to first frame (default 5)
+#   --launch-only       Vornix's launch alone (no battle, no peer)
 # LP_NUM_THREADS and the other driver variables pass through to both games as set by the caller.
 # Installs Xvfb, xdotool and the peer through apt-get when they are missing (root or sudo).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 vornix_only=0 window=512x768 seconds=30 runs=1 cpus="" minimise=1 breakdown=0 heavy=0
+launches=5 launch_only=0
 binary=$root/build/vornix
 bench=$root/build/battle_bench
 display_wanted="" shot=""
@@ -48,12 +53,16 @@ while [ $# -gt 0 ]; do
     --heavy) heavy=1 vornix_only=1 minimise=0 ;;
     --display) display_wanted=$2; shift ;;
     --screenshot) shot=$2; shift ;;
+    --launches) launches=$2; shift ;;
+    --launch-only) launch_only=1 vornix_only=1 minimise=0 ;;
     -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "compare-peer.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
   shift
 done
 [[ $window =~ ^[0-9]+x[0-9]+$ ]] || { echo "--window takes WxH, not '$window'" >&2; exit 2; }
+[[ $launches =~ ^[1-9][0-9]*$ ]] || { echo "--launches takes a count, not '$launches'" >&2; exit 2; }
+[ $launch_only = 0 ] || [ $heavy = 0 ] || { echo "--launch-only and --heavy exclude each other" >&2; exit 2; }
 [ -z "$display_wanted" ] || [[ $display_wanted =~ ^:[0-9]+$ ]] ||
   { echo "--display takes :N, not '$display_wanted'" >&2; exit 2; }
 [ -x "$binary" ] || { echo "no game at $binary; build first" >&2; exit 1; }
@@ -209,8 +218,33 @@ run_heavy() {
     2>>"$work/heavy.extra"
 }
 
+# Seconds from just before one exec of Vornix to its first frame shown: a fresh data folder, the
+# loading screen's first frame, no overlay; the game's own log line holds the wall clock.
+launch_once() {
+  local data=$work/launch-data t0 first
+  rm -rf "$data" && mkdir -p "$data"
+  t0=$(now)
+  "${pin[@]}" "$binary" --window "$window" --frames 2 --data-dir "$data" >"$work/launch.out" 2>&1 ||
+    { echo "vornix failed to launch:" >&2; cat "$work/launch.out" >&2; exit 1; }
+  first=$(sed -n 's/.*first frame shown at \([0-9.]*\).*/\1/p' "$data/vornix.log" | head -n 1)
+  [ -n "$first" ] || { echo "no first frame in vornix.log (a build from before it was logged?)" >&2; exit 1; }
+  awk -v a="$t0" -v b="$first" 'BEGIN {printf "%.3f\n", b - a}'
+  sed -n 's/.*to the first frame: //p' "$data/vornix.log" >>"$work/launch-steps"
+}
+# The median of --launches launches.
+launch_median() {
+  for _ in $(seq "$launches"); do launch_once; done | sort -g |
+    awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+
 # One Vornix run; prints "cpu_ms_per_frame fps peak_mb minimised_pct launch_s switches_per_frame".
 run_vornix() {
+  local launch
+  launch=$(launch_median)
+  if [ $launch_only = 1 ]; then
+    echo "- - - - $launch -"
+    return
+  fi
   local data=$work/vornix-data log=$work/vornix.log replay=$work/circle.replay
   rm -rf "$data" && mkdir -p "$data"
   if [ -n "$profile" ]; then cp "$profile" "$data/settings.json"; else
@@ -220,8 +254,6 @@ run_vornix() {
   fi
   local frames=$(((seconds + min_secs + 20) * 60 + 150))
   "$root/tools/circle-replay.sh" --revive "$frames" "$window" >"$replay"
-  local launched
-  launched=$(now)
   "${pin[@]}" "$binary" --window "$window" --scene battle --replay "$replay" --frames "$frames" \
     --show-fps --data-dir "$data" >"$log" 2>&1 &
   local pid=$!
@@ -243,14 +275,12 @@ run_vornix() {
   if [ $minimise = 1 ]; then minpct=$(minimised_share "$pid" "$min_secs" "$(window_of "$pid")"); fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  local first
-  first=$(sed -n 's/.*first frame shown at \([0-9.]*\).*/\1/p' "$log" | head -n 1)
   read -r n0 t0 c0 x0 <<<"$s0"
   read -r n1 t1 c1 x1 <<<"$s1"
   awk -v n=$((n1 - n0)) -v c=$((c1 - c0)) -v t0="$t0" -v t1="$t1" -v hz="$hz" -v hwm="$hwm" \
-    -v m="$minpct" -v first="$first" -v launched="$launched" -v x=$((x1 - x0)) 'BEGIN {
-      printf "%.2f %.1f %.1f %s %.3f %.1f\n", 1000 * c / hz / n, n / (t1 - t0), hwm / 1024, m,
-        first - launched, x / n }'
+    -v m="$minpct" -v launch="$launch" -v x=$((x1 - x0)) 'BEGIN {
+      printf "%.2f %.1f %.1f %s %s %.1f\n", 1000 * c / hz / n, n / (t1 - t0), hwm / 1024, m,
+        launch, x / n }'
 }
 
 # One peer run at its fixed 50 frames a second; prints the same fields ("-" for launch).
@@ -313,20 +343,30 @@ row() {  # label column unit
     printf "%-42s %12s %12s %8s\n", l " (" u ")", v, p, ratio }'
 }
 echo
-echo "medians of $runs run(s), $seconds s each"
-printf "%-42s %12s %12s %8s\n" "" "Vornix" "peer" "ratio"
-row "CPU per displayed frame" 1 ms
-row "frames per second" 2 fps
-row "peak RSS (VmHWM)" 3 MB
-row "CPU while minimised" 4 "% of a core"
-row "launch to first frame" 5 s
-row "context switches per frame" 6 "all threads"
+if [ $launch_only = 1 ]; then
+  echo "medians of $runs run(s) of $launches launches each"
+  printf "%-42s %12s %12s %8s\n" "" "Vornix" "peer" "ratio"
+  row "launch to first frame" 5 s
+else
+  echo "medians of $runs run(s), $seconds s each"
+  printf "%-42s %12s %12s %8s\n" "" "Vornix" "peer" "ratio"
+  row "CPU per displayed frame" 1 ms
+  row "frames per second" 2 fps
+  row "peak RSS (VmHWM)" 3 MB
+  row "CPU while minimised" 4 "% of a core"
+  row "launch to first frame" 5 s
+  row "context switches per frame" 6 "all threads"
+fi
 if [ $heavy = 1 ]; then
   row "longest frame" 7 ms
   echo "heavy load per run: frames over 16.7 ms, longest update and draw (ms), longest gap between"
   echo "  shown frames (ms), gaps over 25 ms; per frame: pixels shaded, overdraw, quads"
   sed 's/^/  /' "$work/heavy.extra"
 fi
+[ ! -f "$work/launch-steps" ] || {
+  echo "Vornix's own account of each launch (vornix.log, \"to the first frame\"):"
+  sed 's/^/  /' "$work/launch-steps"
+}
 [ ! -f "$work/breakdown" ] || { echo "Vornix's resident memory at the end of each run:"; cat "$work/breakdown"; }
 [ ! -f "$work/minimised-by" ] || echo "minimised: $(cat "$work/minimised-by")"
 [ $vornix_only = 1 ] ||

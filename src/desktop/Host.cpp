@@ -101,7 +101,14 @@ bool Host::openWindow() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   Window::setGlHints();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  // The game reads keys, never text: X's input method need not parse the locale's whole compose
+  // table, which it does as SDL starts (about 15 ms of every launch). A table the user names is
+  // still read; programs the game opens later see the environment as it was.
+  const bool skipCompose = !options_.headless && !getenv("XCOMPOSEFILE");
+  if (skipCompose) setenv("XCOMPOSEFILE", "/dev/null", 1);
+  const bool videoUp = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (skipCompose) unsetenv("XCOMPOSEFILE");
+  if (!videoUp) {
     engine::log("Host: SDL cannot start: %s", SDL_GetError());
     return false;
   }
