@@ -12,7 +12,10 @@
 // player's machine sees.
 // VORNIX_BENCH_SCREENSHOT=FILE writes a PNG of the last frame; VORNIX_BENCH_FRAMES sets the
 // number of measured frames (default 1800, 30 s of game time after a 4 s warm-up);
-// VORNIX_BENCH_TRACE lists the frames over budget or with an update over 2 ms.
+// VORNIX_BENCH_TRACE lists the frames over budget or with an update over 2 ms. pixels_shaded_mean
+// counts, with the window's drawing, the pixel-exact collision tests' drawing into the battle's
+// render texture (at the quads' whole area, though only the overlap is rasterised); the
+// fill_last_* counters are the window's drawing alone, by part, for the last frame.
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -93,6 +96,45 @@ struct CircleSteering {
     battle->pMyPlane->pMainPlane->iPowerLevel = 8;
   }
 };
+
+// Where the last frame's fill in the window goes: the frame drawn again without a step (so
+// without the collision tests' off-screen drawing, which the frame's own count includes), then
+// again with one part of the battle hidden at a time, the drop in pixels shaded being that part's
+// share (the rest: HUD, diamonds, explosions).
+void reportFillByPart(benchmark::State& state, BattleScene* battle) {
+  engine::Director& d = engine::Director::instance();
+  auto shaded = [&] {
+    d.drawScene();
+    return d.renderer().pixelsShadedLastFrame();
+  };
+  const double all = shaded();
+  double parts = 0;
+  auto part = [&](const char* name, const std::vector<engine::Node*>& nodes) {
+    std::vector<bool> shown;
+    for (engine::Node* n : nodes) {
+      shown.push_back(n->isVisible());
+      n->setVisible(false);
+    }
+    const double share = all - shaded();
+    for (size_t i = 0; i < nodes.size(); ++i) nodes[i]->setVisible(shown[i]);
+    state.counters[name] = share;
+    parts += share;
+  };
+  auto nodesOf = [](auto* array) {
+    std::vector<engine::Node*> out;
+    for (auto* n : array->snapshot()) out.push_back(n);
+    return out;
+  };
+  std::vector<engine::Node*> playerBullets = nodesOf(battle->arrMainBullet);
+  for (engine::Node* n : nodesOf(battle->arrChildBullet)) playerBullets.push_back(n);
+  part("fill_last_ground", nodesOf(battle->arrBackground));
+  part("fill_last_enemies", nodesOf(battle->arrEnemy));
+  part("fill_last_enemy_bullets", nodesOf(battle->arrEnemyBullet));
+  part("fill_last_player_bullets", playerBullets);
+  part("fill_last_squadron", {battle->pMyPlane, battle->pShield});
+  state.counters["fill_last_rest"] = all - parts;
+  state.counters["fill_last_window"] = all;
+}
 
 // Runs the warm-up and the measured frames of a battle already on screen and reports what they
 // cost. `before` is called ahead of every frame (steering, keeping the load up).
@@ -209,6 +251,7 @@ void measureBattle(benchmark::State& state, Game& game, BattleScene* battle,
     if (!desktop::saveScreenshot(shot, static_cast<int>(px.width), static_cast<int>(px.height)))
       state.SkipWithError("the screenshot could not be written");
   }
+  reportFillByPart(state, battle);
 }
 
 BattleScene* startBattle(Game& game) {
