@@ -212,9 +212,10 @@ run_heavy() {
     NF == 2 {v[$1] = $2}
     END {printf "%.2f %.1f %.1f - - - %.2f\n", v["cpu_ms_per_frame"], v["fps_shown"],
          v["peak_rss_mb"], v["frame_ms_worst"]
-         printf "%s %s %s %s %s %s %s %s\n", v["frames_over_16.7ms"], v["update_ms_worst"],
+         printf "%s %s %s %s %s %s %s %s %s %s\n", v["frames_over_16.7ms"], v["update_ms_worst"],
          v["draw_ms_worst"], v["shown_gap_ms_worst"], v["shown_gaps_over_25ms"],
-         v["pixels_shaded_mean"], v["overdraw_mean"], v["quads_mean"] >"/dev/stderr"}' \
+         v["pixels_shaded_mean"], v["overdraw_mean"], v["quads_mean"], v["fill_last_window"],
+         v["fill_last_ground"] >"/dev/stderr"}' \
     2>>"$work/heavy.extra"
 }
 
@@ -360,7 +361,8 @@ fi
 if [ $heavy = 1 ]; then
   row "longest frame" 7 ms
   echo "heavy load per run: frames over 16.7 ms, longest update and draw (ms), longest gap between"
-  echo "  shown frames (ms), gaps over 25 ms; per frame: pixels shaded, overdraw, quads"
+  echo "  shown frames (ms), gaps over 25 ms; per frame: pixels shaded (collision tests' drawing"
+  echo "  included), overdraw, quads; the last frame's fill in the window, of it the ground's:"
   sed 's/^/  /' "$work/heavy.extra"
 fi
 [ ! -f "$work/launch-steps" ] || {
