@@ -309,6 +309,16 @@ TEST_F(Binary, SoundStartsOnlyOnceTheFirstFrameIsShown) {
   EXPECT_LT(shown, sound) << log;
 }
 
+// SDL_mixer and its decoders come with the device, after the first frame: the program does not
+// name the library (the audio tests play through it all the same).
+TEST_F(Binary, TheSoundLibraryIsLoadedWithTheDeviceNotAtExec) {
+  const std::string needed = file("needed.txt");
+  ASSERT_EQ(std::system(("readelf -d '" VORNIX_BINARY "' >" + needed).c_str()), 0);
+  const std::string dynamic = read(needed);
+  ASSERT_NE(dynamic.find("libSDL2-2.0.so"), std::string::npos) << dynamic;
+  EXPECT_EQ(dynamic.find("libSDL2_mixer"), std::string::npos) << dynamic;
+}
+
 TEST_F(Binary, DetailLinesGoToTheLogFileAndToTheTerminalOnlyWhenVerbose) {
   const std::string detail = "Host: resources from ";
   ASSERT_EQ(run(headless(2)), 0) << err;
