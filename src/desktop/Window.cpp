@@ -67,6 +67,11 @@ bool Window::open(const WindowConfig& config) {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  // A 2D game tests no depth and no stencil. Asking for neither keeps the software rasteriser
+  // from clearing and storing a depth buffer every frame (SDL's default asks for 16 bits), and
+  // lets it use its fast paths for rectangles.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
