@@ -100,7 +100,6 @@ bool Host::openWindow() {
   // The mouse is touch 0 and fingers are real touches; no synthesised duplicates either way.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  Window::setGlHints();
   // The game reads keys, never text: X's input method need not parse the locale's whole compose
   // table, which it does as SDL starts (about 15 ms of every launch). A table the user names is
   // still read; programs the game opens later see the environment as it was.

@@ -1,5 +1,4 @@
 // The SDL window with its OpenGL ES 2.0 context, on screen or offscreen (headless).
-// Asks SDL for its EGL path on X11 so that Mesa hands out an ES 2.0 context.
 #include "desktop/Window.h"
 
 #include <GLES2/gl2.h>
@@ -51,7 +50,10 @@ bool Window::open(const WindowConfig& config) {
   headless_ = config.headless;
   const RasterThreadsChoice rasterThreads(config.width, config.height);
   pinGlDriversForLeakChecks();
-  setGlHints();
+  // On X11, SDL makes the ES 2.0 context through GLX where the driver offers ES contexts there
+  // (Mesa does) and through EGL where not. GLX is preferred: Mesa's software GLX hands each frame
+  // to the X server in shared memory, while its EGL path writes all of it down the X socket
+  // (1.5 MB a frame at 512x768). Headless runs use EGL in any case.
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       engine::log("Window: cannot start video: %s", SDL_GetError());
@@ -97,11 +99,6 @@ bool Window::open(const WindowConfig& config) {
   // Pacing is the host's job (60 frames per second whatever the monitor); no vsync wait.
   SDL_GL_SetSwapInterval(0);
   return true;
-}
-
-void Window::setGlHints() {
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
 }
 
 void Window::close() {

@@ -29,10 +29,6 @@ class Window {
 
   // Creates the window and a current GL ES 2.0 context. Logs and returns false on failure.
   bool open(const WindowConfig& config);
-  // The hints that take SDL straight to EGL; they must be set before SDL starts its video, or on
-  // X11 it first loads GLX and the whole GL driver with it, only to drop them again (about
-  // 40 ms). open() sets them too, for callers that leave starting the video to it.
-  static void setGlHints();
   void close();
   void swap();
   bool isOpen() const { return window_ != nullptr; }
