@@ -28,8 +28,8 @@ attribute vec2 a_pos;
 attribute vec2 a_uv;
 attribute vec4 a_color;
 uniform vec4 u_proj;  // xy: 2 / size in points, zw: offset (-1, -1)
+varying vec4 v_color;  // declared before v_uv in every stage: see kFragmentPrecision
 varying vec2 v_uv;
-varying vec4 v_color;
 void main() {
   gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
   v_uv = a_uv;
@@ -37,36 +37,54 @@ void main() {
 }
 )";
 
+// Put before every fragment shader: full precision where the GPU has it. The software
+// rasteriser runs its fast rectangle path (several times the fill rate) only for shaders that
+// work in 32-bit floats; at lower precision it samples into 16-bit values and takes the general
+// path. Samplers need it too, as they default to lowp. On that path the driver we ship on reads
+// the tint from the texture coordinates' slot when the coordinates come first (a tinted sprite
+// turns dark and see-through), so the colour is declared first everywhere; the render tests
+// check tinted and faded sprites against their expected colours.
+const char* kFragmentPrecision = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+precision highp sampler2D;
+#else
+precision mediump float;
+#endif
+)";
+
 // Textures hold premultiplied alpha and the vertex colour is premultiplied too, so a plain
 // product is the tinted, faded texel.
 const char* kTextureFragment = R"(
-precision mediump float;
 uniform sampler2D u_tex;
-varying vec2 v_uv;
 varying vec4 v_color;
+varying vec2 v_uv;
 void main() { gl_FragColor = texture2D(u_tex, v_uv) * v_color; }
 )";
 
 // Untinted and unfaded (colour white, opacity 255): the texel as it is, one product less per
 // pixel on a software rasteriser.
 const char* kPlainFragment = R"(
-precision mediump float;
 uniform sampler2D u_tex;
-varying vec2 v_uv;
 varying vec4 v_color;
+varying vec2 v_uv;
 void main() { gl_FragColor = texture2D(u_tex, v_uv); }
 )";
 
 const char* kColorFragment = R"(
-precision mediump float;
-varying vec2 v_uv;
 varying vec4 v_color;
+varying vec2 v_uv;
 void main() { gl_FragColor = v_color; }
 )";
 
 GLuint compile(GLenum type, const char* source) {
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* sources[] = {kFragmentPrecision, source};
+  if (type == GL_FRAGMENT_SHADER) {
+    glShaderSource(shader, 2, sources, nullptr);
+  } else {
+    glShaderSource(shader, 1, &source, nullptr);
+  }
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

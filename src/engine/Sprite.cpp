@@ -3,11 +3,13 @@
 #include "engine/Sprite.h"
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "engine/Director.h"
@@ -23,13 +25,39 @@ float scaleFactor() {
   return s > 0 ? s : 1.0f;
 }
 
-// Straight-alpha RGBA8 rows (top first, `pitch` bytes apart) premultiplied into a tight buffer;
+// Whether the space-separated extension list names `name` (a whole entry, not a prefix).
+bool listsExtension(const char* list, std::string_view name) {
+  for (std::string_view rest = list ? list : ""; !rest.empty();) {
+    const size_t end = std::min(rest.find(' '), rest.size());
+    if (rest.substr(0, end) == name) return true;
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return false;
+}
+
+// The texel order textures are uploaded in: BGRA where the driver takes it, RGBA elsewhere. The
+// software rasteriser copies and blends textures into its BGRA frame on a fast path (several
+// times the fill rate) only when they are BGRA as well. Asked of the first current context.
+GLenum texelFormat() {
+  static GLenum format = 0;
+  if (format) return format;
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (!extensions) return GL_RGBA;  // no context yet: ask again next time
+  format = listsExtension(extensions, "GL_EXT_texture_format_BGRA8888") ? GL_BGRA_EXT : GL_RGBA;
+  logDebug("Textures: uploaded as %s", format == GL_BGRA_EXT ? "BGRA" : "RGBA");
+  return format;
+}
+
+// Straight-alpha RGBA8 rows (top first, `pitch` bytes apart) premultiplied into a tight buffer
+// in the upload order (texelFormat());
 // `opaque` tells whether every pixel has alpha 255, `box` where pixels that can show lie: those
 // with alpha above 0 and the one-pixel ring around them that linear filtering reaches.
 std::vector<uint8_t> premultiply(const uint8_t* rgba, int width, int height, size_t pitch,
                                  bool* opaque, Texture::PixelBox* box) {
   unsigned leastAlpha = 255;
   int minX = width, minY = height, maxX = -1, maxY = -1;
+  const bool bgra = texelFormat() == GL_BGRA_EXT;
+  const int red = bgra ? 2 : 0, blue = bgra ? 0 : 2;
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   for (int y = 0; y < height; ++y) {
     const uint8_t* src = rgba + static_cast<size_t>(y) * pitch;
@@ -43,9 +71,9 @@ std::vector<uint8_t> premultiply(const uint8_t* rgba, int width, int height, siz
         minY = std::min(minY, y);
         maxY = y;
       }
-      dst[0] = static_cast<uint8_t>((src[0] * a + 127) / 255);
+      dst[red] = static_cast<uint8_t>((src[0] * a + 127) / 255);
       dst[1] = static_cast<uint8_t>((src[1] * a + 127) / 255);
-      dst[2] = static_cast<uint8_t>((src[2] * a + 127) / 255);
+      dst[blue] = static_cast<uint8_t>((src[2] * a + 127) / 255);
       dst[3] = static_cast<uint8_t>(a);
     }
   }
@@ -61,8 +89,8 @@ std::vector<uint8_t> premultiply(const uint8_t* rgba, int width, int height, siz
   return pixels;
 }
 
-// A new GL texture (linear filtering, clamped edges) holding `pixels`, tight RGBA8 rows top first;
-// null `pixels` leaves it undefined. Leaves it bound; 0 on failure.
+// A new GL texture (linear filtering, clamped edges) holding `pixels`, tight rows top first in
+// texelFormat() order; null `pixels` leaves it undefined. Leaves it bound; 0 on failure.
 unsigned createGLTexture(const uint8_t* pixels, int width, int height) {
   if (width <= 0 || height <= 0) return 0;
   // Whatever is queued was recorded against the old binding state; submit it first.
@@ -77,7 +105,9 @@ unsigned createGLTexture(const uint8_t* pixels, int width, int height) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  const GLenum format = texelFormat();
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format,
+               GL_UNSIGNED_BYTE, pixels);
   return name;
 }
 
@@ -224,7 +254,7 @@ Texture* TextureCache::pack(const std::vector<uint8_t>& pixels, int w, int h) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, page->texture->glName());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x - pad, y - pad, w + 2 * pad, h + 2 * pad, GL_RGBA,
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x - pad, y - pad, w + 2 * pad, h + 2 * pad, texelFormat(),
                   GL_UNSIGNED_BYTE, slot.data());
   auto* t = new Texture();
   page->texture->retain();
