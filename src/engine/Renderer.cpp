@@ -127,6 +127,45 @@ GLuint link(const char* fragment) {
   return program;
 }
 
+// Cuts an axis-aligned quad (corners bottom-left, bottom-right, top-left, top-right, texture
+// coordinates following the same axes) down to the box [0, w] x [0, h], moving the texture
+// coordinates with the edges. Quads the box holds, and any other shape, are left as they are.
+// The software rasteriser draws an axis-aligned quad on its fast path only when it need not clip
+// it itself: its clipper cuts it into triangles, and every quad of that draw call then takes the
+// general path too. Returns false when nothing of the quad is left.
+bool clipAxisAligned(Vec2 c[4], Vec2 uv[4], float w, float h) {
+  const bool axisAligned = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x &&
+                           c[1].x == c[3].x && uv[0].y == uv[1].y && uv[2].y == uv[3].y &&
+                           uv[0].x == uv[2].x && uv[1].x == uv[3].x;
+  if (!axisAligned) return true;
+  // One axis at a time: the edge pair (a, b) with their coordinates (ta, tb), cut to [0, limit].
+  auto cut = [](float& a, float& b, float& ta, float& tb, float limit) {
+    const float lo = std::min(a, b), hi = std::max(a, b);
+    if (lo >= 0 && hi <= limit) return true;
+    if (hi <= 0 || lo >= limit) return false;
+    const float na = std::clamp(a, 0.0f, limit), nb = std::clamp(b, 0.0f, limit);
+    const float per = (tb - ta) / (b - a);
+    const float nta = ta + (na - a) * per, ntb = ta + (nb - a) * per;
+    a = na;
+    b = nb;
+    ta = nta;
+    tb = ntb;
+    return true;
+  };
+  float x0 = c[0].x, x1 = c[1].x, u0 = uv[0].x, u1 = uv[1].x;
+  float y0 = c[0].y, y1 = c[2].y, v0 = uv[0].y, v1 = uv[2].y;
+  if (!cut(x0, x1, u0, u1, w) || !cut(y0, y1, v0, v1, h)) return false;
+  c[0] = {x0, y0};
+  c[1] = {x1, y0};
+  c[2] = {x0, y1};
+  c[3] = {x1, y1};
+  uv[0] = {u0, v0};
+  uv[1] = {u1, v0};
+  uv[2] = {u0, v1};
+  uv[3] = {u1, v1};
+  return true;
+}
+
 // Area of triangle abc clipped to the box [0, w] x [0, h] (same units squared). Clips against one
 // edge at a time; a triangle becomes a convex polygon of at most seven corners.
 float clippedTriangleArea(Vec2 a, Vec2 b, Vec2 c, float w, float h) {
@@ -328,14 +367,17 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const float uv[
   drawQuadUV(texture, corners, uvs, color, opacity);
 }
 
-void Renderer::drawQuadUV(Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color3B color,
-                          uint8_t opacity) {
+void Renderer::drawQuadUV(Texture* texture, const Vec2 cornersIn[4], const Vec2 uvsIn[4],
+                          Color3B color, uint8_t opacity) {
   Impl& m = *impl_;
   if (!m.ready || !texture || texture->glName() == 0) return;
   const unsigned alpha = static_cast<unsigned>(static_cast<float>(opacity) * globalAlpha_ + 0.5f);
   if (alpha == 0) return;  // adds nothing under premultiplied blending
   const bool blend = !(texture->opaque() && alpha >= 255);
-  if (!countCoverage(corners, blend)) return;
+  if (!countCoverage(cornersIn, blend)) return;
+  Vec2 corners[4] = {cornersIn[0], cornersIn[1], cornersIn[2], cornersIn[3]};
+  Vec2 uvs[4] = {uvsIn[0], uvsIn[1], uvsIn[2], uvsIn[3]};
+  if (!clipAxisAligned(corners, uvs, projection_.width, projection_.height)) return;
   const bool untinted = alpha >= 255 && color.r == 255 && color.g == 255 && color.b == 255;
   m.key(*this, untinted ? &m.plain : &m.textured, texture->glName(), blend);
   const uint8_t r = scale255(color.r, alpha), g = scale255(color.g, alpha),
@@ -351,13 +393,16 @@ void Renderer::drawQuadUV(Texture* texture, const Vec2 corners[4], const Vec2 uv
   ++quads_;
 }
 
-void Renderer::drawColorQuad(const Vec2 corners[4], Color4B color) {
+void Renderer::drawColorQuad(const Vec2 cornersIn[4], Color4B color) {
   Impl& m = *impl_;
   if (!m.ready) return;
   const unsigned alpha = static_cast<unsigned>(static_cast<float>(color.a) * globalAlpha_ + 0.5f);
   if (alpha == 0) return;
   const bool blend = alpha < 255;
-  if (!countCoverage(corners, blend)) return;
+  if (!countCoverage(cornersIn, blend)) return;
+  Vec2 corners[4] = {cornersIn[0], cornersIn[1], cornersIn[2], cornersIn[3]};
+  Vec2 uvs[4] = {};
+  if (!clipAxisAligned(corners, uvs, projection_.width, projection_.height)) return;
   m.key(*this, &m.colored, 0, blend);
   const uint8_t r = scale255(color.r, alpha), g = scale255(color.g, alpha),
                 b = scale255(color.b, alpha), a = static_cast<uint8_t>(std::min(alpha, 255u));
