@@ -2,6 +2,8 @@
 // alpha of transitions, and framebuffer read-back for screenshots.
 #include <SDL_image.h>
 
+#include <cstdlib>
+
 #include "engine/test_render_util.h"
 
 namespace {
@@ -109,6 +111,63 @@ TEST_F(RenderTest, PixelsShadedAreTheCoverageInsideTheWindowAndOutsideQuadsAreDr
     EXPECT_NEAR(r.pixelsShadedLastFrame(), c.pixels, 0.01) << c.what;
     EXPECT_NEAR(r.overdrawLastFrame(), c.pixels / (64 * 64), 1e-5) << c.what;
     EXPECT_EQ(r.quadsLastFrame(), c.quads) << c.what;
+  }
+}
+
+// A sprite reaching past the window is cut to it before drawing (the rasteriser's own clipping
+// would break it into triangles); what shows is the same part of the image as drawn whole, for
+// every edge, flipped and tinted, and a turned sprite is left to the rasteriser.
+TEST_F(RenderTest, SpritesReachingPastTheWindowShowTheSamePixels) {
+  writeImage("grad.png", 24, 24, [](int x, int y) {
+    return Rgba{static_cast<uint8_t>(10 * x), static_cast<uint8_t>(10 * y), 128, 255};
+  });
+  struct Case {
+    const char* what;
+    float dx, dy;  // from the centre of the window
+    float scaleX, rotation;
+    engine::Color3B tint;
+  };
+  const Case cases[] = {
+      {"left edge", -30, 0, 1, 0, {255, 255, 255}},
+      {"right edge", 27, 0, 1, 0, {255, 255, 255}},
+      {"bottom edge", 0, -25, 1, 0, {255, 255, 255}},
+      {"top edge, tinted", 0, 29, 1, 0, {255, 128, 64}},
+      {"corner", 28, -26, 1, 0, {255, 255, 255}},
+      {"flipped, left edge", -29, 0, -1, 0, {255, 255, 255}},
+      {"turned, left edge", -30, 0, 1, 90, {255, 255, 255}},
+  };
+  auto draw = [this](float x, float y, const Case& c) {
+    auto* scene = engine::Scene::create();
+    Sprite* s = Sprite::create("grad.png");
+    s->setPosition(x, y);
+    s->setScaleX(c.scaleX);
+    s->setRotation(c.rotation);
+    s->setColor(c.tint);
+    scene->addChild(s);
+    harness_.director().runWithScene(scene);
+    harness_.step(1);
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(harness_.director().renderer().readFramebuffer(64, 64, rgba));
+    return rgba;
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> whole = draw(32, 32, c), cut = draw(32 + c.dx, 32 + c.dy, c);
+    ASSERT_EQ(whole.size(), cut.size());
+    int compared = 0, differing = 0;
+    const int dx = static_cast<int>(c.dx), dy = static_cast<int>(c.dy);
+    for (int y = 0; y < 64; ++y)  // rows top first in both reads
+      for (int x = 0; x < 64; ++x) {
+        const int wx = x - dx, wy = y + dy;  // the same image pixel in the whole drawing
+        if (wx < 20 || wx >= 44 || wy < 20 || wy >= 44) continue;
+        for (int k = 0; k < 4; ++k) {
+          const int a = cut[(static_cast<size_t>(y) * 64 + static_cast<size_t>(x)) * 4 + k];
+          const int b = whole[(static_cast<size_t>(wy) * 64 + static_cast<size_t>(wx)) * 4 + k];
+          differing += std::abs(a - b) > 1;  // the rasteriser may round a level the other way
+        }
+        ++compared;
+      }
+    EXPECT_GT(compared, 24 * 2) << c.what;
+    EXPECT_EQ(differing, 0) << c.what;
   }
 }
 
