@@ -15,17 +15,17 @@
 namespace desktop {
 
 int rasterThreadsFor(long pixels, int cores) {
-  // Battle in a window under Xvfb, 15 cores (tools/compare-peer.sh, medians of runs interleaved
-  // with other builds): at 512x768 the driver's 15 threads cost 9.1-9.8 ms of CPU a frame and
-  // 90-130 context switches; two cost 7.0-7.6 ms and 20. One costs least (6.4-7.8 ms) but loses
-  // frames first when the machine is busy (47 fps against 54 at a load of 29), as each frame then
-  // waits for a single thread. At 1080x1620 four threads keep the most frames (59 fps against 32
-  // with 15 at a load of 20) for the CPU of two. Larger windows are not measured: 6, then 8.
+  // Battle in a window under Xvfb, 15 cores (tools/compare-peer.sh). With the frame's quads on
+  // the rasteriser's rectangle path, one thread fills a 512x768 frame for 2.0-2.1 ms of CPU
+  // (all threads of the process) at 60 fps, two cost 2.7-2.8 ms and four 3.3-3.6 ms; pinned to
+  // two cores one costs 1.9 and two 2.3. At 1080x1620 one thread still holds 60 fps for 8.7 ms,
+  // two cost 13.0 and four 15.1: two are kept there for headroom on a busy machine. Larger
+  // windows are not measured: 4, then 6.
   const struct {
     long maxPixels;
     int threads;
-  } table[] = {{600'000, 2}, {2'000'000, 4}, {4'000'000, 6}};
-  int threads = 8;
+  } table[] = {{600'000, 1}, {2'000'000, 2}, {4'000'000, 4}};
+  int threads = 6;
   for (const auto& row : table)
     if (pixels <= row.maxPixels) {
       threads = row.threads;
