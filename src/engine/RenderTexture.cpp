@@ -89,6 +89,7 @@ void RenderTexture::bind() {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo_);
     glGetIntegerv(GL_VIEWPORT, previousViewport_);
     previousProjection_ = renderer.projectionSize();
+    renderer.beginOffscreen();
   }
   active_ = true;
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -142,6 +143,7 @@ void RenderTexture::end() {
   glViewport(previousViewport_[0], previousViewport_[1], previousViewport_[2],
              previousViewport_[3]);
   renderer.setProjection(previousProjection_);
+  renderer.endOffscreen();
   active_ = false;
 }
 

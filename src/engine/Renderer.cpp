@@ -335,6 +335,7 @@ void Renderer::releaseGL() {
   m.ready = false;
   m.stateApplied = false;
   m.boundProgram = nullptr;
+  offscreen_ = 0;
   drawCalls_ = quads_ = lastDrawCalls_ = lastQuads_ = 0;
   pixels_ = lastPixels_ = blendedPixels_ = lastBlendedPixels_ = 0;
   projection_ = {};
@@ -416,6 +417,7 @@ bool Renderer::countCoverage(const Vec2 c[4], bool blended) {
   const float area = clippedTriangleArea(c[0], c[1], c[2], w, h) +
                      clippedTriangleArea(c[2], c[1], c[3], w, h);  // points squared
   if (area <= 0) return false;
+  if (offscreen_ > 0) return true;
   const double pixels = static_cast<double>(area) * pixelsPerPoint_ * pixelsPerPoint_;
   pixels_ += pixels;
   if (blended) blendedPixels_ += pixels;

@@ -33,6 +33,12 @@ class Renderer {
   void beginFrame(Size points, Viewport viewport, Color4F clear);
   // Projection for drawing into a target of the given size in points (render textures).
   void setProjection(Size points);
+  // Drawing into an off-screen target (a render texture) between these two: its quads are not
+  // counted as the frame's fill, which is the window's alone.
+  void beginOffscreen() { ++offscreen_; }
+  void endOffscreen() {
+    if (offscreen_ > 0) --offscreen_;
+  }
   Size projectionSize() const { return projection_; }
 
   // Queues a quad: four corners in world points (bottom-left, bottom-right, top-left, top-right),
@@ -84,6 +90,7 @@ class Renderer {
   Size windowPixels_;         // the frame's viewport, for the overdraw factor
   float pixelsPerPoint_ = 1;  // of the frame's window; off-screen targets share it
   float globalAlpha_ = 1;
+  int offscreen_ = 0;  // nesting depth of off-screen targets being drawn into
   int drawCalls_ = 0, quads_ = 0, lastDrawCalls_ = 0, lastQuads_ = 0;
   double pixels_ = 0, lastPixels_ = 0, blendedPixels_ = 0, lastBlendedPixels_ = 0;
 };

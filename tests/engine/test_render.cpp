@@ -190,6 +190,20 @@ TEST_F(RenderTest, OverdrawCountsEveryLayerOverTheWindow) {
   r.drawColorQuad(left, {0, 255, 0, 255});
   r.endFrame();
   EXPECT_NEAR(r.pixelsShadedLastFrame(), 16 * 64, 0.01);
+
+  // Drawing into a render texture in the frame (the battle's collision tests) is not the
+  // window's fill.
+  engine::RenderTexture* target = engine::RenderTexture::create(64, 64);
+  ASSERT_NE(target, nullptr);
+  Sprite* hidden = Sprite::create("full.png");
+  hidden->setPosition(32, 32);
+  r.beginFrame({64, 64}, engine::Viewport{0, 0, 64, 64}, {0, 0, 0, 1});
+  target->begin({0, 0, 0, 0});
+  target->drawNode(hidden);
+  target->end();
+  r.drawColorQuad(left, {0, 255, 0, 255});
+  r.endFrame();
+  EXPECT_NEAR(r.pixelsShadedLastFrame(), 16 * 64, 0.01);
 }
 
 // Only an image without a single see-through pixel, drawn at full opacity, skips blending; tinted
