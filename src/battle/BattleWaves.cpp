@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/CommonUtiles.h"
@@ -111,16 +112,21 @@ void BattleScene::onBackgroundChange() {
   const float W = winSize.width, H = winSize.height;
 
   // The previous pair has faded out; nothing uses it any more, so it leaves the layer.
+  char name[48];
+  std::snprintf(name, sizeof name, "img_bg_level_%d.png", g_iLevel % 4);  // four backgrounds repeat
   engine::Array<engine::Sprite>* old = arrBackground;
   arrBackground = engine::Array<engine::Sprite>::create();
   arrBackground->retain();
   if (old) {
+    const std::string oldImage = old->size() ? old->at(0)->imageName() : std::string();
     for (engine::Sprite* s : old->snapshot()) s->removeFromParent(true);
     old->release();
+    // The old stage's image shows nowhere any more; it goes on the next frame, once the fade
+    // that called us has let go of its sprite.
+    if (oldImage != name)
+      runAction(engine::CallBack::create(
+          [oldImage] { engine::TextureCache::instance().release(oldImage); }));
   }
-
-  char name[48];
-  std::snprintf(name, sizeof name, "img_bg_level_%d.png", g_iLevel % 4);  // four backgrounds repeat
   const float heights[2] = {0.5f, 1.5f};
   for (float h : heights) {
     engine::Sprite* bg = engine::Sprite::create(name);

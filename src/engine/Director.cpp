@@ -109,6 +109,7 @@ void Director::shutdown() {
   paused_ = false;
   animating_ = true;
   frames_ = 0;
+  releaseTextures_ = false;
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -119,6 +120,7 @@ void Director::runWithScene(Scene* scene) {
   }
   scene->retain();
   running_ = scene;
+  releaseTextures_ = true;  // starts the cache's count of what was asked for since
 }
 
 void Director::replaceScene(Scene* scene) {
@@ -169,6 +171,7 @@ void Director::finishTransition() {
   if (t->from) {
     t->from->cleanup();
     t->from->release();
+    releaseTextures_ = true;
   }
   delete t;
 }
@@ -231,6 +234,7 @@ void Director::step(double dt) {
       if (outgoing) {
         outgoing->cleanup();
         outgoing->release();
+        releaseTextures_ = true;
       }
     }
   }
@@ -243,6 +247,12 @@ void Director::step(double dt) {
     if (transition_->elapsed + kEpsilon >= transition_->duration) finishTransition();
   }
   AutoreleasePool::instance().drain();
+  // The old scene is gone and the new one is up: what only the old one showed can go now (the
+  // first scene has nothing to free, but what was asked for before it starts to age).
+  if (releaseTextures_) {
+    releaseTextures_ = false;
+    TextureCache::instance().releaseUnused();
+  }
 }
 
 void Director::drawScene() {

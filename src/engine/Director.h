@@ -127,6 +127,7 @@ class Director {
   Scene* running_ = nullptr;  // retained
   Scene* next_ = nullptr;     // retained; swapped in at the start of the next step
   Transition* transition_ = nullptr;
+  bool releaseTextures_ = false;  // an outgoing scene was let go this step
   bool initialized_ = false;
   bool paused_ = false;
   bool animating_ = true;

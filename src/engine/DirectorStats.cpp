@@ -1,12 +1,14 @@
 // The director's frame-rate overlay: frames per second over the last half second of real
 // time (or the last 60 frames), and the renderer's draw calls, quads, megapixels shaded (and of
-// them blended) and overdraw factor of the previous frame, bottom left.
+// them blended) and overdraw factor of the previous frame, and the texture cache's resident GL
+// memory, bottom left.
 #include <SDL.h>
 
 #include <cstdio>
 
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Sprite.h"
 
 namespace engine {
 
@@ -36,10 +38,12 @@ void Director::drawStats() {
     ++statsFrames_;
     if (statsSeconds_ >= kAveragePeriod || statsFrames_ >= kAverageFrames) {
       char text[128];
-      snprintf(text, sizeof text, "%.1f fps  %d draws  %d quads  %.2f Mpx (%.2f blended)  %.1fx",
+      snprintf(text, sizeof text,
+               "%.1f fps  %d draws  %d quads  %.2f Mpx (%.2f blended)  %.1fx\n%.1f MB textures",
                static_cast<double>(statsFrames_) / statsSeconds_, renderer_.drawCallsLastFrame(),
                renderer_.quadsLastFrame(), renderer_.pixelsShadedLastFrame() / 1e6,
-               renderer_.pixelsBlendedLastFrame() / 1e6, renderer_.overdrawLastFrame());
+               renderer_.pixelsBlendedLastFrame() / 1e6, renderer_.overdrawLastFrame(),
+               static_cast<double>(TextureCache::instance().residentBytes()) / (1 << 20));
       statsLabel_->setText(text);
       statsSeconds_ = 0;
       statsFrames_ = 0;

@@ -129,6 +129,11 @@ std::vector<uint8_t> extrude(const std::vector<uint8_t>& pixels, int w, int h, i
   return out;
 }
 
+// GL memory of a texture of its own (RGBA8, no mipmaps).
+size_t textureBytes(const Texture* t) {
+  return static_cast<size_t>(t->pixelWidth()) * static_cast<size_t>(t->pixelHeight()) * 4;
+}
+
 }  // namespace
 
 // --- Texture -----------------------------------------------------------------------------------
@@ -187,7 +192,10 @@ std::string TextureCache::fullPath(const std::string& fileName) const {
 
 Texture* TextureCache::add(const std::string& fileName) {
   auto it = textures_.find(fileName);
-  if (it != textures_.end()) return it->second;
+  if (it != textures_.end()) {
+    it->second->askedInRound_ = round_;
+    return it->second;
+  }
   if (!(IMG_Init(0) & IMG_INIT_PNG)) IMG_Init(IMG_INIT_PNG);
 
   SDL_Surface* loaded = fileName.empty() ? nullptr : IMG_Load(fullPath(fileName).c_str());
@@ -223,6 +231,7 @@ Texture* TextureCache::add(const std::string& fileName) {
     }
     return nullptr;
   }
+  t->askedInRound_ = round_;
   textures_[fileName] = t;
   return t;
 }
@@ -268,7 +277,82 @@ Texture* TextureCache::pack(const std::vector<uint8_t>& pixels, int w, int h) {
 
 Texture* TextureCache::get(const std::string& fileName) const {
   auto it = textures_.find(fileName);
-  return it == textures_.end() ? nullptr : it->second;
+  if (it == textures_.end()) return nullptr;
+  it->second->askedInRound_ = round_;
+  return it->second;
+}
+
+size_t TextureCache::releaseUnused() {
+  const auto idle = [this](const Texture* t) {
+    return t->refCount() == 1 && t->askedInRound_ < round_;
+  };
+  size_t freed = 0;
+  size_t images = 0;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    Texture* t = it->second;
+    if (t->atlasPage() || !idle(t)) {
+      ++it;
+      continue;
+    }
+    freed += textureBytes(t);
+    ++images;
+    it = textures_.erase(it);
+    t->release();
+  }
+  for (size_t i = pages_.size(); i-- > 0;) {
+    const Texture* page = pages_[i].texture;
+    unsigned onPage = 0;
+    bool busy = false;
+    for (const auto& [name, t] : textures_) {
+      if (t->atlasPage() != page) continue;
+      ++onPage;
+      busy = busy || !idle(t);
+    }
+    // Every other reference to a page is one of its images'.
+    if (busy || page->refCount() != onPage + 1) continue;
+    freed += textureBytes(page);
+    images += onPage;
+    freePage(i);
+  }
+  ++round_;
+  if (images)
+    logDebug("Texture cache: freed %zu images, %.1f MB; %.1f MB resident", images,
+             static_cast<double>(freed) / (1 << 20),
+             static_cast<double>(residentBytes()) / (1 << 20));
+  return freed;
+}
+
+void TextureCache::freePage(size_t index) {
+  Texture* page = pages_[index].texture;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    Texture* t = it->second;
+    if (t->atlasPage() != page) {
+      ++it;
+      continue;
+    }
+    it = textures_.erase(it);
+    t->release();
+  }
+  pages_.erase(pages_.begin() + static_cast<long>(index));
+  page->release();
+}
+
+bool TextureCache::release(const std::string& fileName) {
+  auto it = textures_.find(fileName);
+  if (it == textures_.end()) return false;
+  Texture* t = it->second;
+  if (t->atlasPage() || t->refCount() != 1) return false;
+  textures_.erase(it);
+  t->release();
+  return true;
+}
+
+size_t TextureCache::residentBytes() const {
+  size_t bytes = 0;
+  for (const auto& [name, t] : textures_)
+    if (!t->atlasPage()) bytes += textureBytes(t);
+  for (const AtlasPage& p : pages_) bytes += textureBytes(p.texture);
+  return bytes;
 }
 
 void TextureCache::clear() {

@@ -2,6 +2,7 @@
 // named frame animations. Image files are PNGs found by name under the resource directory.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,11 +63,14 @@ class Texture : public Ref {
   UvRect uv_;
   bool boxKnown_ = false;
   PixelBox box_;
+  mutable uint64_t askedInRound_ = 0;  // the cache's release round it was last asked for in
 };
 
-// Adds each image by name once and looks it up afterwards. Survives scene changes. Small images
-// are packed onto shared atlas pages as they are first added, so that sprites of different
-// images can be drawn in one call; large ones (backgrounds, panels) keep a texture of their own.
+// Adds each image by name once and looks it up afterwards. Small images are packed onto shared
+// atlas pages as they are first added, so that sprites of different images can be drawn in one
+// call; large ones (backgrounds, panels) keep a texture of their own. Images nobody holds any
+// more are freed at release points (the director's after a scene change), so that a screen's
+// pictures do not stay resident for the rest of the run.
 class TextureCache {
  public:
   static constexpr int kAtlasPageSize = 1024;  // pixels per side of a page
@@ -88,8 +92,20 @@ class TextureCache {
   // nothing); on by default, and again deciding for the images added afterwards.
   void setTrimEnabled(bool on) { trimEnabled_ = on; }
   bool trimEnabled() const { return trimEnabled_; }
-  // Pages opened since the last clear().
+  // Pages opened since the last clear() and not freed since.
   size_t atlasPageCount() const { return pages_.size(); }
+
+  // A release point: frees every image that only the cache holds and that nobody asked for
+  // (add or get) since the previous release point, so that what a screen preloads while it is
+  // built survives the release that follows its arrival. A packed image goes only with its
+  // page, once no image on the page is held or recent: a lone freed slot would save nothing, and
+  // the packer cannot reuse it. Returns the GL texture bytes freed.
+  size_t releaseUnused();
+  // Frees this image now when only the cache holds it (one that no longer shows, e.g. the last
+  // stage's background); a packed image stays with its page. True when it was freed.
+  bool release(const std::string& fileName);
+  // GL texture bytes the cache keeps: its images' own textures and its open pages.
+  size_t residentBytes() const;
 
  private:
   struct AtlasPage {
@@ -99,6 +115,8 @@ class TextureCache {
   // Places premultiplied pixels on a page (opening one when none has room); null when the GL
   // texture cannot be made.
   Texture* pack(const std::vector<uint8_t>& pixels, int w, int h);
+  // Frees the page at `index` and every cached image on it.
+  void freePage(size_t index);
 
   bool atlasEnabled_ = true;
   bool trimEnabled_ = true;
@@ -106,6 +124,7 @@ class TextureCache {
   std::map<std::string, Texture*> textures_;
   std::map<std::string, bool> missingLogged_;
   std::string resourceDir_ = "resources";
+  uint64_t round_ = 1;  // release points so far, plus one
 };
 
 // A texture and a sub-rectangle of it in points (origin at the image's top left, as in the file).

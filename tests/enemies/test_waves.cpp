@@ -163,3 +163,17 @@ TEST_F(EnemyFixture, LevelUpFadesIntoTheNextStage) {
   h->step(60);
   EXPECT_EQ(battle->arrBackground->at(1)->opacity(), 255);
 }
+
+// The stage's background leaves the texture cache once the next one shows; the new one is the
+// cache's and draws.
+TEST_F(EnemyFixture, LevelUpFreesThePreviousStagesBackground) {
+  const std::string before = battle->arrBackground->at(0)->imageName();
+  battle->onLevelUp();
+  h->step(62);  // faded out, swapped, and the frame after
+  const std::string after = battle->arrBackground->at(0)->imageName();
+  ASSERT_NE(after, before);
+  engine::TextureCache& cache = engine::TextureCache::instance();
+  EXPECT_EQ(cache.get(before), nullptr);
+  ASSERT_NE(cache.get(after), nullptr);
+  EXPECT_EQ(battle->arrBackground->at(0)->texture(), cache.get(after));
+}

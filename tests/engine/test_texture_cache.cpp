@@ -1,0 +1,184 @@
+// The texture cache lets go of images: at a scene change, once the new scene is up, it frees what
+// nobody holds any more and keeps what is still held and what the new scene preloaded; a page of
+// packed images goes with the last held image on it; a freed image reloads to the same pixels.
+#include <GLES2/gl2.h>
+
+#include "engine/test_render_util.h"
+
+namespace {
+
+using namespace render_test;
+using engine::Sprite;
+using engine::TextureCache;
+
+constexpr int kOwn = TextureCache::kAtlasMaxSide + 4;  // a side too large to be packed
+
+size_t bytes(int w, int h) {
+  return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
+
+class TextureCacheTest : public DrawingTest {
+ protected:
+  TextureCacheTest() : DrawingTest(64, 64) { TextureCache::instance().clear(); }
+
+  // A pattern with soft alpha, so that a reload with different pixels would show.
+  void writePattern(const std::string& name, int w, int h, uint8_t tone) {
+    writeImage(name, w, h, [tone](int x, int y) {
+      return Rgba{static_cast<uint8_t>(x * 7), tone, static_cast<uint8_t>(y * 5),
+                  static_cast<uint8_t>(128 + (x + y) % 128)};
+    });
+  }
+
+  static Sprite* atOrigin(Sprite* s) {
+    s->setAnchorPoint({0, 0});
+    return s;
+  }
+
+  // A scene showing `image` (its texture in `shown`); `build` runs while it is built, as a
+  // screen's init. Looking the image up in the cache would count as asking for it.
+  static engine::Scene* sceneShowing(const std::string& image,
+                                     const std::function<void()>& build = {},
+                                     engine::Texture** shown = nullptr) {
+    auto* scene = engine::Scene::create();
+    Sprite* s = atOrigin(Sprite::create(image));
+    scene->addChild(s);
+    if (shown) *shown = s->texture();
+    if (build) build();
+    return scene;
+  }
+};
+
+// At once and through a cross-fade (during which the old scene still shows, so its images stay
+// until the fade ends).
+TEST_F(TextureCacheTest, ASceneChangeFreesWhatOnlyTheOldSceneShowedAndKeepsWhatIsHeldOrPreloaded) {
+  writePattern("old.png", kOwn, 20, 10);
+  writePattern("kept.png", kOwn, 30, 20);
+  writePattern("new.png", kOwn, 40, 30);
+  writePattern("preload.png", kOwn, 50, 40);
+  writePattern("later.png", kOwn, 60, 50);
+  TextureCache& cache = TextureCache::instance();
+  for (double fade : {0.0, 0.5}) {
+    SCOPED_TRACE(fade);
+    engine::Texture* old = nullptr;
+    harness_.director().runWithScene(sceneShowing("old.png", {}, &old));
+    const unsigned oldName = old->glName();
+    harness_.step(1);
+    Sprite* kept = atOrigin(Sprite::create("kept.png"));  // held outside any scene
+    kept->retain();
+    const Pixels keptBefore = drawAndRead(kept, kOwn, 30);
+
+    engine::Scene* next = sceneShowing("new.png", [&] { cache.add("preload.png"); });
+    if (fade > 0)
+      harness_.director().replaceSceneCrossFade(next, fade);
+    else
+      harness_.director().replaceScene(next);
+    harness_.step(1);
+    if (fade > 0) {
+      EXPECT_TRUE(glIsTexture(oldName));  // still fading out
+      harness_.stepSeconds(fade);
+    }
+    EXPECT_FALSE(glIsTexture(oldName));
+    EXPECT_EQ(cache.residentBytes(), bytes(kOwn, 30) + bytes(kOwn, 40) + bytes(kOwn, 50));
+
+    // The held image still draws as it did.
+    const Pixels keptAfter = drawAndRead(kept, kOwn, 30);
+    EXPECT_EQ(keptAfter.data, keptBefore.data);
+    EXPECT_EQ(keptAfter.covered(0, 0, kOwn, 30), kOwn * 30);
+
+    // The preload was for that scene only: the next change frees it with the scene's own image.
+    harness_.director().replaceScene(sceneShowing("later.png"));
+    harness_.step(1);
+    EXPECT_EQ(cache.residentBytes(), bytes(kOwn, 30) + bytes(kOwn, 60));
+    EXPECT_EQ(cache.get("old.png"), nullptr);
+    EXPECT_EQ(cache.get("preload.png"), nullptr);
+    kept->release();
+    harness_.director().replaceScene(engine::Scene::create());
+    harness_.step(1);
+    harness_.director().replaceScene(engine::Scene::create());
+    harness_.step(1);
+    EXPECT_EQ(cache.residentBytes(), 0u);
+  }
+}
+
+// An image of its own and a packed one: freed once nobody holds it and nobody asked for it since
+// the previous release point, then loaded again, each draws the same bytes as before.
+TEST_F(TextureCacheTest, AFreedImageReloadsToTheSamePixels) {
+  struct Case {
+    int w, h;
+    bool packed;
+  };
+  TextureCache& cache = TextureCache::instance();
+  for (const Case& c : {Case{kOwn, 24, false}, Case{40, 24, true}}) {
+    SCOPED_TRACE(c.w);
+    writePattern("image.png", c.w, c.h, 90);
+    Sprite* s = atOrigin(Sprite::create("image.png"));
+    const Pixels before = drawAndRead(s, c.w, c.h);
+    EXPECT_EQ(s->texture()->atlasPage() != nullptr, c.packed);
+    const unsigned name = s->texture()->glName();
+    s = nullptr;
+    engine::AutoreleasePool::instance().drain();
+
+    cache.releaseUnused();  // asked for since the last release point: kept
+    EXPECT_TRUE(glIsTexture(name));
+    EXPECT_GT(cache.residentBytes(), 0u);
+    cache.releaseUnused();
+    EXPECT_FALSE(glIsTexture(name));
+    EXPECT_EQ(cache.residentBytes(), 0u);
+    EXPECT_EQ(cache.atlasPageCount(), 0u);
+
+    const Pixels after = drawAndRead(atOrigin(Sprite::create("image.png")), c.w, c.h);
+    EXPECT_EQ(after.data, before.data);
+    EXPECT_EQ(after.covered(0, 0, c.w, c.h), c.w * c.h);
+    cache.clear();
+  }
+}
+
+// A page stays while any image on it is held (its other images with it: their slots could not be
+// reused); it goes, with all of them, after the last one is let go.
+TEST_F(TextureCacheTest, APageGoesWithTheLastHeldImageOnIt) {
+  writeSolid("red.png", 8, 8, kRed);
+  writeSolid("green.png", 8, 8, kGreen);
+  TextureCache& cache = TextureCache::instance();
+  cache.add("red.png");
+  Sprite* green = atOrigin(Sprite::create("green.png"));
+  green->retain();
+  const unsigned page = green->texture()->glName();
+  ASSERT_EQ(cache.get("red.png")->atlasPage(), green->texture()->atlasPage());
+  for (int i = 0; i < 2; ++i) cache.releaseUnused();
+  EXPECT_EQ(cache.atlasPageCount(), 1u);
+  EXPECT_TRUE(glIsTexture(page));
+  Pixels px = drawAndRead(green, 8, 8);
+  EXPECT_EQ(px.at(4, 4), kGreen);
+  EXPECT_EQ(px.covered(0, 0, 8, 8), 64);
+
+  green->release();
+  engine::AutoreleasePool::instance().drain();
+  for (int i = 0; i < 2; ++i) cache.releaseUnused();
+  EXPECT_EQ(cache.atlasPageCount(), 0u);
+  EXPECT_FALSE(glIsTexture(page));
+  EXPECT_EQ(cache.residentBytes(), 0u);
+}
+
+// Freeing one image by name (the last stage's background): only when nobody holds it, and never
+// a packed one alone.
+TEST_F(TextureCacheTest, ReleaseByNameFreesOnlyAnImageNobodyHolds) {
+  writePattern("ground.png", kOwn, 16, 60);
+  writeSolid("small.png", 8, 8, kBlue);
+  TextureCache& cache = TextureCache::instance();
+  Sprite* s = Sprite::create("ground.png");
+  s->retain();
+  const unsigned name = s->texture()->glName();
+  cache.add("small.png");
+  EXPECT_FALSE(cache.release("ground.png"));
+  EXPECT_TRUE(glIsTexture(name));
+  EXPECT_FALSE(cache.release("small.png"));
+  EXPECT_NE(cache.get("small.png"), nullptr);
+  EXPECT_FALSE(cache.release("never-added.png"));
+  s->release();
+  engine::AutoreleasePool::instance().drain();
+  EXPECT_TRUE(cache.release("ground.png"));
+  EXPECT_FALSE(glIsTexture(name));
+  EXPECT_EQ(cache.get("ground.png"), nullptr);
+}
+
+}  // namespace
