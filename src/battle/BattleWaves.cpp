@@ -55,6 +55,13 @@ float wavePeriod(int level) {
 
 constexpr int kBossEvery = 10;  // every tenth call of the wave timer is a boss call
 
+// The ground of a stage: four images that repeat.
+std::string stageBackground(int level) {
+  char name[48];
+  std::snprintf(name, sizeof name, "img_bg_level_%d.png", level % 4);
+  return name;
+}
+
 }  // namespace
 
 void BattleScene::onTimerEnemyAppear(float) {
@@ -112,8 +119,7 @@ void BattleScene::onBackgroundChange() {
   const float W = winSize.width, H = winSize.height;
 
   // The previous pair has faded out; nothing uses it any more, so it leaves the layer.
-  char name[48];
-  std::snprintf(name, sizeof name, "img_bg_level_%d.png", g_iLevel % 4);  // four backgrounds repeat
+  const std::string name = stageBackground(g_iLevel);
   engine::Array<engine::Sprite>* old = arrBackground;
   arrBackground = engine::Array<engine::Sprite>::create();
   arrBackground->retain();
@@ -145,6 +151,8 @@ void BattleScene::onBackgroundChange() {
 void BattleScene::onLevelUp() {
   g_iLevel += 1;
   bBossAppeared = false;
+  // Decoded while the old ground fades out, so that the new one shows without a hitch.
+  engine::TextureCache::instance().prefetch(stageBackground(g_iLevel));
   // The next stage, with its first wave, starts when the old ground has faded out (1 s).
   if (!arrBackground || arrBackground->size() < 2) {
     onBackgroundChange();

@@ -190,6 +190,33 @@ std::string TextureCache::fullPath(const std::string& fileName) const {
   return resourceDir_ + "/" + fileName;
 }
 
+// Decodes a PNG into premultiplied pixels; touches no GL and no cache state, so it may run on a
+// worker thread. `ok` false when the file is missing or unreadable.
+TextureCache::Decoded TextureCache::decode(const std::string& path) {
+  Decoded d;
+  SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(path.c_str());
+  SDL_Surface* rgba =
+      loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (loaded) SDL_FreeSurface(loaded);
+  if (rgba && rgba->w > 0 && rgba->h > 0) {
+    SDL_LockSurface(rgba);
+    d.w = rgba->w;
+    d.h = rgba->h;
+    d.pixels = premultiply(static_cast<const uint8_t*>(rgba->pixels), d.w, d.h,
+                           static_cast<size_t>(rgba->pitch), &d.opaque, &d.box);
+    SDL_UnlockSurface(rgba);
+    d.ok = true;
+  }
+  if (rgba) SDL_FreeSurface(rgba);
+  return d;
+}
+
+void TextureCache::prefetch(const std::string& fileName) {
+  if (fileName.empty() || textures_.count(fileName) || decoding_.count(fileName)) return;
+  if (!(IMG_Init(0) & IMG_INIT_PNG)) IMG_Init(IMG_INIT_PNG);
+  decoding_[fileName] = std::async(std::launch::async, &TextureCache::decode, fullPath(fileName));
+}
+
 Texture* TextureCache::add(const std::string& fileName) {
   auto it = textures_.find(fileName);
   if (it != textures_.end()) {
@@ -198,32 +225,27 @@ Texture* TextureCache::add(const std::string& fileName) {
   }
   if (!(IMG_Init(0) & IMG_INIT_PNG)) IMG_Init(IMG_INIT_PNG);
 
-  SDL_Surface* loaded = fileName.empty() ? nullptr : IMG_Load(fullPath(fileName).c_str());
-  SDL_Surface* rgba =
-      loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-  if (loaded) SDL_FreeSurface(loaded);
+  Decoded image;
+  auto pending = decoding_.find(fileName);
+  if (pending != decoding_.end()) {
+    image = pending->second.get();  // waits for the rest when it is not done yet
+    decoding_.erase(pending);
+  } else {
+    image = decode(fullPath(fileName));
+  }
   Texture* t = nullptr;
-  if (rgba && rgba->w > 0 && rgba->h > 0) {
-    SDL_LockSurface(rgba);
-    const int w = rgba->w, h = rgba->h;
-    bool opaque = false;
-    Texture::PixelBox box;
-    // The decoded pixels go as soon as they are on the GL side.
-    const std::vector<uint8_t> pixels =
-        premultiply(static_cast<const uint8_t*>(rgba->pixels), w, h,
-                    static_cast<size_t>(rgba->pitch), &opaque, &box);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    rgba = nullptr;
+  if (image.ok) {
+    const int w = image.w, h = image.h;
     if (atlasEnabled_ && w <= kAtlasMaxSide && h <= kAtlasMaxSide) {
-      t = pack(pixels, w, h);
-    } else if (unsigned gl = createGLTexture(pixels.data(), w, h)) {
+      t = pack(image.pixels, w, h);
+    } else if (unsigned gl = createGLTexture(image.pixels.data(), w, h)) {
       t = new Texture();
       t->glName_ = gl;
     }
-    if (t) t->describe(w, h, opaque, box, fileName);  // the cache owns this first reference
+    if (t) t->describe(w, h, image.opaque, image.box, fileName);  // the cache owns this reference
   }
-  if (rgba) SDL_FreeSurface(rgba);
+  // The decoded pixels go as soon as they are on the GL side.
+  image = Decoded();
   if (!t) {
     if (!missingLogged_[fileName]) {
       missingLogged_[fileName] = true;
@@ -356,6 +378,7 @@ size_t TextureCache::residentBytes() const {
 }
 
 void TextureCache::clear() {
+  decoding_.clear();  // waits for decodes still running
   std::map<std::string, Texture*> old;
   old.swap(textures_);
   for (auto& [name, texture] : old) texture->release();

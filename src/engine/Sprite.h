@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -80,6 +81,10 @@ class TextureCache {
   static TextureCache& instance();
   // Loads the file on first use; null and one log line when it is missing or unreadable.
   Texture* add(const std::string& fileName);
+  // Starts decoding the file on a worker thread, so that its add() later only uploads it: a
+  // large image (the next stage's background) then shows without a hitch. Does nothing when it
+  // is in the cache or already on its way.
+  void prefetch(const std::string& fileName);
   Texture* get(const std::string& fileName) const;  // null if never added
   void clear();
   void setResourceDir(const std::string& dir) { resourceDir_ = dir; }
@@ -108,6 +113,15 @@ class TextureCache {
   size_t residentBytes() const;
 
  private:
+  // A decoded image: premultiplied RGBA8 rows, top first.
+  struct Decoded {
+    bool ok = false;
+    int w = 0, h = 0;
+    bool opaque = false;
+    Texture::PixelBox box;
+    std::vector<uint8_t> pixels;
+  };
+  static Decoded decode(const std::string& path);
   struct AtlasPage {
     Texture* texture;  // retained by the cache and by every image on it
     AtlasPacker packer;
@@ -122,6 +136,7 @@ class TextureCache {
   bool trimEnabled_ = true;
   std::vector<AtlasPage> pages_;
   std::map<std::string, Texture*> textures_;
+  std::map<std::string, std::future<Decoded>> decoding_;  // prefetched, not added yet
   std::map<std::string, bool> missingLogged_;
   std::string resourceDir_ = "resources";
   uint64_t round_ = 1;  // release points so far, plus one

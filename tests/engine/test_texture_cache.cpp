@@ -3,6 +3,8 @@
 // packed images goes with the last held image on it; a freed image reloads to the same pixels.
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+
 #include "engine/test_render_util.h"
 
 namespace {
@@ -101,15 +103,17 @@ TEST_F(TextureCacheTest, ASceneChangeFreesWhatOnlyTheOldSceneShowedAndKeepsWhatI
 }
 
 // An image of its own and a packed one: freed once nobody holds it and nobody asked for it since
-// the previous release point, then loaded again, each draws the same bytes as before.
+// the previous release point, then loaded again (at once, or decoded ahead on a worker), each
+// draws the same bytes as before.
 TEST_F(TextureCacheTest, AFreedImageReloadsToTheSamePixels) {
   struct Case {
     int w, h;
-    bool packed;
+    bool packed, prefetched;
   };
   TextureCache& cache = TextureCache::instance();
-  for (const Case& c : {Case{kOwn, 24, false}, Case{40, 24, true}}) {
-    SCOPED_TRACE(c.w);
+  for (const Case& c :
+       {Case{kOwn, 24, false, false}, Case{40, 24, true, false}, Case{kOwn, 24, false, true}}) {
+    SCOPED_TRACE(testing::Message() << c.w << (c.prefetched ? " prefetched" : ""));
     writePattern("image.png", c.w, c.h, 90);
     Sprite* s = atOrigin(Sprite::create("image.png"));
     const Pixels before = drawAndRead(s, c.w, c.h);
@@ -126,6 +130,7 @@ TEST_F(TextureCacheTest, AFreedImageReloadsToTheSamePixels) {
     EXPECT_EQ(cache.residentBytes(), 0u);
     EXPECT_EQ(cache.atlasPageCount(), 0u);
 
+    if (c.prefetched) cache.prefetch("image.png");
     const Pixels after = drawAndRead(atOrigin(Sprite::create("image.png")), c.w, c.h);
     EXPECT_EQ(after.data, before.data);
     EXPECT_EQ(after.covered(0, 0, c.w, c.h), c.w * c.h);
@@ -157,6 +162,19 @@ TEST_F(TextureCacheTest, APageGoesWithTheLastHeldImageOnIt) {
   EXPECT_EQ(cache.atlasPageCount(), 0u);
   EXPECT_FALSE(glIsTexture(page));
   EXPECT_EQ(cache.residentBytes(), 0u);
+}
+
+// A prefetched file that cannot be read ends as a missing image does: null and one log line.
+TEST_F(TextureCacheTest, APrefetchedMissingImageIsMissingOnce) {
+  testing_support::LogCapture capture;
+  TextureCache& cache = TextureCache::instance();
+  cache.prefetch("absent.png");
+  cache.prefetch("absent.png");
+  EXPECT_EQ(cache.add("absent.png"), nullptr);
+  EXPECT_EQ(cache.add("absent.png"), nullptr);
+  const auto lines = std::count(capture.lines().begin(), capture.lines().end(),
+                                std::string("Missing image: absent.png"));
+  EXPECT_EQ(lines, 1);
 }
 
 // Freeing one image by name (the last stage's background): only when nobody holds it, and never
