@@ -66,9 +66,15 @@ bool BattleScene::init() {
   setKeypadEnabled(true);  // the back key has no handler in the battle
   setTouchEnabled(true);
   initVariable();
+  // The battle comes back after every visit to the menus: what it is built with stays warm in
+  // the texture cache in between, so that starting the next one decodes nothing again.
+  engine::TextureCache& textures = engine::TextureCache::instance();
+  const bool warm = textures.keepWarm();
+  textures.setKeepWarm(true);
   initLoadImage();
   initBackground();
   initMenu();
+  textures.setKeepWarm(warm);
   return true;
 }
 

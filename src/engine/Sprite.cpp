@@ -220,7 +220,7 @@ void TextureCache::prefetch(const std::string& fileName) {
 Texture* TextureCache::add(const std::string& fileName) {
   auto it = textures_.find(fileName);
   if (it != textures_.end()) {
-    it->second->askedInRound_ = round_;
+    asked(it->second);
     return it->second;
   }
   if (!(IMG_Init(0) & IMG_INIT_PNG)) IMG_Init(IMG_INIT_PNG);
@@ -253,7 +253,7 @@ Texture* TextureCache::add(const std::string& fileName) {
     }
     return nullptr;
   }
-  t->askedInRound_ = round_;
+  asked(t);
   textures_[fileName] = t;
   return t;
 }
@@ -300,13 +300,13 @@ Texture* TextureCache::pack(const std::vector<uint8_t>& pixels, int w, int h) {
 Texture* TextureCache::get(const std::string& fileName) const {
   auto it = textures_.find(fileName);
   if (it == textures_.end()) return nullptr;
-  it->second->askedInRound_ = round_;
+  asked(it->second);
   return it->second;
 }
 
 size_t TextureCache::releaseUnused() {
   const auto idle = [this](const Texture* t) {
-    return t->refCount() == 1 && t->askedInRound_ < round_;
+    return t->refCount() == 1 && !t->warm_ && t->askedInRound_ < round_;
   };
   size_t freed = 0;
   size_t images = 0;

@@ -65,6 +65,7 @@ class Texture : public Ref {
   bool boxKnown_ = false;
   PixelBox box_;
   mutable uint64_t askedInRound_ = 0;  // the cache's release round it was last asked for in
+  mutable bool warm_ = false;          // asked for while the cache kept images warm
 };
 
 // Adds each image by name once and looks it up afterwards. Small images are packed onto shared
@@ -100,15 +101,20 @@ class TextureCache {
   // Pages opened since the last clear() and not freed since.
   size_t atlasPageCount() const { return pages_.size(); }
 
-  // A release point: frees every image that only the cache holds and that nobody asked for
-  // (add or get) since the previous release point, so that what a screen preloads while it is
-  // built survives the release that follows its arrival. A packed image goes only with its
-  // page, once no image on the page is held or recent: a lone freed slot would save nothing, and
-  // the packer cannot reuse it. Returns the GL texture bytes freed.
+  // A release point: frees every image that only the cache holds, that is not kept warm and that
+  // nobody asked for (add or get) since the previous release point, so that what a screen preloads
+  // while it is built survives the release that follows its arrival. A packed image goes only with
+  // its page, once no image on the page is held or recent: a lone freed slot would save nothing,
+  // and the packer cannot reuse it. Returns the GL texture bytes freed.
   size_t releaseUnused();
   // Frees this image now when only the cache holds it (one that no longer shows, e.g. the last
   // stage's background); a packed image stays with its page. True when it was freed.
   bool release(const std::string& fileName);
+  // While on, every image added or asked for is kept warm: release points pass it by, so that a
+  // screen that keeps coming back (the battle, after each visit to the menus) finds its images
+  // without decoding them again. release() and clear() still free it.
+  void setKeepWarm(bool on) { keepWarm_ = on; }
+  bool keepWarm() const { return keepWarm_; }
   // GL texture bytes the cache keeps: its images' own textures and its open pages.
   size_t residentBytes() const;
 
@@ -134,12 +140,17 @@ class TextureCache {
 
   bool atlasEnabled_ = true;
   bool trimEnabled_ = true;
+  bool keepWarm_ = false;
   std::vector<AtlasPage> pages_;
   std::map<std::string, Texture*> textures_;
   std::map<std::string, std::future<Decoded>> decoding_;  // prefetched, not added yet
   std::map<std::string, bool> missingLogged_;
   std::string resourceDir_ = "resources";
   uint64_t round_ = 1;  // release points so far, plus one
+  void asked(const Texture* t) const {
+    t->askedInRound_ = round_;
+    t->warm_ = t->warm_ || keepWarm_;
+  }
 };
 
 // A texture and a sub-rectangle of it in points (origin at the image's top left, as in the file).

@@ -177,6 +177,26 @@ TEST_F(TextureCacheTest, APrefetchedMissingImageIsMissingOnce) {
   EXPECT_EQ(lines, 1);
 }
 
+// What is asked for while the cache keeps images warm outlives release points unheld, a page
+// with it; freeing it by name still works.
+TEST_F(TextureCacheTest, WarmImagesOutliveReleasePointsUntilFreedByName) {
+  writePattern("warm.png", kOwn, 10, 1);
+  writePattern("cold.png", kOwn, 12, 2);
+  writeSolid("warm-small.png", 8, 8, kRed);
+  TextureCache& cache = TextureCache::instance();
+  cache.setKeepWarm(true);
+  cache.add("warm.png");
+  cache.add("warm-small.png");
+  cache.setKeepWarm(false);
+  cache.add("cold.png");
+  for (int i = 0; i < 3; ++i) cache.releaseUnused();
+  const size_t page = bytes(TextureCache::kAtlasPageSize, TextureCache::kAtlasPageSize);
+  EXPECT_EQ(cache.residentBytes(), bytes(kOwn, 10) + page);
+  EXPECT_EQ(cache.atlasPageCount(), 1u);
+  EXPECT_TRUE(cache.release("warm.png"));
+  EXPECT_EQ(cache.residentBytes(), page);
+}
+
 // Freeing one image by name (the last stage's background): only when nobody holds it, and never
 // a packed one alone.
 TEST_F(TextureCacheTest, ReleaseByNameFreesOnlyAnImageNobodyHolds) {
