@@ -190,8 +190,9 @@ std::string TextureCache::fullPath(const std::string& fileName) const {
   return resourceDir_ + "/" + fileName;
 }
 
-// Decodes a PNG into premultiplied pixels; touches no GL and no cache state, so it may run on a
-// worker thread. `ok` false when the file is missing or unreadable.
+// Decodes a PNG into premultiplied pixels; touches no cache state and, once the texel order is
+// known, no GL, so it may then run on a worker thread. `ok` false when the file is missing or
+// unreadable.
 TextureCache::Decoded TextureCache::decode(const std::string& path) {
   Decoded d;
   SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(path.c_str());
@@ -213,6 +214,9 @@ TextureCache::Decoded TextureCache::decode(const std::string& path) {
 
 void TextureCache::prefetch(const std::string& fileName) {
   if (fileName.empty() || textures_.count(fileName) || decoding_.count(fileName)) return;
+  // The worker asks no GL: the texel order is settled here first, while a context is current.
+  if (!SDL_GL_GetCurrentContext()) return;
+  texelFormat();
   if (!(IMG_Init(0) & IMG_INIT_PNG)) IMG_Init(IMG_INIT_PNG);
   decoding_[fileName] = std::async(std::launch::async, &TextureCache::decode, fullPath(fileName));
 }

@@ -84,7 +84,7 @@ class TextureCache {
   Texture* add(const std::string& fileName);
   // Starts decoding the file on a worker thread, so that its add() later only uploads it: a
   // large image (the next stage's background) then shows without a hitch. Does nothing when it
-  // is in the cache or already on its way.
+  // is in the cache or already on its way, or when no GL context is current (add() decodes it).
   void prefetch(const std::string& fileName);
   Texture* get(const std::string& fileName) const;  // null if never added
   void clear();
