@@ -166,6 +166,25 @@ bool clipAxisAligned(Vec2 c[4], Vec2 uv[4], float w, float h) {
   return true;
 }
 
+// An opaque image drawn unturned, texel for pixel (the scrolling ground, full-screen panels),
+// is moved to whole pixels. Each pixel then samples a texel's centre, which the rasteriser copies
+// row by row instead of filtering between two rows; the picture moves by under half a pixel.
+void snapTexelForPixel(Vec2 c[4], const Vec2 uv[4], const Texture& t, float pixelsPerPoint) {
+  const bool axisAligned = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x &&
+                           c[1].x == c[3].x && uv[0].y == uv[1].y && uv[2].y == uv[3].y &&
+                           uv[0].x == uv[2].x && uv[1].x == uv[3].x;
+  if (!axisAligned || pixelsPerPoint <= 0) return;
+  const float pixelsWide = std::fabs(c[1].x - c[0].x) * pixelsPerPoint;
+  const float pixelsHigh = std::fabs(c[2].y - c[0].y) * pixelsPerPoint;
+  const float texelsWide = std::fabs(uv[1].x - uv[0].x) * static_cast<float>(t.pixelWidth());
+  const float texelsHigh = std::fabs(uv[2].y - uv[0].y) * static_cast<float>(t.pixelHeight());
+  if (std::fabs(pixelsWide - texelsWide) > 1e-3f || std::fabs(pixelsHigh - texelsHigh) > 1e-3f)
+    return;
+  const float x = c[0].x * pixelsPerPoint, y = c[0].y * pixelsPerPoint;
+  const float dx = (std::round(x) - x) / pixelsPerPoint, dy = (std::round(y) - y) / pixelsPerPoint;
+  for (int i = 0; i < 4; ++i) c[i] = {c[i].x + dx, c[i].y + dy};
+}
+
 // Area of triangle abc clipped to the box [0, w] x [0, h] (same units squared). Clips against one
 // edge at a time; a triangle becomes a convex polygon of at most seven corners.
 float clippedTriangleArea(Vec2 a, Vec2 b, Vec2 c, float w, float h) {
@@ -378,6 +397,7 @@ void Renderer::drawQuadUV(Texture* texture, const Vec2 cornersIn[4], const Vec2 
   if (!countCoverage(cornersIn, blend)) return;
   Vec2 corners[4] = {cornersIn[0], cornersIn[1], cornersIn[2], cornersIn[3]};
   Vec2 uvs[4] = {uvsIn[0], uvsIn[1], uvsIn[2], uvsIn[3]};
+  if (!blend) snapTexelForPixel(corners, uvs, *texture, pixelsPerPoint_);
   if (!clipAxisAligned(corners, uvs, projection_.width, projection_.height)) return;
   const bool untinted = alpha >= 255 && color.r == 255 && color.g == 255 && color.b == 255;
   m.key(*this, untinted ? &m.plain : &m.textured, texture->glName(), blend);

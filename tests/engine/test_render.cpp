@@ -171,6 +171,34 @@ TEST_F(RenderTest, SpritesReachingPastTheWindowShowTheSamePixels) {
   }
 }
 
+// An opaque image drawn texel for pixel lands on whole pixels (the rasteriser copies rows rather
+// than filtering between them): off the grid it draws what it draws at the nearest whole
+// position. A see-through one keeps its place between pixels, and so does a scaled one.
+TEST_F(RenderTest, OpaqueImagesDrawnTexelForPixelLandOnWholePixels) {
+  writeImage("ground.png", 24, 24, [](int x, int y) {
+    return Rgba{static_cast<uint8_t>(10 * x), static_cast<uint8_t>(10 * y), 128, 255};
+  });
+  writeImage("glass.png", 24, 24, [](int x, int y) {
+    return Rgba{static_cast<uint8_t>(10 * x), static_cast<uint8_t>(10 * y), 128, 200};
+  });
+  auto draw = [this](const char* image, float x, float y, float scale) {
+    auto* scene = engine::Scene::create();
+    Sprite* s = Sprite::create(image);
+    s->setPosition(x, y);
+    s->setScale(scale);
+    scene->addChild(s);
+    harness_.director().runWithScene(scene);
+    harness_.step(1);
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(harness_.director().renderer().readFramebuffer(64, 64, rgba));
+    return rgba;
+  };
+  EXPECT_EQ(draw("ground.png", 32.3f, 32.6f, 1), draw("ground.png", 32, 33, 1));
+  EXPECT_EQ(draw("ground.png", 31.7f, 32.4f, 1), draw("ground.png", 32, 32, 1));
+  EXPECT_NE(draw("glass.png", 32.5f, 32.5f, 1), draw("glass.png", 32, 32, 1));
+  EXPECT_NE(draw("ground.png", 32.5f, 32.5f, 1.5f), draw("ground.png", 32, 32, 1.5f));
+}
+
 // Layers of full-window images add up to the overdraw factor; a colour quad counts like a sprite.
 TEST_F(RenderTest, OverdrawCountsEveryLayerOverTheWindow) {
   writeSolid("full.png", 64, 64, kBlue);
