@@ -127,6 +127,13 @@ GLuint link(const char* fragment) {
   return program;
 }
 
+// Whether a quad (corners bottom-left, bottom-right, top-left, top-right) is an unturned
+// rectangle whose texture coordinates follow the same axes.
+bool axisAligned(const Vec2 c[4], const Vec2 uv[4]) {
+  return c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
+         uv[0].y == uv[1].y && uv[2].y == uv[3].y && uv[0].x == uv[2].x && uv[1].x == uv[3].x;
+}
+
 // Cuts an axis-aligned quad (corners bottom-left, bottom-right, top-left, top-right, texture
 // coordinates following the same axes) down to the box [0, w] x [0, h], moving the texture
 // coordinates with the edges. Quads the box holds, and any other shape, are left as they are.
@@ -134,10 +141,7 @@ GLuint link(const char* fragment) {
 // it itself: its clipper cuts it into triangles, and every quad of that draw call then takes the
 // general path too. Returns false when nothing of the quad is left.
 bool clipAxisAligned(Vec2 c[4], Vec2 uv[4], float w, float h) {
-  const bool axisAligned = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x &&
-                           c[1].x == c[3].x && uv[0].y == uv[1].y && uv[2].y == uv[3].y &&
-                           uv[0].x == uv[2].x && uv[1].x == uv[3].x;
-  if (!axisAligned) return true;
+  if (!axisAligned(c, uv)) return true;
   // One axis at a time: the edge pair (a, b) with their coordinates (ta, tb), cut to [0, limit].
   auto cut = [](float& a, float& b, float& ta, float& tb, float limit) {
     const float lo = std::min(a, b), hi = std::max(a, b);
@@ -170,10 +174,7 @@ bool clipAxisAligned(Vec2 c[4], Vec2 uv[4], float w, float h) {
 // is moved to whole pixels. Each pixel then samples a texel's centre, which the rasteriser copies
 // row by row instead of filtering between two rows; the picture moves by under half a pixel.
 void snapTexelForPixel(Vec2 c[4], const Vec2 uv[4], const Texture& t, float pixelsPerPoint) {
-  const bool axisAligned = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x &&
-                           c[1].x == c[3].x && uv[0].y == uv[1].y && uv[2].y == uv[3].y &&
-                           uv[0].x == uv[2].x && uv[1].x == uv[3].x;
-  if (!axisAligned || pixelsPerPoint <= 0) return;
+  if (!axisAligned(c, uv) || pixelsPerPoint <= 0) return;
   const float pixelsWide = std::fabs(c[1].x - c[0].x) * pixelsPerPoint;
   const float pixelsHigh = std::fabs(c[2].y - c[0].y) * pixelsPerPoint;
   const float texelsWide = std::fabs(uv[1].x - uv[0].x) * static_cast<float>(t.pixelWidth());
