@@ -6,6 +6,9 @@
 #include <GLES2/gl2ext.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -183,6 +186,15 @@ Texture* Texture::createFromPixels(const void* rgba, int width, int height,
 TextureCache& TextureCache::instance() {
   static TextureCache cache;
   return cache;
+}
+
+TextureCache::TextureCache() {
+#ifdef __GLIBC__
+  // Decoded images and the driver's copies of textures are large blocks: with a fixed threshold
+  // each is mapped on its own and goes back to the system when freed, instead of raising the
+  // threshold and staying in a heap (the decoding worker's above all) after an image is freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
 }
 
 std::string TextureCache::fullPath(const std::string& fileName) const {

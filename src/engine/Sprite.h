@@ -128,6 +128,7 @@ class TextureCache {
     std::vector<uint8_t> pixels;
   };
   static Decoded decode(const std::string& path);
+  TextureCache();
   struct AtlasPage {
     Texture* texture;  // retained by the cache and by every image on it
     AtlasPacker packer;
