@@ -23,8 +23,11 @@ namespace {
 
 using namespace bench_support;
 
+// Bytes in use: in the heaps, and in the blocks mapped one by one (large ones, see the texture
+// cache's mmap threshold), which the heaps' count leaves out.
 double heapMb() {
-  return static_cast<double>(mallinfo2().uordblks) / (1 << 20);
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / (1 << 20);
 }
 
 struct Span {
