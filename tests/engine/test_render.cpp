@@ -11,7 +11,19 @@ namespace {
 using namespace render_test;
 using engine::Sprite;
 
-class RenderTest : public DrawingTest {};
+class RenderTest : public DrawingTest {
+ protected:
+  // The window's pixels, top row first, after a frame showing `sprite` alone.
+  std::vector<uint8_t> drawAlone(Sprite* sprite) {
+    auto* scene = engine::Scene::create();
+    scene->addChild(sprite);
+    harness_.director().runWithScene(scene);
+    harness_.step(1);
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(harness_.director().renderer().readFramebuffer(64, 64, rgba));
+    return rgba;
+  }
+};
 
 // Each letter is one sprite drawn in order: A and B are two images, '.' an empty sprite; a is A
 // at half opacity (blended, unlike the opaque A). With A and B on one atlas page, only the blend
@@ -137,18 +149,12 @@ TEST_F(RenderTest, SpritesReachingPastTheWindowShowTheSamePixels) {
       {"turned, left edge", -30, 0, 1, 90, {255, 255, 255}},
   };
   auto draw = [this](float x, float y, const Case& c) {
-    auto* scene = engine::Scene::create();
     Sprite* s = Sprite::create("grad.png");
     s->setPosition(x, y);
     s->setScaleX(c.scaleX);
     s->setRotation(c.rotation);
     s->setColor(c.tint);
-    scene->addChild(s);
-    harness_.director().runWithScene(scene);
-    harness_.step(1);
-    std::vector<uint8_t> rgba;
-    EXPECT_TRUE(harness_.director().renderer().readFramebuffer(64, 64, rgba));
-    return rgba;
+    return drawAlone(s);
   };
   for (const Case& c : cases) {
     const std::vector<uint8_t> whole = draw(32, 32, c), cut = draw(32 + c.dx, 32 + c.dy, c);
@@ -182,16 +188,10 @@ TEST_F(RenderTest, OpaqueImagesDrawnTexelForPixelLandOnWholePixels) {
     return Rgba{static_cast<uint8_t>(10 * x), static_cast<uint8_t>(10 * y), 128, 200};
   });
   auto draw = [this](const char* image, float x, float y, float scale) {
-    auto* scene = engine::Scene::create();
     Sprite* s = Sprite::create(image);
     s->setPosition(x, y);
     s->setScale(scale);
-    scene->addChild(s);
-    harness_.director().runWithScene(scene);
-    harness_.step(1);
-    std::vector<uint8_t> rgba;
-    EXPECT_TRUE(harness_.director().renderer().readFramebuffer(64, 64, rgba));
-    return rgba;
+    return drawAlone(s);
   };
   EXPECT_EQ(draw("ground.png", 32.3f, 32.6f, 1), draw("ground.png", 32, 33, 1));
   EXPECT_EQ(draw("ground.png", 31.7f, 32.4f, 1), draw("ground.png", 32, 32, 1));
