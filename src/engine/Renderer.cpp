@@ -40,10 +40,10 @@ void main() {
 // Put before every fragment shader: full precision where the GPU has it. The software
 // rasteriser runs its fast rectangle path (several times the fill rate) only for shaders that
 // work in 32-bit floats; at lower precision it samples into 16-bit values and takes the general
-// path. Samplers need it too, as they default to lowp. On that path the driver we ship on reads
-// the tint from the texture coordinates' slot when the coordinates come first (a tinted sprite
-// turns dark and see-through), so the colour is declared first everywhere; the render tests
-// check tinted and faded sprites against their expected colours.
+// path. Samplers need it too, as they default to lowp. On that path Mesa's rasteriser (22.3)
+// reads the tint from the texture coordinates' slot when the coordinates come first (a tinted
+// sprite turns dark and see-through), so the colour is declared first everywhere; the render
+// tests check tinted and faded sprites against their expected colours.
 const char* kFragmentPrecision = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
