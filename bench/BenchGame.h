@@ -19,6 +19,7 @@
 
 #include "engine/Engine.h"
 #include "engine/TouchTracker.h"
+#include "sdl/SdlBackends.h"
 
 namespace bench_support {
 
@@ -45,6 +46,7 @@ struct Game {
     desktop::WindowConfig config;
     config.headless = !onScreen;
     window.open(config);
+    sdl::installBackends();
     startup.start({window.sizeInPoints(), window.sizeInPixels(), VORNIX_RESOURCE_DIR, dataDir},
                   nullptr);
     engine::setLogQuiet(true);
