@@ -166,15 +166,7 @@ void BattleScene::initHud() {
   pHPBar->setPosition(frameSize.width * 0.5f, frameSize.height * 0.5f);
   pHPBarFrame->addChild(pHPBar, 50);
 
-  pHeartItem = engine::Sprite::create("powerup2_0.png");
-  pShieldItem = engine::Sprite::create("powerup1_0.png");
-  pPowerUpItem = engine::Sprite::create("powerup0_0.png");
-  for (engine::Sprite* item : {pHeartItem, pShieldItem, pPowerUpItem}) {
-    CommonUtiles::setAdjustScale(item);
-    item->setPosition(0, 0);
-    addChild(item, 10);
-    item->setVisible(false);
-  }
+  items_.build();
 
   initSquadron();
 

@@ -10,6 +10,7 @@
 #include "app/ScreenKit.h"
 #include "app/StateDump.h"
 #include "battle/BattleRecord.h"
+#include "battle/FallingItems.h"
 #include "enemies/EnemyOwner.h"
 #include "engine/Engine.h"
 
@@ -84,7 +85,7 @@ class BattleScene : public Screen<BattleScene>,
   void hitMyPlane();         // 5. enemy bullets against the main plane
   void ramMyPlane();         // 6. enemies ramming the main plane
   void collectDiamonds();    // 7. diamonds pulled in, collected or lost
-  void moveItems();          // 8. falling items: Heart, PowerUp, Shield
+  void moveItems();          // 8. falling items: Heart, PowerUp, Shield (FallingItems)
   void placeShield();        // 9. the shield over the plane
   void placeThunder();       // 10. the thunder effect during the rush
 
@@ -140,7 +141,8 @@ class BattleScene : public Screen<BattleScene>,
   void addEnemyBullet(engine::Sprite* bullet) override;
   void addDiamond(engine::Sprite* diamond) override;
   void payKill(int killScore) override;
-  ItemSlot itemSlot(ItemKind kind) override;
+  bool isItemFalling(ItemKind kind) const override;
+  void dropItem(ItemKind kind, engine::Vec2 at, const char* animation, float speedX) override;
   bool isMyPlaneDead() const override { return bMyPlaneDead; }
   bool isRushing() const override { return bEquip2Active; }
   engine::Vec2 myPlanePosition() const override;
@@ -191,4 +193,8 @@ class BattleScene : public Screen<BattleScene>,
   using BossMaker = EnemyPlane* (*)(int type, engine::Vec2 position, EnemyOwner* owner);
   EnemyPlane* sendInBoss(int type, BossMaker make);
   void initOverlays();  // pause title, dialog, message box, thunder
+
+ private:
+  // The battle's parts; each builds and changes its own nodes of the layer, on the record.
+  battle::FallingItems items_{*this, record()};
 };
