@@ -9,6 +9,7 @@
 
 #include "app/ScreenKit.h"
 #include "app/StateDump.h"
+#include "battle/BattleHud.h"
 #include "battle/BattleRecord.h"
 #include "battle/FallingItems.h"
 #include "enemies/EnemyOwner.h"
@@ -196,5 +197,6 @@ class BattleScene : public Screen<BattleScene>,
 
  private:
   // The battle's parts; each builds and changes its own nodes of the layer, on the record.
+  battle::BattleHud hud_{*this, record()};
   battle::FallingItems items_{*this, record()};
 };

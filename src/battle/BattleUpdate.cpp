@@ -14,7 +14,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kScoreTagBase = 100;
 constexpr int kDiamondScore = 30;
 constexpr int kHeartHP = 30;
 constexpr int kMaxPowerLevel = 8;
@@ -25,16 +24,11 @@ constexpr int kThunderRushScrollFactor = 5;
 }  // namespace
 
 void BattleScene::refreshHPDisplay() {
-  MainPlane* plane = pMyPlane->pMainPlane;
-  pHPBar->setPercentage(static_cast<float>(plane->iHP) / static_cast<float>(plane->iMaxHP) *
-                        100.0f);
-  pHPLabel->setText(battle::format("%d", plane->iHP < 0 ? 0 : plane->iHP));
+  hud_.showHP(pMyPlane->pMainPlane->iHP, pMyPlane->pMainPlane->iMaxHP);
 }
 
 void BattleScene::addScore(int points, int shownDigits) {
-  iScore = sat::add(iScore, points);
-  battle::removeDigits(this, kScoreTagBase, shownDigits, "score.png");
-  DrawNum(iScore, Vec2(getX(240), getY(18)), true, 50, kScoreTagBase, 1);
+  hud_.addScore(points, shownDigits);
 }
 
 void BattleScene::hideMyPlaneExplosion(engine::Node* node) {
