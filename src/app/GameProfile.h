@@ -95,8 +95,9 @@ constexpr PKey playerLevelKey(int f) {
   return static_cast<PKey>(static_cast<int>(PKey::Player1Level) + (f < 1 ? 0 : f > 4 ? 3 : f - 1));
 }
 constexpr PKey childPlayerLevelKey(int c) {
-  return static_cast<PKey>(static_cast<int>(PKey::ChildPlayer1Level) +
-                           (c < 1 ? 0 : c > 6 ? 5 : c - 1));
+  return static_cast<PKey>(static_cast<int>(PKey::ChildPlayer1Level) + (c < 1   ? 0
+                                                                        : c > 6 ? 5
+                                                                                : c - 1));
 }
 constexpr PKey toolCountKey(int k) {
   return static_cast<PKey>(static_cast<int>(PKey::Tool1Count) + (k < 1 ? 0 : k > 6 ? 5 : k - 1));

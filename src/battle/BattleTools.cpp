@@ -13,12 +13,12 @@ using engine::Vec2;
 namespace battle {
 
 const BattleTool kBattleTools[3] = {
-    {3, "btn_tool0.png", &BattleScene::onEquip3, 49, 392, &g_iEquip2, PKey::Equip2Count, 65, 420, 200,
-     10},
-    {2, "btn_tool1.png", &BattleScene::onEquip2, 49, 492, &g_iEquip3, PKey::Equip3Count, 65, 520, 300,
-     10},
-    {1, "btn_tool2.png", &BattleScene::onEquip1, 49, 592, &g_iEquip4, PKey::Equip4Count, 65, 620, 400,
-     50},
+    {3, "btn_tool0.png", &BattleScene::onEquip3, 49, 392, &g_iEquip2, PKey::Equip2Count, 65, 420,
+     200, 10},
+    {2, "btn_tool1.png", &BattleScene::onEquip2, 49, 492, &g_iEquip3, PKey::Equip3Count, 65, 520,
+     300, 10},
+    {1, "btn_tool2.png", &BattleScene::onEquip1, 49, 592, &g_iEquip4, PKey::Equip4Count, 65, 620,
+     400, 50},
 };
 
 const BattleTool& battleTool(int kind) {
@@ -41,7 +41,6 @@ constexpr double kMessageFadeSeconds = 1.5;
 constexpr int kDialogIconTag = 111;
 constexpr int kDialogTextTag = 112;
 constexpr int kDialogZ = 61;
-
 
 // Removes the dialog's child tagged `tag`. Bullets carry their damage as their tag, and a damage
 // can equal 111 or 112: only the child on the dialog's z-order 61 is the dialog's.

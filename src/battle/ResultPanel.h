@@ -22,10 +22,10 @@ MaterialRewards payMaterials(int amount);
 
 // What the panel shows.
 struct ResultFigures {
-  int stars;      // 1..5, centred on the window's middle
-  int score;      // big digits under the light
-  int coins;      // coins earned
-  int bestScore;  // best score shown
+  int stars;                  // 1..5, centred on the window's middle
+  int score;                  // big digits under the light
+  int coins;                  // coins earned
+  int bestScore;              // best score shown
   MaterialRewards materials;  // as paid
   // A small line under the rewards, or none.
   const char* hint = nullptr;

@@ -32,8 +32,8 @@ int save(const std::string& dir) {
   loadProfile();
   for (int n = g_iCoins + 1; n < 2000000000; ++n) {
     setSave(n);
-    if (!saveProfile(
-            {PKey::CoinS, PKey::Diamonds, PKey::Tool1Count, PKey::Player2Level, PKey::BossWorldFlag}))
+    if (!saveProfile({PKey::CoinS, PKey::Diamonds, PKey::Tool1Count, PKey::Player2Level,
+                      PKey::BossWorldFlag}))
       return 3;
   }
   return 0;
