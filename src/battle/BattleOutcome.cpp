@@ -77,8 +77,7 @@ void BattleScene::onSaveMe(engine::Node* item) {
     return;
   }
   g_iDiamonds -= price;
-  writeProfileKey("Diamonds");
-  engine::Settings::instance().flush();
+  saveProfile({PKey::Diamonds});
 
   pSaveMeCostLabel->setVisible(false);
   pDimLayer->setVisible(false);
