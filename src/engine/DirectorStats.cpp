@@ -7,7 +7,7 @@
 #include "engine/Backends.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 
