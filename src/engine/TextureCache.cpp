@@ -1,6 +1,6 @@
-// Textures (PNG files through the host's image decoder, uploaded with premultiplied alpha) and the texture
-// cache: decoding, on a worker when prefetched, packing small images on atlas pages, and freeing
-// what no screen holds.
+// Textures (PNG files through the host's image decoder, uploaded with premultiplied alpha) and the
+// texture cache: decoding, on a worker when prefetched, packing small images on atlas pages, and
+// freeing what no screen holds.
 #include "engine/TextureCache.h"
 
 #include <GLES2/gl2.h>
@@ -208,8 +208,8 @@ TextureCache::Decoded TextureCache::decode(const std::string& path) {
   if (image.ok()) {
     d.w = image.width;
     d.h = image.height;
-    d.pixels = premultiply(image.rgba.data(), d.w, d.h, static_cast<size_t>(d.w) * 4, &d.opaque,
-                           &d.box);
+    d.pixels =
+        premultiply(image.rgba.data(), d.w, d.h, static_cast<size_t>(d.w) * 4, &d.opaque, &d.box);
     d.ok = true;
   }
   return d;
