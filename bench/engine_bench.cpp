@@ -16,6 +16,7 @@
 #include "desktop/Window.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
+#include "sdl/SdlBackends.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ struct Engine {
     config.height = 768;
     config.headless = true;
     window.open(config);
+    sdl::installBackends();
     engine::Director::instance().init(window.sizeInPoints(), window.sizeInPixels());
     engine::TextureCache::instance().setResourceDir(dir);
     engine::setLogQuiet(true);
