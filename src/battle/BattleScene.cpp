@@ -153,16 +153,7 @@ void BattleScene::initHud() {
   hud_.addHPLabel(pMyPlane->pMainPlane->iHP);
   hud_.drawStartScore();
 
-  pDimLayer = addFullScreen(this, "black_alpha.png", 60);
-  pGameOverTitle = addFullScreen(this, "font_gameover.png", 61);
-
-  pSaveMeCostLabel = engine::Label::create("", "arial", 20, engine::Size(getX(100), getY(718)),
-                                           engine::HAlign::Center, engine::VAlign::Center);
-  pSaveMeCostLabel->setColor(engine::Color3B{0, 255, 255});
-  CommonUtiles::setNormalScale(pSaveMeCostLabel);
-  pSaveMeCostLabel->setPosition(getX(190), getY(475));
-  addChild(pSaveMeCostLabel, 61);
-  pSaveMeCostLabel->setVisible(false);
+  panels_.addGameOver();
 
   pDamageFlash = addFullScreen(this, "red_bg.png", 52);
 }
@@ -211,8 +202,7 @@ void BattleScene::startWaves() {
 }
 
 void BattleScene::initOverlays() {
-  pPauseTitle = addFullScreen(this, "font_gamepause.png", 61);
-  pDialogBg = addFullScreen(this, "alertdialog_bg.png", 61);
+  panels_.addPauseAndDialog();
 
   pMsgBox = engine::Sprite::create("msg.png");
   pMsgBox->setPosition(windowAt(0.5f, 0.2f));

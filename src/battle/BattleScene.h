@@ -10,6 +10,7 @@
 #include "app/ScreenKit.h"
 #include "app/StateDump.h"
 #include "battle/BattleHud.h"
+#include "battle/BattlePanels.h"
 #include "battle/BattleRecord.h"
 #include "battle/FallingItems.h"
 #include "enemies/EnemyOwner.h"
@@ -198,5 +199,6 @@ class BattleScene : public Screen<BattleScene>,
  private:
   // The battle's parts; each builds and changes its own nodes of the layer, on the record.
   battle::BattleHud hud_{*this, record()};
+  battle::BattlePanels panels_{*this, record()};
   battle::FallingItems items_{*this, record()};
 };
