@@ -49,31 +49,6 @@ namespace {
 
 using namespace bench_support;
 
-bool onScreen() {
-  const char* v = getenv("VORNIX_BENCH_WINDOW");
-  return v && *v && *v != '0';
-}
-
-constexpr double kFramePeriodMs = 1000.0 / 60.0;
-
-// Holds the frame loop to 60 frames a second like the game's loop: each frame starts one period
-// after the previous one was due, and a frame far behind (a stall) does not race to catch up.
-class Pacer {
- public:
-  void wait() {
-    next_ += std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double, std::milli>(kFramePeriodMs));
-    const auto now = Clock::now();
-    if (next_ > now)
-      std::this_thread::sleep_until(next_);
-    else if (now - next_ > std::chrono::milliseconds(84))
-      next_ = now;
-  }
-
- private:
-  Clock::time_point next_ = Clock::now();
-};
-
 // The finger drawing a circle, one turn every 4 s, from a touch at frame 0; power level 8 held
 // for the run (hits taken never lower it). The squadron follows the finger's moves, so where the
 // finger first comes down sets where the squadron circles: `start` with the squadron's resting

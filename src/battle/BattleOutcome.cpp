@@ -66,8 +66,7 @@ void BattleScene::onSaveMe(engine::Node* item) {
     return;
   }
   g_iDiamonds -= price;
-  writeProfileKey("Diamonds");
-  engine::Settings::instance().flush();
+  saveProfile({PKey::Diamonds});
 
   panels_.hideGameOver();
 

@@ -1,7 +1,9 @@
 // The run's result: stars, coins, best score and the four materials, paid and on disk before the
 // panel shows; the panel's numbers and icons, and the hint under four zeros; the game-over buttons
 // off beneath it; saturation.
+#include <cerrno>
 #include <climits>
+#include <string>
 
 #include "BattleFixture.h"
 
@@ -135,6 +137,43 @@ TEST_F(ResultTest, EverythingIsOnDiskWhenThePanelShows) {
   EXPECT_EQ(g_iBestScore, best);
   EXPECT_EQ(g_iToolCount1, tool1);
   EXPECT_EQ(tool1, 6);
+}
+
+// A process killed right after the first save of the result it makes: every later rename fails.
+class DiesAfterOneSave : public engine::StoreFiles {
+ public:
+  int rename(const std::string& from, const std::string& to) override {
+    if (dead) {
+      errno = EIO;
+      return -1;
+    }
+    const int r = StoreFiles::rename(from, to);
+    if (r == 0 && to.ends_with("/settings.json")) dead = true;
+    return r;
+  }
+  bool dead = false;
+};
+
+// Best score, coins and materials are one save: a kill after the first save cannot keep the
+// best score and lose the coins or the materials.
+TEST_F(ResultTest, TheWholeResultIsOneSave) {
+  start();
+  quiet();
+  DiesAfterOneSave files;
+  engine::Settings::instance().setFilesForTesting(&files);
+  const int flushes = engine::Settings::instance().flushCount();
+  b->record().iScore = 12345;
+  g_iLevel = 3;
+  b->onGameEnd(nullptr);
+  EXPECT_EQ(engine::Settings::instance().flushCount(), flushes + 1);
+  engine::Settings::instance().setFilesForTesting(nullptr);
+  h->restartProfile();
+  EXPECT_EQ(g_iBestScore, 12345);
+  EXPECT_EQ(g_iCoins, 123);
+  EXPECT_EQ(g_iToolCount1, 6);
+  EXPECT_EQ(g_iToolCount2, 6);
+  EXPECT_EQ(g_iToolCount3 + g_iToolCount4, 6);
+  EXPECT_EQ(g_iToolCount5 + g_iToolCount6, 6);
 }
 
 TEST_F(ResultTest, TheGameOverButtonsBeneathThePanelTakeNoMoreTaps) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "bossworld/BossBattleScene.h"
 #include "bossworld/BossSettingScene.h"
 #include "enemies/EnemyPlane.h"
+#include "engine/Settings.h"
 #include "support/game/GameHarness.h"
 #include "support/game/ScreenProbe.h"
 
@@ -80,6 +83,18 @@ class BossBattleTest : public ::testing::Test {
     return digits.empty() ? -1 : value;
   }
   static int stored(const char* key) { return engine::Settings::instance().getInt(key, -1); }
+  // The value of `key` in settings.json as it is on disk now (-1 when absent or unreadable).
+  int onDisk(const char* key) const {
+    std::ifstream in(h->dataDir() + "/settings.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::Settings::Values values;
+    std::string why;
+    if (!engine::Settings::decode(text, values, why)) return -1;
+    auto it = values.find(key);
+    if (it == values.end()) return -1;
+    if (auto* b = std::get_if<bool>(&it->second)) return *b ? 1 : 0;
+    return static_cast<int>(std::get<int64_t>(it->second));
+  }
 };
 
 TEST_F(BossBattleTest, TheLevelsBossComesAloneHalfASecondIn) {
@@ -185,6 +200,61 @@ TEST_F(BossBattleTest, WinAdvancesAndLocksTheLevelThenShowsTheResult) {
     const std::string m = std::to_string(c.materials);
     EXPECT_EQ(numberOnRow("num_money.png", row), std::stoi(m + m + m + m));
   }
+}
+
+// The level and the materials it earns reach the disk together, at the win: a quit, a kill or a
+// pause-and-leave in the two seconds before the result can no longer keep the one without the
+// other. The result then shows exactly what was saved.
+TEST_F(BossBattleTest, TheWinIsSavedWholeAtOnceAndTheResultShowsWhatWasSaved) {
+  for (int seed : {1, 2, 3, 4}) {
+    SCOPED_TRACE(seed);
+    fresh();
+    srand48(seed);  // all four choices of the two slots
+    start(3);
+    EnemyPlane* boss = bossInView();
+    ASSERT_NE(boss, nullptr);
+    boss->iLife = 1;
+    const int flushes = engine::Settings::instance().flushCount();
+    strike();
+    EXPECT_EQ(engine::Settings::instance().flushCount(), flushes + 1);
+    EXPECT_EQ(onDisk("BossWorldLevel"), 4);
+    EXPECT_EQ(onDisk("BossWorldFlag"), 0);
+    EXPECT_EQ(onDisk("Tool1Count"), 15);
+    EXPECT_EQ(onDisk("Tool2Count"), 15);
+    EXPECT_EQ(onDisk("Tool3Count") + onDisk("Tool4Count"), 15);
+    EXPECT_EQ(onDisk("Tool5Count") + onDisk("Tool6Count"), 15);
+    const bool fourth = onDisk("Tool4Count") == 15, sixth = onDisk("Tool6Count") == 15;
+
+    h->stepSeconds(2.1);
+    ASSERT_NE(b->record().pResultPanel, nullptr);
+    EXPECT_EQ(engine::Settings::instance().flushCount(), flushes + 1);  // nothing more to save
+    EXPECT_EQ(countImage("got_tool3.png"), fourth ? 1 : 0);
+    EXPECT_EQ(countImage("got_tool2.png"), fourth ? 0 : 1);
+    EXPECT_EQ(countImage("got_tool5.png"), sixth ? 1 : 0);
+    EXPECT_EQ(countImage("got_tool4.png"), sixth ? 0 : 1);
+    EXPECT_EQ(g_iToolCount1, 15);
+  }
+}
+
+TEST_F(BossBattleTest, PausingAndLeavingBetweenTheWinAndTheResultKeepsThePayout) {
+  start(2);
+  EnemyPlane* boss = bossInView();
+  ASSERT_NE(boss, nullptr);
+  boss->iLife = 1;
+  strike();
+  h->stepSeconds(0.5);
+  b->showPauseMenu();
+  const engine::Vec2 leave(getX(337), getY(430));
+  h->tap(leave.x, leave.y);
+  h->stepSeconds(0.5);
+  ASSERT_NE(dynamic_cast<BossSettingScene*>(running()), nullptr);
+  h->restartProfile();
+  EXPECT_EQ(g_iBossWorldLevel, 3);
+  EXPECT_FALSE(g_bBossWorldFlag);
+  EXPECT_EQ(g_iToolCount1, 10);
+  EXPECT_EQ(g_iToolCount2, 10);
+  EXPECT_EQ(g_iToolCount3 + g_iToolCount4, 10);
+  EXPECT_EQ(g_iToolCount5 + g_iToolCount6, 10);
 }
 
 TEST_F(BossBattleTest, WinAtTheTopLevelLocksItAgain) {
