@@ -112,11 +112,12 @@ void BattleScene::initLoadImage() {
 void BattleScene::initBackground() {
   startBattleMusic();
   initRenderTexture();
-  addGround(battle::format("img_bg_level_%d.png", g_iLevel));
+  addGround(groundImage());
   initHud();
   startShooting();
   initWarning();
-  startWaves();
+  startEnemies();
+  scheduleUpdate();
   initOverlays();
 }
 
@@ -195,10 +196,13 @@ void BattleScene::initWarning() {
 
 // The first wave comes at once; later ones at the stage's period (6 s at stage 0, 0.5 s less per
 // stage, never below 3 s).
-void BattleScene::startWaves() {
+void BattleScene::startEnemies() {
   onTimerEnemyAppear(0.1f);
   schedule(&BattleScene::onTimerEnemyAppear, std::max(3.0, (60.0 - 5.0 * g_iLevel) / 10.0));
-  scheduleUpdate();
+}
+
+std::string BattleScene::groundImage() const {
+  return battle::format("img_bg_level_%d.png", g_iLevel);
 }
 
 void BattleScene::initOverlays() {
