@@ -152,6 +152,47 @@ TEST_F(KeyboardPlay, NextWalksEveryScreenTopToBottomLeftToRightAndWraps) {
   }
 }
 
+// The fighter is a button whose image changes with its idle loop (two frames, 0.15 s each): the
+// focus on it must outlive every frame of the loop, whatever the moment Tab comes.
+TEST_F(KeyboardPlay, TabReachesEveryMainMenuStopWhateverTheFramesBetweenPresses) {
+  const std::vector<std::string> order = {"coin_add.png",    "diamond_add.png",
+                                          "select_rank.png", "select_store.png",
+                                          "btn_fb.png",      "btn_rank.png",
+                                          "previous",        "next",
+                                          "select_dice.png", "p0_*",
+                                          "underworld",      "equip",
+                                          "companions"};
+  const struct {
+    int offset, gap;  // frames before the first Tab, frames between two Tabs
+  } timings[] = {{0, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 5}, {4, 6}, {5, 9}, {7, 13}, {8, 31}};
+  for (const auto& t : timings) {
+    SCOPED_TRACE("offset " + std::to_string(t.offset) + ", gap " + std::to_string(t.gap));
+    h.reset();
+    h = std::make_unique<testing_support::GameHarness>();
+    show("menu");
+    frames(t.offset);
+    std::vector<std::string> walked;
+    for (size_t i = 0; i <= order.size(); ++i) {  // the last one wraps
+      key(Key::Next);
+      frames(t.gap);
+      walked.push_back(focused());
+    }
+    for (size_t i = 0; i < order.size(); ++i)
+      EXPECT_TRUE(sameName(order[i], walked[i])) << i << ": " << walked[i];
+    EXPECT_EQ(walked.back(), walked.front());
+  }
+  // Resting on the fighter through several loops, the press still opens its upgrade.
+  h.reset();
+  h = std::make_unique<testing_support::GameHarness>();
+  show("menu");
+  ASSERT_TRUE(moveTo(Key::Next, "p0_2.png") || focused() == "p0_3.png");
+  frames(40);
+  EXPECT_TRUE(sameName("p0_*", focused())) << focused();
+  key(Key::Press);
+  frames(30);
+  EXPECT_EQ(std::string(h->director().runningScene()->mainLayer()->className()), "AirplaneScene");
+}
+
 TEST_F(KeyboardPlay, TitleToMenuToEquipmentToBattleAndBackWithTheKeysAlone) {
   auto scene = [&] { return h->director().runningScene()->mainLayer(); };
   show("title");
