@@ -21,6 +21,9 @@ void BattleScene::showPauseMenu() {
   freezeBattle();
   bPaused = true;
   pPauseMenu->setEnabled(false);
+  // A focus left on a tool button would have the first press spend it: the panel starts afresh,
+  // and the first focus key shows on resume.
+  engine::Director::instance().focus().drop();
 }
 
 // Resume first, then leave; a touch outside both keeps the battle paused.

@@ -104,7 +104,8 @@ void BattleScene::touchesEnded(const engine::TouchSet& touches) {
 std::vector<engine::FocusArea> BattleScene::focusAreas() const {
   std::vector<engine::FocusArea> areas;
   if (bPaused) {
-    areas.push_back({"resume", battle::pauseResumeArea()});
+    // The panel's answer a key press should find first is resume, not a tool behind the dim.
+    areas.push_back({"resume", battle::pauseResumeArea(), true});
     areas.push_back({"leave", battle::pauseLeaveArea()});
   }
   if (iPendingTool != 0) {

@@ -92,14 +92,14 @@ TEST_F(KeyboardPlay, NextWalksEveryScreenTopToBottomLeftToRightAndWraps) {
        },
        {"charge_back.png", "charge_barbg.png", "charge_barbg.png", "charge_barbg.png",
         "charge_barbg.png", "charge_barbg.png", "charge_barbg.png", "charge_next.png"}},
-      // The tool buttons stay live under the pause panel.
+      // The tool buttons stay live under the pause panel; the walk starts on its resume.
       {"battle, pause panel",
        [&] {
          start();
          quiet();
          b->showPauseMenu();
        },
-       {"btn_tool0.png", "resume", "leave", "btn_tool1.png", "btn_tool2.png"}},
+       {"resume", "leave", "btn_tool1.png", "btn_tool2.png", "btn_tool0.png"}},
       {"battle, buy dialog",
        [&] {
          g_iEquip2 = 0;
@@ -129,7 +129,7 @@ TEST_F(KeyboardPlay, NextWalksEveryScreenTopToBottomLeftToRightAndWraps) {
          quiet();
          b->showPauseMenu();
        },
-       {"btn_tool0.png", "resume", "leave", "btn_tool1.png", "btn_tool2.png"}},
+       {"resume", "leave", "btn_tool1.png", "btn_tool2.png", "btn_tool0.png"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -191,6 +191,38 @@ TEST_F(KeyboardPlay, TabReachesEveryMainMenuStopWhateverTheFramesBetweenPresses)
   key(Key::Press);
   frames(30);
   EXPECT_EQ(std::string(h->director().runningScene()->mainLayer()->className()), "AirplaneScene");
+}
+
+// The strike button stays live under the pause panel, dimmed: the first focus key must not rest
+// there, or the press meant to resume spends a strike. Paused with the focus hidden, and paused
+// again with the focus left on the strike button by the pause before.
+TEST_F(KeyboardPlay, ThePausePanelsFocusStartsOnResumeNotOnTheStrikeBehindIt) {
+  for (const bool focusOnStrikeFirst : {false, true}) {
+    SCOPED_TRACE(focusOnStrikeFirst ? "focus on the strike before the pause" : "no focus");
+    h.reset();
+    h = std::make_unique<testing_support::GameHarness>();
+    g_iEquip2 = 3;
+    start();
+    quiet();
+    frames(1);
+    if (focusOnStrikeFirst) {
+      key(Key::Pause);
+      ASSERT_TRUE(moveTo(Key::Next, "btn_tool0.png"));
+      key(Key::Pause);  // resumes; the highlight stays on the strike button in play
+      frames(2);
+      ASSERT_FALSE(b->bPaused);
+      ASSERT_EQ(focused(), "btn_tool0.png");
+    }
+    key(Key::Pause);
+    frames(2);
+    ASSERT_TRUE(b->bPaused);
+    key(Key::Next);
+    EXPECT_EQ(focused(), "resume");
+    key(Key::Press);
+    frames(2);
+    EXPECT_FALSE(b->bPaused);
+    EXPECT_EQ(g_iEquip2, 3);  // no strike spent
+  }
 }
 
 TEST_F(KeyboardPlay, TitleToMenuToEquipmentToBattleAndBackWithTheKeysAlone) {
