@@ -210,17 +210,17 @@ TEST_F(KeyboardPlay, ThePausePanelsFocusStartsOnResumeNotOnTheStrikeBehindIt) {
       ASSERT_TRUE(moveTo(Key::Next, "btn_tool0.png"));
       key(Key::Pause);  // resumes; the highlight stays on the strike button in play
       frames(2);
-      ASSERT_FALSE(b->bPaused);
+      ASSERT_FALSE(b->record().bPaused);
       ASSERT_EQ(focused(), "btn_tool0.png");
     }
     key(Key::Pause);
     frames(2);
-    ASSERT_TRUE(b->bPaused);
+    ASSERT_TRUE(b->record().bPaused);
     key(Key::Next);
     EXPECT_EQ(focused(), "resume");
     key(Key::Press);
     frames(2);
-    EXPECT_FALSE(b->bPaused);
+    EXPECT_FALSE(b->record().bPaused);
     EXPECT_EQ(g_iEquip2, 3);  // no strike spent
   }
 }
