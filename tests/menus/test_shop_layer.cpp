@@ -323,4 +323,29 @@ TEST_F(ShopLayerTest, TheSandboxStoreCreditsATappedDiamondPackHalfASecondLater) 
   EXPECT_EQ(shownNumber(s, 200), 555);
 }
 
+// While a pack is on its way its row says so, and tapping it again asks the store for nothing;
+// the row is back to normal once the diamonds are in.
+TEST_F(ShopLayerTest, ARowOnItsWayShowsItAndASecondTapAsksForNothing) {
+  HeaderScreen::iSceneType = kSceneMainMenu;
+  HeaderScreen* s = screenWithShop(2, 5);
+  engine::MenuItemImage* row = itemTagged(shopOver(s), 11);  // pack 2: 100 diamonds
+  auto caption = [&] { return dynamic_cast<engine::Label*>(row->getChildByTag(900)); };
+  ASSERT_NE(caption(), nullptr);
+  EXPECT_FALSE(caption()->isVisible());
+  tap(row);
+  EXPECT_TRUE(caption()->isVisible());
+  EXPECT_EQ(caption()->text(), "Pending...");
+  EXPECT_FALSE(
+      dynamic_cast<engine::Label*>(itemTagged(shopOver(s), 12)->getChildByTag(900))->isVisible());
+  harness.step(10);
+  tap(row);
+  tap(row);
+  EXPECT_EQ(platform->calls().size(), 1u);
+  harness.step(20);
+  EXPECT_EQ(g_iDiamonds, 105);
+  EXPECT_FALSE(caption()->isVisible());
+  harness.step(60);
+  EXPECT_EQ(g_iDiamonds, 105);
+}
+
 }  // namespace
