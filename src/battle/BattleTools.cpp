@@ -57,9 +57,7 @@ void removeDialogPart(engine::Node* layer, int tag) {
 
 // Removes the digits of the count as it was shown (`shown`) and draws the count it has now.
 void BattleScene::redrawToolCount(int kind, int shown) {
-  const battle::BattleTool& tool = battle::battleTool(kind);
-  battle::removeDigits(this, tool.tagBase, digitCount(shown), "num_small.png");
-  DrawNum(*tool.count, Vec2(getX(tool.countX), getY(tool.countY)), true, 50, tool.tagBase, 4);
+  hud_.redrawToolCount(battle::battleTool(kind), shown);
 }
 
 bool BattleScene::useTool(int kind) {

@@ -51,7 +51,7 @@ MaterialRewards payMaterials(int amount) {
 
 void showResultPanel(BattleScene& scene, const ResultFigures& f) {
   const float W = winSize.width;
-  scene.pResultPanel = addPanelSprite(scene, "got_bg.png", windowAt(0.5f, 0.5f), false);
+  scene.record().pResultPanel = addPanelSprite(scene, "got_bg.png", windowAt(0.5f, 0.5f), false);
 
   engine::MenuItemImage* go = engine::MenuItemImage::create(
       "got_btngo.png", "got_btngo.png", [&scene](engine::Node* item) { scene.onContinue(item); });

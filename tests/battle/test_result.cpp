@@ -29,7 +29,7 @@ class ResultTest : public BattleTest {
   void endRun(int score, int stage) {
     start();
     quiet();
-    b->iScore = score;
+    b->record().iScore = score;
     g_iLevel = stage;
     b->onGameEnd(nullptr);
   }
@@ -130,7 +130,7 @@ TEST_F(ResultTest, TheTwoRandomSlotsAreChosenIndependently) {
 TEST_F(ResultTest, EverythingIsOnDiskWhenThePanelShows) {
   g_iCoins = 10;
   endRun(12345, 3);
-  ASSERT_NE(b->pResultPanel, nullptr);
+  ASSERT_NE(b->record().pResultPanel, nullptr);
   const int coins = g_iCoins, best = g_iBestScore, tool1 = g_iToolCount1;
   h->restartProfile();  // what a new process reads after a kill right now
   EXPECT_EQ(g_iCoins, coins);
@@ -180,10 +180,10 @@ TEST_F(ResultTest, TheGameOverButtonsBeneathThePanelTakeNoMoreTaps) {
   g_iDiamonds = 1000;
   endRun(5000, 1);
   const int coins = g_iCoins, tool1 = g_iToolCount1;
-  EXPECT_FALSE(b->pSaveMeMenu->isEnabled());
-  b->pSaveMeMenu->setVisible(true);  // as the game over left it
-  tapDesign(327, 418);               // end game again
-  tapDesign(172, 418);               // save me
+  EXPECT_FALSE(b->record().pSaveMeMenu->isEnabled());
+  b->record().pSaveMeMenu->setVisible(true);  // as the game over left it
+  tapDesign(327, 418);                        // end game again
+  tapDesign(172, 418);                        // save me
   EXPECT_EQ(g_iCoins, coins);
   EXPECT_EQ(g_iToolCount1, tool1);
   EXPECT_EQ(g_iDiamonds, 1000);
