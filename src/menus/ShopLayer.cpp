@@ -1,12 +1,15 @@
 // ShopLayer: set-up, the two menus with their pages, the button handler, the purchase credit.
 #include "menus/ShopLayer.h"
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
 #include "app/NodeHelpers.h"
 #include "app/SaturatingMath.h"
+#include "app/ScreenNotice.h"
 #include "platform/AdsManager.h"
 #include "platform/PurchaseReport.h"
 
@@ -55,6 +58,19 @@ constexpr float kPriceX = 0.825f, kPriceY = 0.37f;
 
 void saveBalances() {
   saveProfile({PKey::CoinS, PKey::Diamonds});
+}
+
+// Why a purchase is not made: it could not be credited whole.
+constexpr const char* kCoinsFull = "Your coins are at their limit: this pack would not fit";
+constexpr const char* kDiamondsFull = "Your diamonds are at their limit: this pack would not fit";
+
+bool fitsWhole(int balance, int amount) {
+  return balance <= std::numeric_limits<int>::max() - amount;
+}
+
+void refuse(const char* why) {
+  engine::log("ShopLayer: purchase not made: %s", why);
+  showScreenNotice(why);
 }
 
 bool menuScreenBeneath() {
@@ -221,7 +237,10 @@ void ShopLayer::backCallBack(engine::Node* item) {
   } else if (tag >= kFirstDiamondPack && tag < kFirstDiamondPack + kPacks) {
     // The diamonds come with the report. A pack on its way already asks for nothing more.
     const int pack = tag - kFirstDiamondPack;
-    if (!packPending(pack)) AdsManager::sendBuyDiamondPack(pack);
+    if (!fitsWhole(g_iDiamonds, diamondNum[pack]))
+      refuse(kDiamondsFull);  // paid money the balance could not hold: never asked for
+    else if (!packPending(pack))
+      AdsManager::sendBuyDiamondPack(pack);
     showPending();
   } else if (tag == kClose) {
     closing = true;
@@ -237,7 +256,12 @@ void ShopLayer::backCallBack(engine::Node* item) {
 void ShopLayer::buyCoins(int pack) {
   const int price = coinDiamondNum[pack];
   if (g_iDiamonds < price) return;  // too few diamonds: ignored silently
-  sat::addTo(g_iCoins, coinNum[pack]);
+  // Diamonds taken for coins the balance cannot hold would be lost: nothing is taken.
+  if (!fitsWhole(g_iCoins, coinNum[pack])) {
+    refuse(kCoinsFull);
+    return;
+  }
+  g_iCoins += coinNum[pack];
   g_iDiamonds -= price;
   redrawBeneath(true);
 }
