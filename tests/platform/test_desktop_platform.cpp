@@ -246,4 +246,29 @@ TEST_F(DesktopPlatformTest, AReportFromAnotherThreadIsAppliedOnTheGameThreadAtTh
   EXPECT_EQ(g_iDiamonds, 270);
 }
 
+// The reports queued for one frame are one save, whether the profile or an open overlay takes
+// them, and every one of them is on disk after it.
+TEST_F(DesktopPlatformTest, AFramesQueuedReportsAreSavedInOneFlush) {
+  for (bool overlay : {false, true}) {
+    SCOPED_TRACE(overlay);
+    setPurchaseReceiver(overlay ? PurchaseReceiver([](int d) {
+      creditDiamonds(d);  // as the shop overlay does
+      return true;
+    })
+                                : nullptr);
+    g_iDiamonds = 0;
+    saveProfile({PKey::Diamonds});
+    std::thread billing([] {
+      for (int i = 0; i < 3200; ++i) deliverPurchaseReport(50);
+    });
+    billing.join();
+    const int flushes = engine::Settings::instance().flushCount();
+    harness.step(1);
+    EXPECT_EQ(engine::Settings::instance().flushCount(), flushes + 1);
+    EXPECT_EQ(g_iDiamonds, 160000);
+    harness.restartProfile();
+    EXPECT_EQ(g_iDiamonds, 160000);
+  }
+}
+
 }  // namespace
