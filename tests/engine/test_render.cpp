@@ -74,6 +74,27 @@ TEST_F(RenderTest, DrawCallsFollowRunsOfTheSameTexture) {
   cache.setAtlasEnabled(true);
 }
 
+// The software rasteriser keeps a call on its rectangle path only up to 170 quads, so a long run
+// of one texture is cut there; the order of drawing, and so every pixel, stays as it was.
+TEST_F(RenderTest, ALongRunOfOneTextureIsCutIntoCallsOfAtMost170Quads) {
+  writeSolid("a.png", 4, 4, kRed);
+  auto& renderer = harness_.director().renderer();
+  EXPECT_EQ(renderer.quadsPerCall(), 170);
+  const struct { int sprites, calls; } cases[] = {{170, 1}, {171, 2}, {340, 2}, {341, 3}};
+  for (const auto& c : cases) {
+    auto* scene = engine::Scene::create();
+    for (int i = 0; i < c.sprites; ++i) {
+      Sprite* s = Sprite::create("a.png");
+      s->setPosition(static_cast<float>(4 + (i % 8) * 6), static_cast<float>(4 + (i / 8) % 8 * 6));
+      scene->addChild(s);
+    }
+    harness_.director().runWithScene(scene);
+    harness_.step(1);
+    EXPECT_EQ(renderer.drawCallsLastFrame(), c.calls) << c.sprites << " sprites";
+    EXPECT_EQ(renderer.quadsLastFrame(), c.sprites);
+  }
+}
+
 TEST_F(RenderTest, HiddenSubtreesAndZeroOpacityQueueNothing) {
   writeSolid("a.png", 4, 4, kRed);
   auto* scene = engine::Scene::create();
