@@ -409,7 +409,9 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const float uv[
 void Renderer::drawQuadUV(Texture* texture, const Vec2 cornersIn[4], const Vec2 uvsIn[4],
                           Color3B color, uint8_t opacity) {
   Impl& m = *impl_;
-  if (!m.ready || !texture || texture->glName() == 0) return;
+  Color4B solid;
+  const bool isSolid = texture && texture->solidColour(&solid);
+  if (!m.ready || !texture || (texture->glName() == 0 && !isSolid)) return;
   const unsigned alpha = static_cast<unsigned>(static_cast<float>(opacity) * globalAlpha_ + 0.5f);
   if (alpha == 0) return;  // adds nothing under premultiplied blending
   const bool blend = !(texture->opaque() && alpha >= 255);
@@ -418,10 +420,21 @@ void Renderer::drawQuadUV(Texture* texture, const Vec2 cornersIn[4], const Vec2 
   Vec2 uvs[4] = {uvsIn[0], uvsIn[1], uvsIn[2], uvsIn[3]};
   if (!blend) snapTexelForPixel(corners, uvs, *texture, pixelsPerPoint_);
   if (!clipAxisAligned(corners, uvs, projection_.width, projection_.height)) return;
-  const bool untinted = alpha >= 255 && color.r == 255 && color.g == 255 && color.b == 255;
-  m.key(*this, untinted ? &m.plain : &m.textured, texture->glName(), blend);
   const uint8_t r = scale255(color.r, alpha), g = scale255(color.g, alpha),
                 b = scale255(color.b, alpha), a = static_cast<uint8_t>(std::min(alpha, 255u));
+  if (isSolid) {
+    // The texel times the vertex colour, as the textured shader makes it, rounded as the
+    // rasteriser rounds that product.
+    m.key(*this, &m.colored, 0, blend);
+    const uint8_t out[4] = {scale255(solid.r, r), scale255(solid.g, g), scale255(solid.b, b),
+                            scale255(solid.a, a)};
+    for (int i = 0; i < 4; ++i)
+      m.vertices.push_back({corners[i].x, corners[i].y, 0, 0, out[0], out[1], out[2], out[3]});
+    ++quads_;
+    return;
+  }
+  const bool untinted = alpha >= 255 && color.r == 255 && color.g == 255 && color.b == 255;
+  m.key(*this, untinted ? &m.plain : &m.textured, texture->glName(), blend);
   if (texture->atlasPage()) {
     for (int i = 0; i < 4; ++i)
       m.vertices.push_back({corners[i].x, corners[i].y, texture->pageU(uvs[i].x),
