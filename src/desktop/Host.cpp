@@ -79,6 +79,8 @@ bool Host::boot() {
   DesktopPlatform::Config platform;
   if (!options_.headless) platform.openUrl = openInBrowser;  // headless runs only record
   platform.storeAccepts = options_.storeAccepts;
+  // A window's store waits on the real clock; a headless run's on its fixed frames.
+  if (!options_.headless) platform.clock = [] { return secondsSince(0); };
   installDesktopPlatform(std::move(platform));
   app_ = &startup_.launch();
   engine::FrameLoopConfig loop;

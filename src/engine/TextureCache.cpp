@@ -136,9 +136,17 @@ std::vector<uint8_t> extrude(const std::vector<uint8_t>& pixels, int w, int h, i
   return out;
 }
 
-// GL memory of a texture of its own (RGBA8, no mipmaps).
+// GL memory of a texture of its own (RGBA8, no mipmaps); none for a single colour.
 size_t textureBytes(const Texture* t) {
+  if (t->solidColour(nullptr)) return 0;
   return static_cast<size_t>(t->pixelWidth()) * static_cast<size_t>(t->pixelHeight()) * 4;
+}
+
+// Whether every 4-byte pixel equals the first.
+bool allPixelsEqual(const std::vector<uint8_t>& pixels) {
+  for (size_t i = 4; i + 4 <= pixels.size(); i += 4)
+    if (std::memcmp(&pixels[i], pixels.data(), 4) != 0) return false;
+  return pixels.size() >= 4;
 }
 
 }  // namespace
@@ -210,6 +218,7 @@ TextureCache::Decoded TextureCache::decode(const std::string& path) {
     d.h = image.height;
     d.pixels =
         premultiply(image.rgba.data(), d.w, d.h, static_cast<size_t>(d.w) * 4, &d.opaque, &d.box);
+    d.solid = allPixelsEqual(d.pixels);
     d.ok = true;
   }
   return d;
@@ -240,8 +249,16 @@ Texture* TextureCache::add(const std::string& fileName) {
   Texture* t = nullptr;
   if (image.ok) {
     const int w = image.w, h = image.h;
-    if (atlasEnabled_ && w <= kAtlasMaxSide && h <= kAtlasMaxSide) {
+    const bool packable = w <= kAtlasMaxSide && h <= kAtlasMaxSide;
+    if (atlasEnabled_ && packable) {
       t = pack(image.pixels, w, h);
+    } else if (image.solid && !packable) {
+      t = new Texture();
+      t->solid_ = true;
+      // Held in file order (RGBA): the renderer's colours are not swizzled for the upload.
+      const bool bgra = texelFormat() == GL_BGRA_EXT;
+      const uint8_t* p = image.pixels.data();
+      t->solidTexel_ = {p[bgra ? 2 : 0], p[1], p[bgra ? 0 : 2], p[3]};
     } else if (unsigned gl = createGLTexture(image.pixels.data(), w, h)) {
       t = new Texture();
       t->glName_ = gl;
