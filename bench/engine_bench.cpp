@@ -234,17 +234,15 @@ void BM_UnturnedSprites(benchmark::State& state) {
   }
   d.runWithScene(scene);
   d.renderer().setQuadsPerCall(static_cast<int>(state.range(0)));
-  for (int i = 0; i < 10; ++i) {
-    d.step(kFrame);
-    d.drawScene();
-    glFinish();
-  }
+  engine::FrameLoopConfig config;
+  config.drawEveryFrame = true;
+  config.present = [] { glFinish(); };
+  engine::FrameLoop loop(config);
+  for (int i = 0; i < 10; ++i) loop.runFrame();
   int64_t frames = 0;
   const double cpu0 = bench_support::processCpuMs();
   for (auto _ : state) {
-    d.step(kFrame);
-    d.drawScene();
-    glFinish();
+    loop.runFrame();
     ++frames;
   }
   const double n = static_cast<double>(std::max<int64_t>(frames, 1));
