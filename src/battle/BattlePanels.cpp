@@ -72,7 +72,8 @@ bool BattlePanels::letsSteer() const {
 std::vector<engine::FocusArea> BattlePanels::answerAreas() const {
   std::vector<engine::FocusArea> areas;
   if (r_.bPaused) {
-    areas.push_back({"resume", pauseResumeArea()});
+    // The panel's answer a key press should find first is resume, not a tool behind the dim.
+    areas.push_back({"resume", pauseResumeArea(), true});
     areas.push_back({"leave", pauseLeaveArea()});
   }
   if (r_.iPendingTool != 0) {
@@ -100,6 +101,9 @@ void BattlePanels::showPause() {
   freeze();
   r_.bPaused = true;
   r_.pPauseMenu->setEnabled(false);
+  // A focus left on a tool button would have the first press spend it: the panel starts afresh,
+  // and the first focus key shows on resume.
+  engine::Director::instance().focus().drop();
 }
 
 void BattlePanels::hidePause() {
