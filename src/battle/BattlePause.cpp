@@ -14,16 +14,8 @@ void BattleScene::onPause(engine::Node* item) {
   showPauseMenu();
 }
 
-// The tool buttons stay live under the panel; the pause and sound buttons do not.
 void BattleScene::showPauseMenu() {
-  pDimLayer->setVisible(true);
-  pPauseTitle->setVisible(true);
-  freezeBattle();
-  bPaused = true;
-  pPauseMenu->setEnabled(false);
-  // A focus left on a tool button would have the first press spend it: the panel starts afresh,
-  // and the first focus key shows on resume.
-  engine::Director::instance().focus().drop();
+  panels_.showPause();
 }
 
 // Resume first, then leave; a touch outside both keeps the battle paused.
@@ -35,14 +27,7 @@ void BattleScene::answerPause(engine::Vec2 at) {
 }
 
 void BattleScene::resumeFromPause() {
-  bPaused = false;
-  pPauseTitle->setVisible(false);
-  // A buy dialog opened under the panel keeps the battle frozen until it is answered.
-  if (iPendingTool == 0) {
-    pDimLayer->setVisible(false);
-    pPauseMenu->setEnabled(true);
-    thawBattle();
-  }
+  panels_.hidePause();
 }
 
 void BattleScene::onSound(engine::Node* item) {
