@@ -20,6 +20,7 @@
 
 #include "engine/Engine.h"
 #include "engine/TouchTracker.h"
+#include "sdl/SdlBackends.h"
 
 namespace bench_support {
 
@@ -46,6 +47,7 @@ struct Game {
     desktop::WindowConfig config;
     config.headless = !onScreen;
     window.open(config);
+    sdl::installBackends();
     startup.start({window.sizeInPoints(), window.sizeInPixels(), VORNIX_RESOURCE_DIR, dataDir},
                   nullptr);
     engine::setLogQuiet(true);

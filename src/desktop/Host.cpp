@@ -19,6 +19,7 @@
 #include "desktop/TreeDump.h"
 #include "engine/Engine.h"
 #include "platform/DesktopPlatform.h"
+#include "sdl/SdlBackends.h"
 
 namespace desktop {
 
@@ -56,6 +57,7 @@ Host::~Host() {
 
 bool Host::boot() {
   engine::setLogVerbose(options_.verbose);
+  sdl::installBackends();
   const std::string resources = findResources();
   if (resources.empty() || !openWindow()) return false;
   // Laid out for the window as opened: --fullscreen shows that frame letterboxed. Sound waits
