@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "bench/BenchProcess.h"
-#include "desktop/Window.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "sdl/SdlBackends.h"
+#include "window/Window.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "desktop/InputTranslator.h"
 #include "desktop/Options.h"
 #include "desktop/ReplayFile.h"
-#include "desktop/Window.h"
 #include "engine/TouchTracker.h"
+#include "window/Window.h"
 
 class GameApplication;
 namespace engine {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "desktop/Window.h"
 #include "engine/Engine.h"
 #include "engine/Startup.h"
 #include "engine/TouchTracker.h"
+#include "window/Window.h"
 
 namespace testing_support {
 
