@@ -1,6 +1,7 @@
 // End to end: the real vornix executable, headless, with its tooling options and exit statuses.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -317,6 +318,27 @@ TEST_F(Binary, TheSoundLibraryIsLoadedWithTheDeviceNotAtExec) {
   const std::string dynamic = read(needed);
   ASSERT_NE(dynamic.find("libSDL2-2.0.so"), std::string::npos) << dynamic;
   EXPECT_EQ(dynamic.find("libSDL2_mixer"), std::string::npos) << dynamic;
+}
+
+// A machine without a sound card: ALSA, asked for a device it does not have, reports it in lines
+// of its own, and every sound then fails to load. The terminal gets the game's one line about the
+// device; the rest is detail in the log file.
+TEST_F(Binary, WithoutASoundCardTheTerminalGetsOnlyTheGamesLineAboutTheDevice) {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) GTEST_SKIP() << "no ALSA library here to report anything";
+  dlclose(alsa);
+  const std::string cmd =
+      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=vornix-no-card '" +
+      std::string(VORNIX_BINARY) + "' --frames 90 --scene battle --data-dir " + file("data") +
+      " >" + file("stdout.txt") + " 2>" + file("stderr.txt");
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  err = read(file("stderr.txt"));
+  EXPECT_NE(err.find("audio: the device cannot be opened"), std::string::npos) << err;
+  EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+  EXPECT_EQ(err.find("cannot load"), std::string::npos) << err;
+  const std::string log = read(file("data/vornix.log"));
+  EXPECT_NE(log.find("ALSA: "), std::string::npos) << log;
+  EXPECT_NE(log.find("cannot load music sound/"), std::string::npos) << log;
 }
 
 TEST_F(Binary, DetailLinesGoToTheLogFileAndToTheTerminalOnlyWhenVerbose) {
