@@ -341,6 +341,39 @@ TEST_F(Binary, WithoutASoundCardTheTerminalGetsOnlyTheGamesLineAboutTheDevice) {
   EXPECT_NE(log.find("cannot load music sound/"), std::string::npos) << log;
 }
 
+// ./run.sh builds with JOBS compilers at most, as ./test.sh does, and every core without it. Run
+// from a copy beside stand-ins for the installer, cmake and the game, which record what they get.
+TEST_F(Binary, RunScriptBuildsWithJobsCompilers) {
+  const std::string root = file("tree");
+  fs::create_directories(root + "/tools");
+  fs::create_directories(root + "/bin");
+  fs::create_directories(root + "/build");
+  fs::copy_file(fs::path(VORNIX_SOURCE_DIR) / "run.sh", root + "/run.sh");
+  writeFile("tree/tools/install-deps.sh", "#!/bin/sh\n");
+  writeFile("tree/bin/cmake", "#!/bin/sh\necho \"$*\" >> \"$CALLS\"\n");
+  writeFile("tree/build/vornix", "#!/bin/sh\necho \"game $*\" >> \"$CALLS\"\n");
+  for (const char* f : {"tools/install-deps.sh", "bin/cmake", "build/vornix"})
+    fs::permissions(root + "/" + f, fs::perms::owner_all, fs::perm_options::add);
+  const std::string calls = file("calls.txt");
+  auto buildLine = [&](const std::string& env) {
+    fs::remove(calls);
+    const std::string cmd = env + " CALLS='" + calls + "' PATH='" + root + "/bin:'\"$PATH\" '" +
+                            root + "/run.sh' --show-fps >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::istringstream lines(read(calls));
+    std::string line, build;
+    while (std::getline(lines, line))
+      if (line.rfind("--build", 0) == 0) build = line;
+    EXPECT_NE(read(calls).find("game --show-fps"), std::string::npos);
+    return build;
+  };
+  EXPECT_EQ(buildLine("JOBS=3"), "--build build -j 3 --target vornix");
+  ASSERT_EQ(std::system(("nproc >'" + file("nproc.txt") + "'").c_str()), 0);
+  std::string cores = read(file("nproc.txt"));
+  cores.erase(cores.find_last_not_of('\n') + 1);
+  EXPECT_EQ(buildLine("env -u JOBS"), "--build build -j " + cores + " --target vornix");
+}
+
 TEST_F(Binary, DetailLinesGoToTheLogFileAndToTheTerminalOnlyWhenVerbose) {
   const std::string detail = "Host: resources from ";
   ASSERT_EQ(run(headless(2)), 0) << err;
