@@ -218,6 +218,10 @@ TEST_F(Binary, TheInstalledGameFindsItsResourcesBesideItselfAndSavesInTheXdgData
   ASSERT_FALSE(prefix.empty()) << read(file("install.txt"));
   ASSERT_TRUE(fs::is_regular_file(prefix + "/bin/vornix"));
   ASSERT_TRUE(fs::is_regular_file(prefix + "/share/vornix/num_money.png"));
+  // Stripped, as the package is: the build's debugging information stays in the build.
+  EXPECT_EQ(read(prefix + "/bin/vornix").find(".debug_info"), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(prefix + "/share/doc/vornix/copyright"));
+  EXPECT_TRUE(fs::is_regular_file(prefix + "/share/doc/vornix/changelog.gz"));
   fs::create_directories(file("elsewhere"));
   // On the main menu, the next-fighter arrow: a choice the menu saves at once.
   writeFile("next.txt", "100 down 0 388 548\n101 up 0 388 548\n");
