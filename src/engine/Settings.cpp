@@ -102,6 +102,33 @@ std::string checksumText(const nlohmann::json& valuesOnly) {
   return buf;
 }
 
+// A save is one flat object. Deeper nesting is no save of ours, and a value nested tens of
+// thousands deep would overflow the stack when it is written back out (for the checksum, for a
+// log line): such a file is turned away before it is parsed.
+constexpr int kMaxDepth = 16;
+
+bool nestedTooDeeply(const std::string& text) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 int64_t saturate64(long double v) {
   if (v >= static_cast<long double>(std::numeric_limits<int64_t>::max()))
     return std::numeric_limits<int64_t>::max();
@@ -129,6 +156,7 @@ bool Settings::decode(const std::string& text, Values& values, std::string& why,
                       std::map<std::string, std::string>* wideText) {
   values.clear();
   if (wideText) wideText->clear();
+  if (nestedTooDeeply(text)) return why = "it is nested far too deeply", false;
   nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (json.is_discarded()) return why = "it is not JSON", false;
   if (!json.is_object()) return why = "it is not a JSON object", false;
@@ -324,7 +352,9 @@ void Settings::close() {
   notice_.clear();
   writable_ = true;
   warnedFailure_ = false;
+  warnedSync_ = false;
   failBeforeRename_ = false;
+  unsaved_ = false;
   flushes_ = 0;
 }
 
@@ -366,10 +396,16 @@ bool Settings::holdsInt(const std::string& key) const {
 void Settings::setInt(const std::string& key, int value) {
   values_[key] = static_cast<int64_t>(value);
   wideText_.erase(key);
+  unsaved_ = true;
 }
 void Settings::setBool(const std::string& key, bool value) {
   values_[key] = value;
   wideText_.erase(key);
+  unsaved_ = true;
+}
+
+bool Settings::flushIfUnsaved() {
+  return !unsaved_ || flush();
 }
 
 bool Settings::syncDirectory(std::string& why) {
@@ -387,7 +423,9 @@ bool Settings::syncDirectory(std::string& why) {
   return ok;
 }
 
-bool Settings::replaceFile(const std::string& target, const std::string& text, std::string& why) {
+bool Settings::replaceFile(const std::string& target, const std::string& text, std::string& why,
+                           bool& renamed) {
+  renamed = false;
   // A fresh name each time: a leftover temporary, or a directory squatting on a name, is skipped.
   std::string temp;
   int fd = -1;
@@ -432,6 +470,7 @@ bool Settings::replaceFile(const std::string& target, const std::string& text, s
     files_->unlink(temp);
     return false;
   }
+  renamed = true;
   return syncDirectory(why);
 }
 
@@ -452,12 +491,26 @@ bool Settings::flush() {
   }
   const std::string text = encode(values_);
   std::string why;
+  bool renamed = false;
+  // A directory that cannot be synced still holds the renamed file for every later read; only a
+  // power cut might undo the rename. The save goes on, and that is said once.
+  auto unsynced = [this](const std::string& reason) {
+    if (!warnedSync_) log("settings: %s; saving goes on", reason.c_str());
+    warnedSync_ = true;
+  };
   // The previous generation first: whenever the current one is replaced, the one before it is
   // already whole on disk.
-  if (!lastGood_.empty() && !replaceFile(previousPath(), lastGood_, why)) return failFlush(why);
-  if (!replaceFile(path(), text, why)) return failFlush(why);
+  if (!lastGood_.empty() && !replaceFile(previousPath(), lastGood_, why, renamed)) {
+    if (!renamed) return failFlush(why);
+    unsynced(why);
+  }
+  if (!replaceFile(path(), text, why, renamed)) {
+    if (!renamed) return failFlush(why);
+    unsynced(why);
+  }
   lastGood_ = text;
   warnedFailure_ = false;
+  unsaved_ = false;
   ++flushes_;
   return true;
 }
