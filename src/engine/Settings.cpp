@@ -6,8 +6,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -267,14 +269,45 @@ bool Settings::moveAside(const std::string& file, std::string& aside) {
   return false;
 }
 
+namespace {
+
+// Our temporaries: "<file>.tmp-vornix-<pid>-<n>", the process that wrote it and its count.
+constexpr const char* kTempMarker = ".tmp-vornix-";
+
+std::string temporaryName(const std::string& target, unsigned count) {
+  return target + kTempMarker + std::to_string(::getpid()) + "-" + std::to_string(count);
+}
+
+bool allDigits(const std::string& s) {
+  return !s.empty() && s.size() <= 19 &&
+         std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's process id when `name` is one of our temporaries of `file`, else -1.
+long long temporaryOwner(const std::string& name, const std::string& file) {
+  const std::string prefix = file + kTempMarker;
+  if (name.rfind(prefix, 0) != 0) return -1;
+  const std::string rest = name.substr(prefix.size());
+  const size_t dash = rest.find('-');
+  if (dash == std::string::npos) return -1;
+  const std::string pid = rest.substr(0, dash), count = rest.substr(dash + 1);
+  if (!allDigits(pid) || !allDigits(count)) return -1;
+  return std::stoll(pid);
+}
+
+}  // namespace
+
 void Settings::removeStaleTemporaries() {
-  // Left by a flush that was cut short; the save it was writing never replaced anything.
-  const std::string current = std::string(kFileName) + ".tmp";
-  const std::string previous = std::string(kPreviousFileName) + ".tmp";
+  // Left by a flush of ours that was cut short; the save it was writing never replaced anything.
+  // Any other file is the player's, and a temporary of a game still running (another window on
+  // the same folder) is that game's.
   for (const std::string& name : files_->listDirectory(dir_)) {
-    const bool temp =
-        name == current || name.rfind(current + "-", 0) == 0 || name.rfind(previous + "-", 0) == 0;
-    if (!temp) continue;
+    long long owner = temporaryOwner(name, kFileName);
+    if (owner < 0) owner = temporaryOwner(name, kPreviousFileName);
+    if (owner < 0) continue;
+    if (owner != ::getpid() && owner <= std::numeric_limits<pid_t>::max() &&
+        ::kill(static_cast<pid_t>(owner), 0) == 0)
+      continue;
     const std::string p = (fs::path(dir_) / name).string();
     struct stat st {};
     if (files_->lstat(p, &st) == 0 && S_ISREG(st.st_mode)) files_->unlink(p);
@@ -338,8 +371,10 @@ bool Settings::open(const std::string& dir) {
     lastGood_ = previousText;
     log("settings: using the previous save %s (%s)", previousPath().c_str(),
         c == Load::kMissing ? "the current one is missing" : "the current one is not usable");
+    if (notice_.empty()) notice_ = "Your last save was damaged: the one before it was loaded";
   } else if (c != Load::kMissing || p != Load::kMissing) {
     log("settings: no usable save in %s; starting from defaults", dir.c_str());
+    if (notice_.empty()) notice_ = "Your save was damaged: a new profile was started";
   }
   return writable_;
 }
@@ -430,7 +465,7 @@ bool Settings::replaceFile(const std::string& target, const std::string& text, s
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++tempCounter_);
+    temp = temporaryName(target, ++tempCounter_);
     fd = files_->open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0 && errno != EEXIST) {
       why = std::string("cannot create ") + temp + ": " + std::strerror(errno);

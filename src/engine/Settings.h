@@ -76,7 +76,8 @@ class Settings {
   int flushCount() const { return flushes_; }
   // False when this session cannot save at all (unreadable save or unwritable directory).
   bool canSave() const { return writable_; }
-  // What the player should be told once, on screen, about saving; empty when all is well.
+  // What the player should be told once, on screen, about the save as it was opened (saving
+  // impossible, the previous save loaded, a new profile after damage); empty when all is well.
   const std::string& notice() const { return notice_; }
 
   // The file format. encode() is the text of one save; decode() reads one, false (with the

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -471,9 +472,9 @@ TEST_F(SettingsFaults, AFailingDirectorySyncStillSavesAndSaysSoOnce) {
 }
 
 TEST_F(SettingsFaults, ADirectoryOrAStaleFileUnderTheTemporaryNameDoesNotStopSaving) {
-  fs::create_directory(dir / "settings.json.tmp");
-  writeFile(dir / "settings.json.tmp" / "keep", "x");
-  writeFile(dir / ("settings.json.tmp-" + std::to_string(::getpid()) + "-1"), "stale");
+  const std::string ours = "settings.json.tmp-vornix-" + std::to_string(::getpid()) + "-1";
+  fs::create_directory(dir / ours);
+  writeFile(dir / ours / "keep", "x");
   ASSERT_TRUE(s.open(dir));
   for (int i = 1; i <= 3; ++i) {
     s.setInt("CoinS", i);
@@ -482,8 +483,33 @@ TEST_F(SettingsFaults, ADirectoryOrAStaleFileUnderTheTemporaryNameDoesNotStopSav
   s.close();
   ASSERT_TRUE(s.open(dir));
   EXPECT_EQ(s.getInt("CoinS", 0), 3);
-  EXPECT_EQ(readFile(dir / "settings.json.tmp" / "keep"), "x");
-  EXPECT_FALSE(fs::exists(dir / ("settings.json.tmp-" + std::to_string(::getpid()) + "-1")));
+  EXPECT_EQ(readFile(dir / ours / "keep"), "x");
+}
+
+// At start only our own temporaries of a game no longer running are removed: the player's files
+// that merely look alike, and a temporary a running game is writing, stay.
+TEST_F(SettingsFaults, OnlyOurOwnStaleTemporariesAreRemovedAtStart) {
+  // A process id that is not running: a child that has already been waited for.
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const std::string stale = "settings.json.tmp-vornix-" + std::to_string(gone) + "-3";
+  const std::string stalePrev = "settings.json.prev.tmp-vornix-" + std::to_string(gone) + "-4";
+  const std::string running = "settings.json.tmp-vornix-" + std::to_string(getppid()) + "-1";
+  const std::vector<std::string> kept = {"settings.json.tmp-notes.txt",
+                                         "settings.json.prev.tmp-backup",
+                                         "settings.json.tmp",
+                                         "settings.json.tmp-vornix-12x-1",
+                                         "settings.json.tmp-vornix-" + std::to_string(gone),
+                                         running};
+  for (const std::string& name : kept) writeFile(dir / name, "player's");
+  writeFile(dir / stale, "cut short");
+  writeFile(dir / stalePrev, "cut short");
+  ASSERT_TRUE(s.open(dir));
+  EXPECT_FALSE(fs::exists(dir / stale));
+  EXPECT_FALSE(fs::exists(dir / stalePrev));
+  for (const std::string& name : kept) EXPECT_EQ(readFile(dir / name), "player's") << name;
 }
 
 }  // namespace
