@@ -1,13 +1,12 @@
 // The desktop platform side: the call record, the browser, and the sandbox store.
 #include "platform/DesktopPlatform.h"
 
-#include <SDL.h>
-
 #include <nlohmann/json.hpp>
 
 #include "app/GameProfile.h"
 #include "app/ScreenNotice.h"
 #include "app/StateDump.h"
+#include "engine/Backends.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -155,8 +154,10 @@ nlohmann::json DesktopPlatform::callsJson() const {
 }
 
 void openInBrowser(const std::string& url) {
-  if (SDL_OpenURL(url.c_str()) != 0)
-    engine::log("Platform: cannot open %s: %s", url.c_str(), SDL_GetError());
+  std::string error = "this machine has no web browser";
+  const auto open = engine::backends().openUrl;
+  if (!open || !open(url, &error))
+    engine::log("Platform: cannot open %s: %s", url.c_str(), error.c_str());
 }
 
 DesktopPlatform* installDesktopPlatform(DesktopPlatform::Config config) {

@@ -84,7 +84,7 @@ class DesktopPlatform : public PlatformSide {
   engine::Layer* boardOverlay_ = nullptr;  // retained while we may still ask about it
 };
 
-// The browser opener of the desktop: SDL_OpenURL, with a log line when it fails.
+// Opens a web page through the engine's browser backend, with a log line when it fails.
 void openInBrowser(const std::string& url);
 
 // Installs a DesktopPlatform as the platform side, lists its calls in the state dump as
