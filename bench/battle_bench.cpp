@@ -61,13 +61,15 @@ struct CircleSteering {
 
   void start(Game& game) { start(game, centre + engine::Vec2(radius, 0)); }
   void start(Game& game, engine::Vec2 firstTouch) {
-    game.touches.deliver(engine::TouchPhase::Began, 0, firstTouch);
+    engine::Director::instance().deliverTouch(game.touches, engine::TouchPhase::Began, 0,
+                                              firstTouch);
   }
   void step(Game& game, BattleScene* battle) {
     ++frame;
     float a = static_cast<float>(frame) * 2.0f * 3.14159265f / 240.0f;
-    game.touches.deliver(engine::TouchPhase::Moved, 0,
-                         centre + engine::Vec2(radius * std::cos(a), radius * std::sin(a)));
+    engine::Director::instance().deliverTouch(
+        game.touches, engine::TouchPhase::Moved, 0,
+        centre + engine::Vec2(radius * std::cos(a), radius * std::sin(a)));
     battle->record().pMyPlane->pMainPlane->iPowerLevel = 8;
   }
 };
@@ -117,6 +119,9 @@ void measureBattle(benchmark::State& state, Game& game, BattleScene* battle,
                    const std::function<void()>& before) {
   engine::Director& d = engine::Director::instance();
   const bool window = onScreen();
+  // In the window as the game's loop runs a frame: no glFinish, the swap presents (and waits
+  // for) the frame.
+  game.finishBeforeSwap = !window;
   Pacer pacer;
   auto oneFrame = [&](double* updateMs, double* drawMs) {
     if (window) {
@@ -124,18 +129,7 @@ void measureBattle(benchmark::State& state, Game& game, BattleScene* battle,
       SDL_PumpEvents();  // the window stays responsive to the X server
     }
     before();
-    if (!window) {
-      timedFrame(game, updateMs, drawMs);
-      return;
-    }
-    // As the game's loop runs a frame: no glFinish, the swap presents (and waits for) the frame.
-    auto t0 = Clock::now();
-    d.step(1.0 / 60.0);
-    *updateMs = msSince(t0);
-    t0 = Clock::now();
-    d.drawScene();
-    game.window.swap();
-    *drawMs = msSince(t0);
+    timedFrame(game, updateMs, drawMs);
   };
 
   double u, dr;

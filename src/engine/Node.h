@@ -23,6 +23,9 @@ class Node : public Ref {
 
   // Class name of the most derived type, for state dumps ("BattleScene").
   std::string className() const;
+  // Unique for the life of the process: unlike the node's address, never given to another node,
+  // so it names a node that may have gone (the menu focus holds on to it).
+  uint64_t serial() const { return serial_; }
 
   // --- children: drawn in z order, then insertion order; the tree retains them ---
   virtual void addChild(Node* child, int z = 0, int tag = kNoTag);
@@ -133,6 +136,7 @@ class Node : public Ref {
 
   std::vector<Node*> children_;
   Node* parent_ = nullptr;
+  uint64_t serial_;
   int z_ = 0;
   int tag_ = kNoTag;
   unsigned orderOfArrival_ = 0;
@@ -154,6 +158,8 @@ struct Touch {
   Vec2 startLocation;     // where the touch began
 };
 using TouchSet = std::vector<Touch>;
+// A touch's phase. A cancelled touch ends without its action (the system took it away).
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 // Hardware keys and game-pad buttons as the game sees them. Back and Menu are a phone's keys; the
 // rest come from a keyboard or a game pad through the host's bindings. Up/Down/Left/Right steer in
@@ -164,7 +170,8 @@ enum class Key { Back, Menu, Up, Down, Left, Right, Next, Previous, Press, Pause
 // A rectangle a layer's touch handlers answer to, named for the focus and its tests ("start").
 struct FocusArea {
   std::string name;
-  Rect rect;  // world points
+  Rect rect;           // world points
+  bool first = false;  // a hidden focus shows here first (a panel's default answer)
 };
 
 // A layer has the window's size at position 0 and can take touch sets and hardware keys.

@@ -1,12 +1,10 @@
-// Textures (PNG files through SDL2_image, uploaded with premultiplied alpha) and the texture
-// cache: decoding, on a worker when prefetched, packing small images on atlas pages, and freeing
-// what no screen holds.
+// Textures (PNG files through the host's image decoder, uploaded with premultiplied alpha) and the
+// texture cache: decoding, on a worker when prefetched, packing small images on atlas pages, and
+// freeing what no screen holds.
 #include "engine/TextureCache.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 
@@ -25,6 +24,13 @@ namespace {
 float scaleFactor() {
   const float s = Director::instance().contentScaleFactor();
   return s > 0 ? s : 1.0f;
+}
+
+// Whether GL may be called: a texture released after the window and its context are gone must
+// not. Without the host's answer, while the director runs.
+bool glContextCurrent() {
+  if (const auto current = backends().glContextCurrent) return current();
+  return Director::instance().isInitialized();
 }
 
 // Whether the space-separated extension list names `name` (a whole entry, not a prefix).
@@ -151,7 +157,7 @@ bool allPixelsEqual(const std::vector<uint8_t>& pixels) {
 Texture::~Texture() {
   if (page_) {
     page_->release();  // the page's own texture goes with its last image
-  } else if (glName_ && SDL_GL_GetCurrentContext()) {
+  } else if (glName_ && glContextCurrent()) {
     // Queued quads may still name this texture.
     Director::instance().renderer().flush();
     glDeleteTextures(1, &glName_);
@@ -207,21 +213,15 @@ std::string TextureCache::fullPath(const std::string& fileName) const {
 // unreadable.
 TextureCache::Decoded TextureCache::decode(const std::string& path) {
   Decoded d;
-  SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(path.c_str());
-  SDL_Surface* rgba =
-      loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-  if (loaded) SDL_FreeSurface(loaded);
-  if (rgba && rgba->w > 0 && rgba->h > 0) {
-    SDL_LockSurface(rgba);
-    d.w = rgba->w;
-    d.h = rgba->h;
-    d.pixels = premultiply(static_cast<const uint8_t*>(rgba->pixels), d.w, d.h,
-                           static_cast<size_t>(rgba->pitch), &d.opaque, &d.box);
-    SDL_UnlockSurface(rgba);
+  const DecodedImage image = decodeImageFile(path);
+  if (image.ok()) {
+    d.w = image.width;
+    d.h = image.height;
+    d.pixels =
+        premultiply(image.rgba.data(), d.w, d.h, static_cast<size_t>(d.w) * 4, &d.opaque, &d.box);
     d.solid = allPixelsEqual(d.pixels);
     d.ok = true;
   }
-  if (rgba) SDL_FreeSurface(rgba);
   return d;
 }
 
@@ -235,9 +235,8 @@ void TextureCache::prefetch(const std::string& fileName) {
   if (decoding_.count(fileName) || ready_.count(fileName)) return;
   if (std::find(queued_.begin(), queued_.end(), fileName) != queued_.end()) return;
   // The worker asks no GL: the texel order is settled here first, while a context is current.
-  if (!SDL_GL_GetCurrentContext()) return;
+  if (!glContextCurrent()) return;
   texelFormat();
-  if (!(IMG_Init(0) & IMG_INIT_PNG)) IMG_Init(IMG_INIT_PNG);
   queued_.push_back(fileName);
   startDecodes();
 }
@@ -297,8 +296,6 @@ Texture* TextureCache::add(const std::string& fileName) {
     asked(it->second);
     return it->second;
   }
-  if (!(IMG_Init(0) & IMG_INIT_PNG)) IMG_Init(IMG_INIT_PNG);
-
   Decoded image;
   auto ready = ready_.find(fileName);
   auto pending = decoding_.find(fileName);

@@ -202,13 +202,34 @@ def got_bg():
     cv.text("RESULT", 30, W / 2, 200, PAL["white"], ow=2, kind="heavy")
     inset(cv, 70, 250, 442, 300, 20, (8, 12, 30), 0.55)     # stars
     inset(cv, 60, 306, 452, 370, 16, (8, 12, 30), 0.55)     # score
-    inset(cv, 262, 378, 380, 402, 10)                        # coins earned
-    inset(cv, 240, 413, 352, 437, 10)                        # best score
-    caption(cv, "COINS", 250, 390, 15, PAL["yellow"], "rm")
-    up.icon_coin(cv, 392, 390, 9)
-    caption(cv, "BEST", 228, 425, 15, PAL["aqua"], "rm")
+    # the game centres the coins earned on x 310 and the best score on x 295: each box is centred
+    # on its number, wide enough for nine digits
+    inset(cv, 250, 378, 370, 402, 10)                        # coins earned
+    inset(cv, 235, 413, 355, 437, 10)                        # best score
+    caption(cv, "COINS", 240, 390, 15, PAL["yellow"], "rm")
+    up.icon_coin(cv, 382, 390, 9)
+    caption(cv, "BEST", 225, 425, 15, PAL["aqua"], "rm")
     caption(cv, "REWARDS", W / 2, 466, 16, PAL["ice"])
     inset(cv, 74, 480, 438, 558, 14, (8, 12, 30), 0.6)
+    return cv.image()
+
+
+# The desktop's leaderboard (src/platform/LocalLeaderboard.cpp writes its rows): a panel like the
+# result's, a ribbon title, ten row troughs from y 236 every 36 units, a corner for the close button.
+LEADERBOARD_ROW0, LEADERBOARD_STEP = 236, 36
+
+
+def leaderboard_bg():
+    cv = dialog_layer()
+    panel(cv, 46, 130, 466, 676, (26, 40, 86), r=24)
+    rib = cv.poly([(120, 150), (392, 150), (410, 172), (392, 194), (120, 194), (102, 172)])
+    cv.shape(rib, PAL["gold"], ow=2.0, bevel=1.0, angle=90)
+    cv.text("TOP TEN", 28, W / 2, 172, PAL["white"], ow=2, kind="heavy")
+    for i in range(10):
+        y = LEADERBOARD_ROW0 + LEADERBOARD_STEP * i
+        inset(cv, 78, y - 15, 434, y + 15, 12, (8, 12, 30), 0.6)
+        cv.paint(cv.ellipse(104, y, 12), PAL["gold"] if i < 3 else PAL["steel"], 0.85)
+    caption(cv, "TAP ANYWHERE TO CLOSE", W / 2, 648, 13, PAL["ice"])
     return cv.image()
 
 
@@ -268,6 +289,9 @@ BUILDERS = {
     "font_gameover.png": font_gameover,
     "got_bg.png": got_bg,
     "p_levelup_bg.png": p_levelup_bg,
+    "leaderboard_bg.png": leaderboard_bg,
+    # the plate under a short notice (a purchase, a cancelled one, a save that failed)
+    "notice_bg.png": lambda: plate_image(460, 46, color=(16, 24, 54)),
     "p_levelup_move.png": levelup_move,
     "animname_bg.png": lambda: plate_image(176, 32),
     "planename.png": lambda: plate_image(200, 26, "FIGHTER RATING", 13),
