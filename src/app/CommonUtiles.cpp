@@ -8,6 +8,7 @@
 
 #include "app/GameProfile.h"
 #include "engine/Audio.h"
+#include "engine/Label.h"
 #include "engine/Maths.h"
 #include "engine/Settings.h"
 #include "engine/Sprite.h"
@@ -117,15 +118,25 @@ void drawDigitStrip(engine::Node* parent, int value, engine::Vec2 pos, int align
   }
 }
 
+namespace {
+// An image is sized in points as its pixels over the content scale, which the retina factor
+// gives back; a label is laid out in points at the content scale already, so on a display of
+// several pixels per point (a phone's browser) the factor would draw its text that many times
+// too large.
+float retinaFactor(const engine::Node* node) {
+  return dynamic_cast<const engine::Label*>(node) ? 1.0f : fScaleRetina;
+}
+}  // namespace
+
 void CommonUtiles::setNormalScale(engine::Node* node) {
   if (!node) return;
-  node->setScaleX(fScaleX * fScaleRetina);
-  node->setScaleY(fScaleY * fScaleRetina);
+  node->setScaleX(fScaleX * retinaFactor(node));
+  node->setScaleY(fScaleY * retinaFactor(node));
 }
 
 void CommonUtiles::setAdjustScale(engine::Node* node) {
   if (!node) return;
-  node->setScale(fScaleN * fScaleRetina);
+  node->setScale(fScaleN * retinaFactor(node));
 }
 
 void CommonUtiles::loadBKGImage(engine::Node* layer, const std::string& fileName, int z) {

@@ -64,9 +64,10 @@ int digitCount(int value);
 
 class CommonUtiles {
  public:
-  // Stretch per axis: x scale fScaleX * fScaleRetina, y scale fScaleY * fScaleRetina.
+  // Stretch per axis: x scale fScaleX * fScaleRetina, y scale fScaleY * fScaleRetina (a label,
+  // laid out in points at the content scale already, takes no retina factor).
   static void setNormalScale(engine::Node* node);
-  // Uniform: fScaleN * fScaleRetina on both axes.
+  // Uniform: fScaleN * fScaleRetina on both axes (a label: fScaleN).
   static void setAdjustScale(engine::Node* node);
   // A sprite of `fileName`, normal-scaled, centred in the window, added to `layer` at `z`.
   static void loadBKGImage(engine::Node* layer, const std::string& fileName, int z);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommonUtiles.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 
 namespace {
@@ -55,6 +56,17 @@ TEST(SpriteScaling, NormalStretchesAndAdjustKeepsTheAspect) {
   EXPECT_FLOAT_EQ(n->scaleX(), 1.25f * 2);
   EXPECT_FLOAT_EQ(n->scaleY(), 1.25f * 2);
   n->release();
+
+  // A label is laid out in points at the content scale already: the display's factor would draw
+  // its text twice too large (the battle's HP on a phone's browser).
+  engine::Label* label = new engine::Label();
+  CommonUtiles::setNormalScale(label);
+  EXPECT_FLOAT_EQ(label->scaleX(), 1.25f);
+  EXPECT_FLOAT_EQ(label->scaleY(), 1136.0f / 768);
+  CommonUtiles::setAdjustScale(label);
+  EXPECT_FLOAT_EQ(label->scaleX(), 1.25f);
+  EXPECT_FLOAT_EQ(label->scaleY(), 1.25f);
+  label->release();
 }
 
 struct AngleCase {
