@@ -61,8 +61,8 @@ void saveBalances() {
 }
 
 // Why a purchase is not made: it could not be credited whole.
-constexpr const char* kCoinsFull = "Your coins are at their limit: this pack would not fit";
-constexpr const char* kDiamondsFull = "Your diamonds are at their limit: this pack would not fit";
+constexpr const char* kCoinsFull = "Too many coins to add this pack";
+constexpr const char* kDiamondsFull = "Too many diamonds to add this pack";
 
 bool fitsWhole(int balance, int amount) {
   return balance <= std::numeric_limits<int>::max() - amount;

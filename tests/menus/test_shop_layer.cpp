@@ -240,7 +240,7 @@ TEST_F(ShopLayerTest, APackThatCannotBeCreditedWholeIsNotMadeAndThePlayerIsToldW
     EXPECT_EQ(saved("Diamonds"), c.diamondsAfter);
     EXPECT_EQ(platform->calls().size(), c.requests);
     EXPECT_EQ(
-        screenNotice() != nullptr && screenNotice()->text().find("limit") != std::string::npos,
+        screenNotice() != nullptr && screenNotice()->text().find("Too many") != std::string::npos,
         !c.made);
   }
 }
