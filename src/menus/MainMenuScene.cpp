@@ -164,8 +164,7 @@ void MainMenuScene::touchesEnded(const engine::TouchSet& touches) {
     if (!a.area.contains(location)) continue;
     switch (a.action) {
       case MenuArea::kEquip:
-        engine::Director::instance().replaceSceneCrossFade(EquipShopScene::scene(),
-                                                           kCrossFadeSeconds);
+        crossFadeToScene("equip", kCrossFadeSeconds);
         break;
       case MenuArea::kPrevious:
         selectFighter(g_iPlayerType - 1);

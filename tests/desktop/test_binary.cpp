@@ -189,6 +189,27 @@ TEST_F(Binary, AScreenshotOntoAFullDiskFailsAndLeavesNoFile) {
   EXPECT_NE(read(file("err.txt")).find("did not reach the disk whole"), std::string::npos);
 }
 
+// Every output cannot be made the same way: exit 1, and no empty or cut file under its name.
+TEST_F(Binary, OutputsThatCannotBeMadeExitWithStatusOneAndLeaveNoFile) {
+  EXPECT_EQ(run(headless(3) + " --record " + file("no-such-dir/rec.txt")), 1);
+  EXPECT_NE(err.find("rec.txt"), std::string::npos) << err;
+  // A file-size limit stands in for a full disk, as for the screenshot.
+  for (const char* option : {"--dump-state", "--dump-tree"}) {
+    SCOPED_TRACE(option);
+    const std::string dump = file("dump.json");
+    fs::remove(dump);
+    const std::string cmd = "sh -c \"trap '' XFSZ; ulimit -f 1; exec env " +
+                            std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
+                            VORNIX_BINARY + "' " + headless(3) + " " + option + " " + dump +
+                            "\" 2>" + file("err.txt");
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_FALSE(fs::exists(dump));
+    EXPECT_FALSE(fs::exists(dump + ".part"));
+  }
+}
+
 TEST_F(Binary, ProgressIsKeptInTheDataDirectory) {
   // A stored profile is read by the next run; the dump shows it.
   fs::create_directories(file("data"));
@@ -198,6 +219,47 @@ TEST_F(Binary, ProgressIsKeptInTheDataDirectory) {
   EXPECT_EQ(g.at("g_iCoins"), 4321);
   EXPECT_EQ(g.at("g_iPlayerType"), 1);  // not a fighter: taken as fighter 1
   EXPECT_NE(err.find("PlayerType"), std::string::npos);
+}
+
+// The sound switch is written without a flush; every clean end of the game, and a trip to the
+// background, puts it on disk. A SIGKILL after the background still finds it saved.
+TEST_F(Binary, ACleanExitAndTheBackgroundSaveWhatWasWrittenWithoutAFlush) {
+  writeFile("sound.txt", "130 key sound down\n131 key sound up\n");
+  writeFile("sound-bg.txt", "130 key sound down\n131 key sound up\n140 background\n");
+  const struct {
+    const char* how;
+    const char* replay;
+    const char* signal;  // sent 2 s after the start; none: --frames ends the run
+  } cases[] = {
+      {"frames", "sound.txt", nullptr},
+      {"SIGTERM", "sound.txt", "TERM"},
+      {"SIGINT", "sound.txt", "INT"},
+      {"background then SIGKILL", "sound-bg.txt", "KILL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    fs::remove_all(file("data"));
+    const std::string args = std::string("--headless --scene menu --data-dir ") + file("data") +
+                             " --replay " + file(c.replay);
+    if (!c.signal) {
+      ASSERT_EQ(run(args + " --frames 200"), 0) << err;
+    } else {
+      // A shell starts a background job with SIGINT ignored; env gives the game the default.
+      // The game has five seconds to end after the signal.
+      const std::string cmd =
+          "env --default-signal=INT SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+          std::string(VORNIX_BINARY) + "' " + args + " >/dev/null 2>&1 & pid=$!; sleep 2; kill -" +
+          c.signal +
+          " $pid; for i in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; " +
+          "done; kill -KILL $pid 2>/dev/null; wait $pid";
+      // The game ends by the signal: the status says nothing the checks below do not.
+      [[maybe_unused]] const int status = std::system(cmd.c_str());
+    }
+    ASSERT_TRUE(fs::exists(file("data/settings.json"))) << read(file("data/vornix.log"));
+    const nlohmann::json saved = json(file("data/settings.json"));
+    ASSERT_TRUE(saved.contains("MusicOption")) << saved.dump();
+    EXPECT_EQ(saved.at("MusicOption"), false);
+  }
 }
 
 TEST_F(Binary, AMissingResourceFolderExitsWithStatusOneNamingIt) {
@@ -218,6 +280,10 @@ TEST_F(Binary, TheInstalledGameFindsItsResourcesBesideItselfAndSavesInTheXdgData
   ASSERT_FALSE(prefix.empty()) << read(file("install.txt"));
   ASSERT_TRUE(fs::is_regular_file(prefix + "/bin/vornix"));
   ASSERT_TRUE(fs::is_regular_file(prefix + "/share/vornix/num_money.png"));
+  // Stripped, as the package is: the build's debugging information stays in the build.
+  EXPECT_EQ(read(prefix + "/bin/vornix").find(".debug_info"), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(prefix + "/share/doc/vornix/copyright"));
+  EXPECT_TRUE(fs::is_regular_file(prefix + "/share/doc/vornix/changelog.gz"));
   fs::create_directories(file("elsewhere"));
   // On the main menu, the next-fighter arrow: a choice the menu saves at once.
   writeFile("next.txt", "100 down 0 388 548\n101 up 0 388 548\n");
