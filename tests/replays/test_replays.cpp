@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -101,4 +102,33 @@ TEST(Determinism, SameReplayTwiceGivesTheSameDump) {
   ASSERT_FALSE(first.empty());
   ASSERT_EQ(first.value("frame", 0), 6000);
   EXPECT_EQ(firstDifference(first, second, ""), "");
+}
+
+// The keyboard replay walks the main menu with Tab past the fighter, whose image changes with its
+// idle loop: played with its keys from frame 226 on a few frames later, it must still take the same
+// path (the same purchases, the same way back to the menu), not just at the timing it was made at.
+TEST(KeyboardReplay, TakesTheSamePathWithItsLaterKeysAFewFramesLater) {
+  const nlohmann::json golden = play("keyboard");
+  ASSERT_FALSE(golden.empty());
+  for (const int shift : {2, 5}) {
+    SCOPED_TRACE("shifted by " + std::to_string(shift));
+    testing_support::TempDir work("vornix-shifted");
+    const std::string shifted = work.file("keyboard.replay");
+    std::ifstream in(kReplayDir / "keyboard.replay");
+    std::ofstream out(shifted);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) {
+        const size_t end = line.find(' ');
+        const int frame = std::stoi(line.substr(0, end));
+        if (frame > 225) line = std::to_string(frame + shift) + line.substr(end);
+      }
+      out << line << "\n";
+    }
+    out.close();
+    const nlohmann::json actual = testing_support::playReplay(shifted);
+    ASSERT_FALSE(actual.empty());
+    EXPECT_EQ(actual.at("scene"), golden.at("scene"));
+    EXPECT_EQ(firstDifference(golden.at("globals"), actual.at("globals"), ""), "");
+  }
 }
