@@ -228,12 +228,13 @@ TEST_F(Binary, ACleanExitAndTheBackgroundSaveWhatWasWrittenWithoutAFlush) {
   const struct {
     const char* how;
     const char* replay;
-    const char* signal;  // sent 2 s after the start; none: --frames ends the run
+    const char* signal;  // none: --frames ends the run
+    const char* last;    // the replay's last event, as the recording writes it
   } cases[] = {
-      {"frames", "sound.txt", nullptr},
-      {"SIGTERM", "sound.txt", "TERM"},
-      {"SIGINT", "sound.txt", "INT"},
-      {"background then SIGKILL", "sound-bg.txt", "KILL"},
+      {"frames", "sound.txt", nullptr, nullptr},
+      {"SIGTERM", "sound.txt", "TERM", "131 key sound up"},
+      {"SIGINT", "sound.txt", "INT", "131 key sound up"},
+      {"background then SIGKILL", "sound-bg.txt", "KILL", "140 background"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
@@ -244,11 +245,16 @@ TEST_F(Binary, ACleanExitAndTheBackgroundSaveWhatWasWrittenWithoutAFlush) {
       ASSERT_EQ(run(args + " --frames 200"), 0) << err;
     } else {
       // A shell starts a background job with SIGINT ignored; env gives the game the default.
-      // The game has five seconds to end after the signal.
+      // The signal goes once the recording shows the game has seen its last event (the
+      // background, or the sound switch), however slow the machine; then the game has five
+      // seconds to end.
+      const std::string rec = file("rec.txt");
+      fs::remove(rec);
       const std::string cmd =
           "env --default-signal=INT SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-          std::string(VORNIX_BINARY) + "' " + args + " >/dev/null 2>&1 & pid=$!; sleep 2; kill -" +
-          c.signal +
+          std::string(VORNIX_BINARY) + "' " + args + " --record " + rec +
+          " >/dev/null 2>&1 & pid=$!; for i in $(seq 600); do grep -q '" + c.last + "' " + rec +
+          " 2>/dev/null && break; sleep 0.05; done; sleep 0.2; kill -" + c.signal +
           " $pid; for i in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; " +
           "done; kill -KILL $pid 2>/dev/null; wait $pid";
       std::system(cmd.c_str());
