@@ -89,17 +89,21 @@ bool regularFile(const std::string& path) {
 }  // namespace
 
 // Loads on first use; 0 (and one log line per file) when the file is missing or unreadable.
+// Without a device every file fails alike: the line that said so when the device failed to open
+// is the warning, and these are detail.
 int Audio::Impl::loadMusic(const std::string& dir, const std::string& file) {
   auto it = music.find(file);
   if (it != music.end()) return it->second;
   const std::string path = fullPath(dir, file);
   const bool regular = regularFile(path);
   int m = device && regular ? device->loadMusic(path) : 0;
-  if (!m && reported.insert(file).second)
-    log("audio: cannot load music %s (%s)", file.c_str(),
-        !device    ? "no device"
-        : !regular ? "not a regular file"
-                   : device->lastError().c_str());
+  if (!m && reported.insert(file).second) {
+    if (!device)
+      logDebug("audio: cannot load music %s (no device)", file.c_str());
+    else
+      log("audio: cannot load music %s (%s)", file.c_str(),
+          regular ? device->lastError().c_str() : "not a regular file");
+  }
   if (m || device) music[file] = m;
   return m;
 }
@@ -110,11 +114,13 @@ int Audio::Impl::loadEffect(const std::string& dir, const std::string& file) {
   const std::string path = fullPath(dir, file);
   const bool regular = regularFile(path);
   int e = device && regular ? device->loadEffect(path) : 0;
-  if (!e && reported.insert(file).second)
-    log("audio: cannot load sound %s (%s)", file.c_str(),
-        !device    ? "no device"
-        : !regular ? "not a regular file"
-                   : device->lastError().c_str());
+  if (!e && reported.insert(file).second) {
+    if (!device)
+      logDebug("audio: cannot load sound %s (no device)", file.c_str());
+    else
+      log("audio: cannot load sound %s (%s)", file.c_str(),
+          regular ? device->lastError().c_str() : "not a regular file");
+  }
   if (e || device) effects[file] = e;
   return e;
 }

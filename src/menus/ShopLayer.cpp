@@ -73,10 +73,6 @@ void refuse(const char* why) {
   showScreenNotice(why);
 }
 
-bool menuScreenBeneath() {
-  return g_iSceneType >= kSceneMainMenu && g_iSceneType <= kSceneAnimal;
-}
-
 engine::Sprite* addChildSprite(engine::Node* parent, const char* image, float fx, float fy) {
   engine::Sprite* s = engine::Sprite::create(image);
   const engine::Size size = parent->contentSize();
@@ -273,8 +269,8 @@ void ShopLayer::DrawDiamond(int amount) {
 }
 
 void ShopLayer::redrawBeneath(bool coins) {
-  // Only the menu screens have a header; beneath a battle nothing is redrawn.
-  if (!pHost || !menuScreenBeneath()) return;
+  // The screen beneath redraws its own header; the battles have none and leave it empty.
+  if (!pHost) return;
   if (coins) pHost->redrawCoins();
   pHost->redrawDiamonds();
 }

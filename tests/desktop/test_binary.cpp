@@ -1,6 +1,7 @@
 // End to end: the real vornix executable, headless, with its tooling options and exit statuses.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -284,6 +285,10 @@ TEST_F(Binary, TheInstalledGameFindsItsResourcesBesideItselfAndSavesInTheXdgData
   ASSERT_FALSE(prefix.empty()) << read(file("install.txt"));
   ASSERT_TRUE(fs::is_regular_file(prefix + "/bin/vornix"));
   ASSERT_TRUE(fs::is_regular_file(prefix + "/share/vornix/num_money.png"));
+  // Stripped, as the package is: the build's debugging information stays in the build.
+  EXPECT_EQ(read(prefix + "/bin/vornix").find(".debug_info"), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(prefix + "/share/doc/vornix/copyright"));
+  EXPECT_TRUE(fs::is_regular_file(prefix + "/share/doc/vornix/changelog.gz"));
   fs::create_directories(file("elsewhere"));
   // On the main menu, the next-fighter arrow: a choice the menu saves at once.
   writeFile("next.txt", "100 down 0 388 548\n101 up 0 388 548\n");
@@ -384,6 +389,60 @@ TEST_F(Binary, TheSoundLibraryIsLoadedWithTheDeviceNotAtExec) {
   const std::string dynamic = read(needed);
   ASSERT_NE(dynamic.find("libSDL2-2.0.so"), std::string::npos) << dynamic;
   EXPECT_EQ(dynamic.find("libSDL2_mixer"), std::string::npos) << dynamic;
+}
+
+// A machine without a sound card: ALSA, asked for a device it does not have, reports it in lines
+// of its own, and every sound then fails to load. The terminal gets the game's one line about the
+// device; the rest is detail in the log file.
+TEST_F(Binary, WithoutASoundCardTheTerminalGetsOnlyTheGamesLineAboutTheDevice) {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) GTEST_SKIP() << "no ALSA library here to report anything";
+  dlclose(alsa);
+  const std::string cmd =
+      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=vornix-no-card '" +
+      std::string(VORNIX_BINARY) + "' --frames 90 --scene battle --data-dir " + file("data") +
+      " >" + file("stdout.txt") + " 2>" + file("stderr.txt");
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  err = read(file("stderr.txt"));
+  EXPECT_NE(err.find("audio: the device cannot be opened"), std::string::npos) << err;
+  EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+  EXPECT_EQ(err.find("cannot load"), std::string::npos) << err;
+  const std::string log = read(file("data/vornix.log"));
+  EXPECT_NE(log.find("ALSA: "), std::string::npos) << log;
+  EXPECT_NE(log.find("cannot load music sound/"), std::string::npos) << log;
+}
+
+// ./run.sh builds with JOBS compilers at most, as ./test.sh does, and every core without it. Run
+// from a copy beside stand-ins for the installer, cmake and the game, which record what they get.
+TEST_F(Binary, RunScriptBuildsWithJobsCompilers) {
+  const std::string root = file("tree");
+  fs::create_directories(root + "/tools");
+  fs::create_directories(root + "/bin");
+  fs::create_directories(root + "/build");
+  fs::copy_file(fs::path(VORNIX_SOURCE_DIR) / "run.sh", root + "/run.sh");
+  writeFile("tree/tools/install-deps.sh", "#!/bin/sh\n");
+  writeFile("tree/bin/cmake", "#!/bin/sh\necho \"$*\" >> \"$CALLS\"\n");
+  writeFile("tree/build/vornix", "#!/bin/sh\necho \"game $*\" >> \"$CALLS\"\n");
+  for (const char* f : {"tools/install-deps.sh", "bin/cmake", "build/vornix"})
+    fs::permissions(root + "/" + f, fs::perms::owner_all, fs::perm_options::add);
+  const std::string calls = file("calls.txt");
+  auto buildLine = [&](const std::string& env) {
+    fs::remove(calls);
+    const std::string cmd = env + " CALLS='" + calls + "' PATH='" + root + "/bin:'\"$PATH\" '" +
+                            root + "/run.sh' --show-fps >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::istringstream lines(read(calls));
+    std::string line, build;
+    while (std::getline(lines, line))
+      if (line.rfind("--build", 0) == 0) build = line;
+    EXPECT_NE(read(calls).find("game --show-fps"), std::string::npos);
+    return build;
+  };
+  EXPECT_EQ(buildLine("JOBS=3"), "--build build -j 3 --target vornix");
+  ASSERT_EQ(std::system(("nproc >'" + file("nproc.txt") + "'").c_str()), 0);
+  std::string cores = read(file("nproc.txt"));
+  cores.erase(cores.find_last_not_of('\n') + 1);
+  EXPECT_EQ(buildLine("env -u JOBS"), "--build build -j " + cores + " --target vornix");
 }
 
 TEST_F(Binary, DetailLinesGoToTheLogFileAndToTheTerminalOnlyWhenVerbose) {
