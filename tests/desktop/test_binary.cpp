@@ -258,7 +258,7 @@ TEST_F(Binary, ACleanExitAndTheBackgroundSaveWhatWasWrittenWithoutAFlush) {
           " 2>/dev/null && break; sleep 0.05; done; sleep 0.2; kill -" + c.signal +
           " $pid; for i in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; " +
           "done; kill -KILL $pid 2>/dev/null; wait $pid";
-      std::system(cmd.c_str());
+      EXPECT_NE(std::system(cmd.c_str()), -1);  // the shell ran
     }
     ASSERT_TRUE(fs::exists(file("data/settings.json"))) << read(file("data/vornix.log"));
     const nlohmann::json saved = json(file("data/settings.json"));
