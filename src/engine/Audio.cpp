@@ -80,6 +80,12 @@ namespace {
 std::string fullPath(const std::string& dir, const std::string& file) {
   return (std::filesystem::path(dir) / file).string();
 }
+// Only a regular file is handed to the device: opening a pipe or a device in its place would
+// stall the game until someone wrote to it.
+bool regularFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
 }  // namespace
 
 // Loads on first use; 0 (and one log line per file) when the file is missing or unreadable.
@@ -88,12 +94,15 @@ std::string fullPath(const std::string& dir, const std::string& file) {
 int Audio::Impl::loadMusic(const std::string& dir, const std::string& file) {
   auto it = music.find(file);
   if (it != music.end()) return it->second;
-  int m = device ? device->loadMusic(fullPath(dir, file)) : 0;
+  const std::string path = fullPath(dir, file);
+  const bool regular = regularFile(path);
+  int m = device && regular ? device->loadMusic(path) : 0;
   if (!m && reported.insert(file).second) {
-    if (device)
-      log("audio: cannot load music %s (%s)", file.c_str(), device->lastError().c_str());
-    else
+    if (!device)
       logDebug("audio: cannot load music %s (no device)", file.c_str());
+    else
+      log("audio: cannot load music %s (%s)", file.c_str(),
+          regular ? device->lastError().c_str() : "not a regular file");
   }
   if (m || device) music[file] = m;
   return m;
@@ -102,12 +111,15 @@ int Audio::Impl::loadMusic(const std::string& dir, const std::string& file) {
 int Audio::Impl::loadEffect(const std::string& dir, const std::string& file) {
   auto it = effects.find(file);
   if (it != effects.end()) return it->second;
-  int e = device ? device->loadEffect(fullPath(dir, file)) : 0;
+  const std::string path = fullPath(dir, file);
+  const bool regular = regularFile(path);
+  int e = device && regular ? device->loadEffect(path) : 0;
   if (!e && reported.insert(file).second) {
-    if (device)
-      log("audio: cannot load sound %s (%s)", file.c_str(), device->lastError().c_str());
-    else
+    if (!device)
       logDebug("audio: cannot load sound %s (no device)", file.c_str());
+    else
+      log("audio: cannot load sound %s (%s)", file.c_str(),
+          regular ? device->lastError().c_str() : "not a regular file");
   }
   if (e || device) effects[file] = e;
   return e;

@@ -2,29 +2,58 @@
 // reading the file back. Used for every texture, for screenshots and by tests to make images.
 #include "engine/Image.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 
 #include "engine/Log.h"
 
 namespace engine {
 
 namespace {
-bool readFile(const std::string& path, std::vector<uint8_t>* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// Regular files only, opened without blocking: a pipe or a device under an image's name would
+// otherwise stall the game at its first read.
+bool readFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (error) *error = std::string("cannot read the file: ") + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (error) *error = "it is not a regular file";
+    return false;
+  }
+  bytes->clear();
+  uint8_t buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      if (error) *error = std::string("cannot read the file: ") + std::strerror(errno);
+      return false;
+    }
+    if (n == 0) break;
+    bytes->insert(bytes->end(), buf, buf + n);
+  }
+  ::close(fd);
+  return true;
 }
 }  // namespace
 
 DecodedImage decodeImageFile(const std::string& path, std::string* error) {
   std::vector<uint8_t> bytes;
-  if (path.empty() || !readFile(path, &bytes)) {
+  if (path.empty()) {
     if (error) *error = "cannot read the file";
     return {};
   }
+  if (!readFile(path, &bytes, error)) return {};
   if (!backends().decodeImage) {
     if (error) *error = "this machine has no image decoder";
     return {};

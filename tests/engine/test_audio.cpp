@@ -2,11 +2,13 @@
 // silence and one log line per file; a real file plays on the (dummy) device.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/Image.h"
 #include "support/engine/EngineHarness.h"
 
 namespace fs = std::filesystem;
@@ -103,6 +105,20 @@ TEST_F(AudioTest, AMissingSoundIsSilenceAndOneLogLinePerFile) {
   EXPECT_EQ(linesMentioning("sound/missing-music.mp3"), 1);
   EXPECT_EQ(audio.history().size(), 5u);
   EXPECT_EQ(audio.playEffect("sound/tone.wav") >= 0, true);  // others still play
+}
+
+// A pipe (or any non-regular file) under a resource's name would block its first read: it is
+// passed over like a missing file, with its log line, and play goes on.
+TEST_F(AudioTest, APipeInPlaceOfASoundOrAnImageIsNothingAndNeverBlocks) {
+  ASSERT_EQ(mkfifo((dir / "sound" / "pipe.mp3").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+  EXPECT_EQ(audio.playEffect("sound/pipe.mp3"), -1);
+  audio.playMusic("sound/pipe.mp3", true);
+  EXPECT_EQ(linesMentioning("not a regular file"), 1);
+  std::string why;
+  EXPECT_FALSE(engine::decodeImageFile((dir / "pipe.png").string(), &why).ok());
+  EXPECT_EQ(why, "it is not a regular file");
+  EXPECT_GE(audio.playEffect("sound/tone.wav"), 0);
 }
 
 TEST_F(AudioTest, WithoutADeviceEverythingIsSilentButStillRecorded) {
