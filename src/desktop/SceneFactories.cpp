@@ -21,35 +21,33 @@ struct NamedScreen {
   // Its large images (decoded ahead while a screen that leads to it is up), and where it leads.
   ScenePreload preload;
 };
-// The battle's ground at the first stage, its hidden panels (game over, pause, buy dialog, the
-// damage flash, the dim) and the result panel it shows at the end.
+// The battle's hidden panels (game over, pause, buy dialog, the damage flash, the dim) and its
+// score digits. The result panel is not among them: it would be held through the whole run for
+// the one time it shows.
 const std::vector<std::string> kBattlePanels = {
-    "black_alpha.png",    "font_gameover.png", "red_bg.png",      "font_gamepause.png",
-    "alertdialog_bg.png", "got_bg.png",        "font_warning.png"};
+    "black_alpha.png",    "font_gameover.png", "red_bg.png",   "font_gamepause.png",
+    "alertdialog_bg.png", "font_warning.png",  "num_xxbig.png"};
 std::vector<std::string> with(std::vector<std::string> images,
                               const std::vector<std::string>& more) {
   images.insert(images.end(), more.begin(), more.end());
   return images;
 }
+// Where a screen leads, only the ways most taken: what is decoded ahead is held until the next
+// change, and the main menu's four ways at once would raise the peak memory of the run. The
+// battles lead on only at their end, minutes later: nothing is held for it through the run.
 const NamedScreen kScreens[] = {
     // title screen after loading
     {"title", &SplashScene::scene, {{"menubg.png", "cloudsblack.png", "logo.png"}, {"menu"}}},
     // main menu and fighter selection
-    {"menu",
-     &MainMenuScene::scene,
-     {{"select_bg.png"}, {"equip", "fighter", "companions", "underworld"}}},
+    {"menu", &MainMenuScene::scene, {{"select_bg.png"}, {"equip"}}},
     // equipment shop before a battle
     {"equip", &EquipShopScene::scene, {{"tool_bg.png"}, {"battle", "bossbattle"}}},
     // a normal-world run
-    {"battle", &BattleScene::scene, {with({"img_bg_level_0.png"}, kBattlePanels), {"menu"}}},
+    {"battle", &BattleScene::scene, {with({"img_bg_level_0.png"}, kBattlePanels), {}}},
     // Underworld level select and unlock
-    {"underworld",
-     &BossSettingScene::scene,
-     {{"black_bg.png", "blackhole_bg.png"}, {"equip", "menu"}}},
+    {"underworld", &BossSettingScene::scene, {{"black_bg.png", "blackhole_bg.png"}, {"equip"}}},
     // the boss battle at the stored level
-    {"bossbattle",
-     &BossBattleScene::scene,
-     {with({"black_bg.png"}, kBattlePanels), {"underworld"}}},
+    {"bossbattle", &BossBattleScene::scene, {with({"black_bg.png"}, kBattlePanels), {}}},
     // fighter upgrade
     {"fighter", &AirplaneScene::scene, {{"black_bg.png", "p_levelup_bg.png"}, {"menu"}}},
     // companion upgrade
