@@ -252,7 +252,8 @@ TEST_F(Binary, ACleanExitAndTheBackgroundSaveWhatWasWrittenWithoutAFlush) {
           c.signal +
           " $pid; for i in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; " +
           "done; kill -KILL $pid 2>/dev/null; wait $pid";
-      std::system(cmd.c_str());
+      // The shell's status is the killed game's; what it left on disk is the test.
+      [[maybe_unused]] const int status = std::system(cmd.c_str());
     }
     ASSERT_TRUE(fs::exists(file("data/settings.json"))) << read(file("data/vornix.log"));
     const nlohmann::json saved = json(file("data/settings.json"));
