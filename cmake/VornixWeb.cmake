@@ -43,7 +43,7 @@ function(vornix_web_layers)
   # What the two hosts share, with no window system in it: the replay format, input delivery,
   # the letterbox maths, the key table and the one list of screens.
   vornix_layer(hostkit DIR src/desktop
-               FILES ReplayFile.cpp InputDelivery.cpp Letterbox.cpp SceneFactories.cpp
+               FILES ReplayFile.cpp InputDelivery.cpp Letterbox.cpp KeyTable.cpp SceneFactories.cpp
                DEPS bossworld battle menus enemies platform app)
   # The browser host, and the web side of the engine's backends.
   vornix_layer(web DEPS hostkit bossworld battle menus enemies platform app engine)
@@ -63,11 +63,15 @@ function(vornix_web_layers)
       -sEXIT_RUNTIME=0
       -sFORCE_FILESYSTEM=1
       -lidbfs.js
+      --js-library ${CMAKE_SOURCE_DIR}/src/web/WebLibrary.js
       "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
       -sEXPORTED_FUNCTIONS=['_main','_malloc','_free'])
   target_link_options(vornix PRIVATE ${link} "SHELL:${pack}")
   set_target_properties(vornix PROPERTIES SUFFIX .js)
-  set_property(TARGET vornix APPEND PROPERTY LINK_DEPENDS ${VORNIX_WEB_FONT})
+  file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
+  set_property(TARGET vornix APPEND PROPERTY LINK_DEPENDS ${VORNIX_WEB_FONT}
+                                                         ${CMAKE_SOURCE_DIR}/src/web/WebLibrary.js
+                                                         ${resources})
 
   # build-web/ is a static site: the page's files beside what emcc made.
   file(GLOB_RECURSE page CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/page/*)
