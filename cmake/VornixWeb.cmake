@@ -22,8 +22,8 @@ endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${VORNIX_WEB_SYSDEPS})
 
-# The font every label uses, packed with the images and sounds: the same file the desktop finds
-# through fontconfig's Liberation Sans.
+# The font every label uses, packed with the images and sounds at the path where the labels look
+# for it on a Debian desktop: the same file, found the same way.
 set(VORNIX_WEB_FONT /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
     CACHE FILEPATH "The labels' font file, packed into vornix.data")
 
@@ -51,10 +51,10 @@ function(vornix_web_layers)
 
   add_executable(vornix src/web/main.cpp)
   target_link_libraries(vornix PRIVATE vornix_web)
-  # vornix.data: the resources at /resources and the font beside them, fetched with progress by
-  # the page (Module.setStatus) before main runs.
+  # vornix.data: the resources at /resources and the font where the desktop has it, fetched with
+  # progress by the page (Module.setStatus) before main runs.
   set(pack "--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
-           "--preload-file ${VORNIX_WEB_FONT}@/fonts/LiberationSans-Regular.ttf")
+           "--preload-file ${VORNIX_WEB_FONT}@/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf")
   string(JOIN " " pack ${pack})
   set(link
       -sENVIRONMENT=web

@@ -112,12 +112,6 @@ EM_BOOL onAnimationFrame(double millis, void*) {
   return WebHost::instance().animationFrame(millis) ? EM_TRUE : EM_FALSE;
 }
 
-std::string takeString(char* s) {
-  std::string out = s ? s : "";
-  std::free(s);
-  return out;
-}
-
 }  // namespace
 
 WebHost& WebHost::instance() {
