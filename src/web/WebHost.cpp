@@ -302,6 +302,11 @@ bool WebHost::animationFrame(double millis) {
     loop_->runFrame(now, inputArrived_);
     inputArrived_ = false;
     persistIfSaved();
+    // As on desktop, the sound device opens once the first frame is drawn, before the next.
+    if (!audioOpened_ && loop_->framesDrawn() > 0) {
+      audioOpened_ = true;
+      engine::Audio::instance().open();
+    }
   }
   const bool done = options_.frames >= 0 && loop_->frame() >= options_.frames;
   web_api_flags(loop_->framesDrawn() > 0, done);
@@ -351,11 +356,9 @@ void WebHost::pageVisible(bool visible) {
 }
 
 void WebHost::firstTap() {
+  // The sound device opened suspended after the first frame; browsers let it start sounding
+  // only in a touch's or a key's handler.
   resumeWebAudio();
-  if (tapped_) return;
-  tapped_ = true;
-  // The sound device opens with the first touch: browsers start sound only on one.
-  engine::Audio::instance().open();
 }
 
 void WebHost::touch(int phase, long identifier, double x, double y) {

@@ -66,7 +66,7 @@ class WebHost {
   bool mouseDown_ = false;
   bool background_ = false;
   bool inputArrived_ = false;
-  bool tapped_ = false;
+  bool audioOpened_ = false;
   bool fullscreenAsked_ = false;
   std::map<desktop::KeyboardKey, engine::Key> heldKeys_;  // keyboard keys down, as bound then
   bool booted_ = false;
