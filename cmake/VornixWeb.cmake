@@ -22,8 +22,8 @@ endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${VORNIX_WEB_SYSDEPS})
 
-# The font every label uses, packed with the images and sounds: the same file the desktop finds
-# through fontconfig's Liberation Sans.
+# The font every label uses, packed with the images and sounds at the path where the labels look
+# for it on a Debian desktop: the same file, found the same way.
 set(VORNIX_WEB_FONT /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
     CACHE FILEPATH "The labels' font file, packed into vornix.data")
 
@@ -43,7 +43,7 @@ function(vornix_web_layers)
   # What the two hosts share, with no window system in it: the replay format, input delivery,
   # the letterbox maths, the key table and the one list of screens.
   vornix_layer(hostkit DIR src/desktop
-               FILES ReplayFile.cpp InputDelivery.cpp Letterbox.cpp SceneFactories.cpp
+               FILES ReplayFile.cpp InputDelivery.cpp Letterbox.cpp KeyTable.cpp SceneFactories.cpp
                DEPS bossworld battle menus enemies platform app)
   # The browser host, and the web side of the engine's backends.
   vornix_layer(web DEPS hostkit bossworld battle menus enemies platform app engine)
@@ -51,10 +51,10 @@ function(vornix_web_layers)
 
   add_executable(vornix src/web/main.cpp)
   target_link_libraries(vornix PRIVATE vornix_web)
-  # vornix.data: the resources at /resources and the font beside them, fetched with progress by
-  # the page (Module.setStatus) before main runs.
+  # vornix.data: the resources at /resources and the font where the desktop has it, fetched with
+  # progress by the page (Module.setStatus) before main runs.
   set(pack "--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
-           "--preload-file ${VORNIX_WEB_FONT}@/fonts/LiberationSans-Regular.ttf")
+           "--preload-file ${VORNIX_WEB_FONT}@/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf")
   string(JOIN " " pack ${pack})
   set(link
       -sENVIRONMENT=web
@@ -63,11 +63,15 @@ function(vornix_web_layers)
       -sEXIT_RUNTIME=0
       -sFORCE_FILESYSTEM=1
       -lidbfs.js
+      --js-library ${CMAKE_SOURCE_DIR}/src/web/WebLibrary.js
       "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
       -sEXPORTED_FUNCTIONS=['_main','_malloc','_free'])
   target_link_options(vornix PRIVATE ${link} "SHELL:${pack}")
   set_target_properties(vornix PROPERTIES SUFFIX .js)
-  set_property(TARGET vornix APPEND PROPERTY LINK_DEPENDS ${VORNIX_WEB_FONT})
+  file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
+  set_property(TARGET vornix APPEND PROPERTY LINK_DEPENDS ${VORNIX_WEB_FONT}
+                                                         ${CMAKE_SOURCE_DIR}/src/web/WebLibrary.js
+                                                         ${resources})
 
   # build-web/ is a static site: the page's files beside what emcc made.
   file(GLOB_RECURSE page CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/page/*)

@@ -49,7 +49,9 @@ bool parseId(const std::string& s, int& out) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
-#ifdef __cpp_lib_to_chars
+// VORNIX_PORTABLE_FLOAT_TEXT picks the fallbacks below on any library, so that the desktop's
+// tests run them too.
+#if defined(__cpp_lib_to_chars) && !defined(VORNIX_PORTABLE_FLOAT_TEXT)
 bool parseFloat(const char* begin, const char* end, float& out) {
   auto [stop, ec] = std::from_chars(begin, end, out);
   return ec == std::errc() && stop == end;
@@ -123,7 +125,7 @@ std::string parseTokens(const std::vector<std::string>& t, InputEvent& ev) {
   return "unknown event '" + word + "'";
 }
 
-#ifdef __cpp_lib_to_chars
+#if defined(__cpp_lib_to_chars) && !defined(VORNIX_PORTABLE_FLOAT_TEXT)
 std::string shortest(float v) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
