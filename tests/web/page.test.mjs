@@ -109,7 +109,7 @@ function pngSize(buf) {
   return [buf.readUInt32BE(16), buf.readUInt32BE(20)];
 }
 
-test('the manifest makes a portrait, standalone app with icons of the sizes it names', async () => {
+test('the manifest makes a portrait, standalone app with icons of the sizes it names; the build is stamped', async () => {
   const res = await fetch(new URL('manifest.webmanifest', server.url));
   assert.equal(res.status, 200);
   assert.match(res.headers.get('content-type'), /application\/manifest\+json/);
@@ -126,6 +126,9 @@ test('the manifest makes a portrait, standalone app with icons of the sizes it n
   assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), sizes.join(' '));
   const wasm = await fetch(new URL('vornix.wasm', server.url));
   assert.equal(wasm.headers.get('content-type'), 'application/wasm');
+  // The build named its offline copy after itself, so that browsers replace an older one.
+  const sw = await (await fetch(new URL('sw.js', server.url))).text();
+  assert.match(sw, /^const BUILD = '[0-9a-f]{16}';$/m);
 });
 
 // Polls an asynchronous condition in the page (waitForFunction takes a promise for true).
