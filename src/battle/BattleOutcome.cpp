@@ -77,8 +77,7 @@ void BattleScene::onSaveMe(engine::Node* item) {
     return;
   }
   g_iDiamonds -= price;
-  writeProfileKey("Diamonds");
-  engine::Settings::instance().flush();
+  saveProfile({PKey::Diamonds});
 
   pSaveMeCostLabel->setVisible(false);
   pDimLayer->setVisible(false);
@@ -104,8 +103,7 @@ void BattleScene::onSaveMe(engine::Node* item) {
   schedule(&BattleScene::onReleaseShield, kSaveMeShieldSeconds);
   for (EnemyPlane* enemy : *arrEnemy) enemy->resume();
   bMyPlaneDead = false;
-  pHPBar->setPercentage(100);
-  pHPLabel->setText(battle::format("%d", plane->iHP));
+  hud_.showFullHP(plane->iHP);
 }
 
 // The result panel's go button: back to the main menu, reached by its registered name.

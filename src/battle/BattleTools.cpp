@@ -13,12 +13,12 @@ using engine::Vec2;
 namespace battle {
 
 const BattleTool kBattleTools[3] = {
-    {3, "btn_tool0.png", &BattleScene::onEquip3, 49, 392, &g_iEquip2, "Equip2Count", 65, 420, 200,
-     10},
-    {2, "btn_tool1.png", &BattleScene::onEquip2, 49, 492, &g_iEquip3, "Equip3Count", 65, 520, 300,
-     10},
-    {1, "btn_tool2.png", &BattleScene::onEquip1, 49, 592, &g_iEquip4, "Equip4Count", 65, 620, 400,
-     50},
+    {3, "btn_tool0.png", &BattleScene::onEquip3, 49, 392, &g_iEquip2, PKey::Equip2Count, 65, 420,
+     200, 10},
+    {2, "btn_tool1.png", &BattleScene::onEquip2, 49, 492, &g_iEquip3, PKey::Equip3Count, 65, 520,
+     300, 10},
+    {1, "btn_tool2.png", &BattleScene::onEquip1, 49, 592, &g_iEquip4, PKey::Equip4Count, 65, 620,
+     400, 50},
 };
 
 const BattleTool& battleTool(int kind) {
@@ -42,12 +42,6 @@ constexpr int kDialogIconTag = 111;
 constexpr int kDialogTextTag = 112;
 constexpr int kDialogZ = 61;
 
-// Writes the keys to the store and flushes once.
-void store(std::initializer_list<const char*> keys) {
-  for (const char* key : keys) writeProfileKey(key);
-  engine::Settings::instance().flush();
-}
-
 // Removes the dialog's child tagged `tag`. Bullets carry their damage as their tag, and a damage
 // can equal 111 or 112: only the child on the dialog's z-order 61 is the dialog's.
 void removeDialogPart(engine::Node* layer, int tag) {
@@ -63,9 +57,7 @@ void removeDialogPart(engine::Node* layer, int tag) {
 
 // Removes the digits of the count as it was shown (`shown`) and draws the count it has now.
 void BattleScene::redrawToolCount(int kind, int shown) {
-  const battle::BattleTool& tool = battle::battleTool(kind);
-  battle::removeDigits(this, tool.tagBase, digitCount(shown), "num_small.png");
-  DrawNum(*tool.count, Vec2(getX(tool.countX), getY(tool.countY)), true, 50, tool.tagBase, 4);
+  hud_.redrawToolCount(battle::battleTool(kind), shown);
 }
 
 bool BattleScene::useTool(int kind) {
@@ -75,7 +67,7 @@ bool BattleScene::useTool(int kind) {
     return false;
   }
   *tool.count -= 1;
-  store({tool.key});
+  saveProfile({tool.key});
   redrawToolCount(kind, *tool.count + 1);
   return true;
 }
@@ -204,7 +196,7 @@ void BattleScene::buyPendingTool() {
   g_iDiamonds -= tool.price;
   const int shown = *tool.count;
   *tool.count = 1;  // the offer only comes at a count below 1
-  store({"Diamonds", tool.key});
+  saveProfile({PKey::Diamonds, tool.key});
   redrawToolCount(kind, shown);
   closeBuyDialog();
   pMsgLabel->setText("Completed!");

@@ -6,6 +6,7 @@
 
 #include "app/ScreenKit.h"
 #include "battle/BattleScene.h"
+#include "battle/ResultPanel.h"
 
 class BossBattleScene : public Screen<BossBattleScene, BattleScene> {
  public:
@@ -33,4 +34,5 @@ class BossBattleScene : public Screen<BossBattleScene, BattleScene> {
 
  private:
   int iLevelWon = 0;  // the Underworld level of this battle, once its boss is destroyed
+  battle::MaterialRewards winRewards;  // paid and saved at the win; the result shows them
 };

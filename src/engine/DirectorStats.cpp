@@ -8,7 +8,7 @@
 
 #include "engine/Director.h"
 #include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 

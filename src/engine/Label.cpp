@@ -17,7 +17,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
-#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "engine/Log.h"
-#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 

@@ -47,9 +47,7 @@ constexpr float kBuyButtonX = 0.85f;
 constexpr float kPriceX = 0.825f, kPriceY = 0.37f;
 
 void saveBalances() {
-  writeProfileKey("CoinS");
-  writeProfileKey("Diamonds");
-  engine::Settings::instance().flush();
+  saveProfile({PKey::CoinS, PKey::Diamonds});
 }
 
 bool menuScreenBeneath() {

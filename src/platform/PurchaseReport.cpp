@@ -67,8 +67,7 @@ void applyPurchaseReport(int diamonds) {
 
 void creditDiamonds(int amount) {
   sat::addTo(g_iDiamonds, amount);
-  writeProfileKey("Diamonds");
-  engine::Settings::instance().flush();
+  saveProfile({PKey::Diamonds});
 }
 
 void attachGameThread() {
