@@ -9,15 +9,15 @@ namespace engine {
 
 FrameLoop::FrameLoop(FrameLoopConfig config) : config_(std::move(config)) {}
 
-bool FrameLoop::runFrame(double now, bool inputArrived) {
+bool FrameLoop::runFrame(double now, bool inputArrived, bool drawWanted) {
   if (config_.deliverInput && config_.deliverInput(frame_)) inputArrived = true;
   auto& director = Director::instance();
   bool drew = false;
   // In the background the game neither advances nor draws; the frame still counts.
   if (director.isAnimating()) {
     director.step(kFrameSeconds);
-    if (config_.drawEveryFrame || !director.isPaused() || inputArrived ||
-        now - lastPausedDraw_ >= kPausedRedrawSeconds) {
+    if (drawWanted && (config_.drawEveryFrame || !director.isPaused() || inputArrived ||
+                       now - lastPausedDraw_ >= kPausedRedrawSeconds)) {
       draw();
       drew = true;
       if (director.isPaused()) lastPausedDraw_ = now;

@@ -39,8 +39,10 @@ class FrameLoop {
   // Runs frame frame(): its recorded input, one step of kFrameSeconds unless the director is
   // stopped, then the draw (see FrameLoopConfig::drawEveryFrame). `now` is the host's clock in
   // seconds, used only to space a paused screen's redraws; `inputArrived` says that the host
-  // delivered input for this frame (a paused screen is then redrawn at once). True when drawn.
-  bool runFrame(double now = 0, bool inputArrived = false);
+  // delivered input for this frame (a paused screen is then redrawn at once). `drawWanted`
+  // false skips the draw: a host tick that runs several steps draws only after its last, since
+  // only that one is shown. True when drawn.
+  bool runFrame(double now = 0, bool inputArrived = false, bool drawWanted = true);
   // Draws the scene as it stands and presents it (a resized window, a screenshot's last frame).
   void draw();
 

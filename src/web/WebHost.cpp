@@ -297,10 +297,16 @@ bool WebHost::animationFrame(double millis) {
   if (background_ || stopped) return true;  // keep the loop: a shown page runs again
   const double now = millis / 1000.0;
   int steps = options_.fast ? kFastStepsPerTick : pacer_.stepsDue(now);
+  // Input that arrived before this tick may redraw a paused screen: at the tick's drawn step.
+  bool input = false;
   for (; steps > 0; --steps) {
     if (options_.frames >= 0 && loop_->frame() >= options_.frames) break;
-    loop_->runFrame(now, inputArrived_);
+    // Only the tick's last step is shown: the browser presents once per animation frame. So a
+    // slow device drops drawn frames, never steps, and fast=1 draws once per tick, not 120 times.
+    const bool last = steps == 1 || (options_.frames >= 0 && loop_->frame() + 1 >= options_.frames);
+    input = input || inputArrived_;
     inputArrived_ = false;
+    loop_->runFrame(now, input, last);
     persistIfSaved();
     // As on desktop, the sound device opens once the first frame is drawn, before the next.
     if (!audioOpened_ && loop_->framesDrawn() > 0) {

@@ -66,7 +66,8 @@ test('title, main menu, equipment shop, a battle by touch, pause when hidden, ga
     // A drag steers the fighter by the finger's way: 80 design units right and 60 up.
     const from = game.design(256, 600);
     const to = game.design(336, 540);
-    await game.drag(from, to);
+    // Ten moves: in fast mode every round trip to the page is a hundred-odd game frames.
+    await game.drag(from, to, 10);
     s = await game.state();
     assert.equal(s.battle.bMyPlaneDead, false);
     const moved = { x: s.main_plane.x - start.x, y: s.main_plane.y - start.y };
