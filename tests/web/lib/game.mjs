@@ -42,13 +42,19 @@ export class Game {
     await this.waitUntil(() => window.vornix && window.vornix.ready === true, 'the first frame', timeout);
   }
 
-  // Waits for a condition evaluated in the page; the failure names it and ends with the log.
+  // Waits for a condition evaluated in the page; the failure names it and ends with the log. A
+  // failure the page shows (the game stopped) ends the wait at once.
   async waitUntil(fn, what, timeout = 30000, arg = undefined) {
+    const source = `(${fn.toString()})(arg)`;
     try {
-      await this.page.waitForFunction(fn, arg, { timeout, polling: 50 });
+      await this.page.waitForFunction(
+        ({ source, arg }) => (window.vornixPageError && window.vornixPageError() !== '') || eval(source),
+        { source, arg }, { timeout, polling: 50 });
     } catch (e) {
       throw new Error(`waiting for ${what}: ${e.message.split('\n')[0]}\n${this.tail()}`);
     }
+    const error = await this.page.evaluate(() => window.vornixPageError && window.vornixPageError());
+    if (error) throw new Error(`waiting for ${what}, the page says: ${error}\n${this.tail()}`);
   }
 
   tail(n = 40) {
@@ -71,6 +77,8 @@ export class Game {
     for (;;) {
       last = await this.state();
       if (pred(last)) return last;
+      const error = await this.page.evaluate(() => window.vornixPageError && window.vornixPageError());
+      if (error) throw new Error(`waiting for ${what}, the page says: ${error}\n${this.tail()}`);
       if (Date.now() > end) {
         throw new Error(`waiting for ${what}: scene ${last.scene}, frame ${last.frame}\n` +
                         `${JSON.stringify(last.globals)}\n${this.tail()}`);
