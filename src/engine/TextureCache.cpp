@@ -216,6 +216,10 @@ TextureCache::Decoded TextureCache::decode(const std::string& path) {
 }
 
 void TextureCache::prefetch(const std::string& fileName) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A browser build has no threads: std::async would abort the game. add() decodes it then.
+  return;
+#endif
   if (fileName.empty() || textures_.count(fileName) || decoding_.count(fileName)) return;
   // The worker asks no GL: the texel order is settled here first, while a context is current.
   if (!SDL_GL_GetCurrentContext()) return;
