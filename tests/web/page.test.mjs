@@ -7,7 +7,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { PHONE, launch } from './lib/browser.mjs';
 import { Game } from './lib/game.mjs';
-import { BUILD, startServer } from './lib/server.mjs';
+import { BUILD, ROOT, startServer } from './lib/server.mjs';
 
 let server;
 let browser;
@@ -153,7 +153,11 @@ function cacheContents(page) {
 
 // A copy of the build whose service worker carries the given build stamp and whose page a marker.
 function stampedCopy(dir, stamp) {
-  fs.cpSync(BUILD, dir, { recursive: true, filter: (src) => !src.includes(`${path.sep}test-shots`) });
+  // The site is the page's files and the game's three; the build folder holds more.
+  const page = fs.readdirSync(path.join(ROOT, 'src/web/page'));
+  for (const f of [...page, 'vornix.js', 'vornix.wasm', 'vornix.data']) {
+    fs.cpSync(path.join(BUILD, f), path.join(dir, f), { recursive: true });
+  }
   const sw = path.join(dir, 'sw.js');
   fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/^const BUILD = .*;$/m, `const BUILD = '${stamp}';`));
   const index = path.join(dir, 'index.html');

@@ -38,7 +38,8 @@ const STORE_CLOSE = [0.1, 0.9];
 test('title, main menu, equipment shop, a battle by touch, pause when hidden, game over, result, main menu', { timeout: 600000 }, async () => {
   const context = await phone();
   try {
-    const game = await Game.open(context, server.url, { fast: '1' });
+    // In real time, as a person plays: the fighter is shot down about a minute into the battle.
+    const game = await Game.open(context, server.url);
     assert.equal(await game.page.evaluate(() => document.getElementById('overlay').classList.contains('hidden')), true,
                  'the loading overlay is gone once the game draws');
     // The canvas fills the phone's screen at its full pixel ratio.
@@ -66,8 +67,7 @@ test('title, main menu, equipment shop, a battle by touch, pause when hidden, ga
     // A drag steers the fighter by the finger's way: 80 design units right and 60 up.
     const from = game.design(256, 600);
     const to = game.design(336, 540);
-    // Ten moves: in fast mode every round trip to the page is a hundred-odd game frames.
-    await game.drag(from, to, 10);
+    await game.drag(from, to);
     s = await game.state();
     assert.equal(s.battle.bMyPlaneDead, false);
     const moved = { x: s.main_plane.x - start.x, y: s.main_plane.y - start.y };
