@@ -23,8 +23,9 @@ const rows = [];
 const row = (what, value, goal = '', met = null) =>
   rows.push([what, value, goal, met === null ? '' : met ? 'ok' : 'MISSED']);
 
-// Download: what a first visit fetches.
-const files = ['vornix.wasm', 'vornix.js', 'vornix.data', 'index.html', 'manifest.webmanifest', 'sw.js'];
+// Download: what a first visit fetches (the service worker's copy takes every icon too).
+const icons = fs.readdirSync(path.join(BUILD, 'icons')).map((f) => `icons/${f}`);
+const files = ['vornix.wasm', 'vornix.js', 'vornix.data', 'index.html', 'manifest.webmanifest', 'sw.js', ...icons];
 let raw = 0;
 let gz = 0;
 for (const f of files) {
