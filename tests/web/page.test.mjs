@@ -67,7 +67,7 @@ const FAILURES = [
   {
     what: 'a damaged module',
     route: ['**/vornix.wasm', (r) => r.fulfill({ status: 200, contentType: 'application/wasm', body: Buffer.from('not a module') })],
-    says: /Vornix stopped/,
+    says: /Vornix could not start: CompileError/,
   },
   {
     what: 'a missing script',
