@@ -293,8 +293,10 @@ void WebHost::watchInput() {
 
 bool WebHost::animationFrame(double millis) {
   if (!booted_) return true;
-  const bool stopped = options_.frames >= 0 && loop_->frame() >= options_.frames;
-  if (background_ || stopped) return true;  // keep the loop: a shown page runs again
+  // Past frames=N nothing is stepped; the canvas keeps the last frame. In the background the
+  // frames still count (the director, stopped, neither steps nor draws), as on desktop, so a
+  // replay's foreground arrives at its frame; a page really hidden gets no animation frames.
+  if (options_.frames >= 0 && loop_->frame() >= options_.frames) return true;
   const double now = millis / 1000.0;
   int steps = options_.fast ? kFastStepsPerTick : pacer_.stepsDue(now);
   for (; steps > 0; --steps) {
