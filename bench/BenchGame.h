@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <GLES2/gl2.h>
@@ -19,6 +20,7 @@
 
 #include "engine/Engine.h"
 #include "engine/TouchTracker.h"
+#include "sdl/SdlBackends.h"
 
 namespace bench_support {
 
@@ -45,6 +47,7 @@ struct Game {
     desktop::WindowConfig config;
     config.headless = !onScreen;
     window.open(config);
+    sdl::installBackends();
     startup.start({window.sizeInPoints(), window.sizeInPixels(), VORNIX_RESOURCE_DIR, dataDir},
                   nullptr);
     engine::setLogQuiet(true);
@@ -78,5 +81,32 @@ inline void timedFrame(Game& game, double* updateMs, double* drawMs) {
   game.window.swap();
   *drawMs = msSince(t0);
 }
+
+// VORNIX_BENCH_WINDOW set (and not 0): draw into a real window on $DISPLAY, paced at 60 frames
+// a second, instead of offscreen as fast as the machine allows.
+inline bool onScreen() {
+  const char* v = getenv("VORNIX_BENCH_WINDOW");
+  return v && *v && *v != '0';
+}
+
+constexpr double kFramePeriodMs = 1000.0 / 60.0;
+
+// Holds the frame loop to 60 frames a second like the game's loop: each frame starts one period
+// after the previous one was due, and a frame far behind (a stall) does not race to catch up.
+class Pacer {
+ public:
+  void wait() {
+    next_ += std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::milli>(kFramePeriodMs));
+    const auto now = Clock::now();
+    if (next_ > now)
+      std::this_thread::sleep_until(next_);
+    else if (now - next_ > std::chrono::milliseconds(84))
+      next_ = now;
+  }
+
+ private:
+  Clock::time_point next_ = Clock::now();
+};
 
 }  // namespace bench_support

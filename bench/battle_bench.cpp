@@ -49,31 +49,6 @@ namespace {
 
 using namespace bench_support;
 
-bool onScreen() {
-  const char* v = getenv("VORNIX_BENCH_WINDOW");
-  return v && *v && *v != '0';
-}
-
-constexpr double kFramePeriodMs = 1000.0 / 60.0;
-
-// Holds the frame loop to 60 frames a second like the game's loop: each frame starts one period
-// after the previous one was due, and a frame far behind (a stall) does not race to catch up.
-class Pacer {
- public:
-  void wait() {
-    next_ += std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double, std::milli>(kFramePeriodMs));
-    const auto now = Clock::now();
-    if (next_ > now)
-      std::this_thread::sleep_until(next_);
-    else if (now - next_ > std::chrono::milliseconds(84))
-      next_ = now;
-  }
-
- private:
-  Clock::time_point next_ = Clock::now();
-};
-
 // The finger drawing a circle, one turn every 4 s, from a touch at frame 0; power level 8 held
 // for the run (hits taken never lower it). The squadron follows the finger's moves, so where the
 // finger first comes down sets where the squadron circles: `start` with the squadron's resting
@@ -93,7 +68,7 @@ struct CircleSteering {
     float a = static_cast<float>(frame) * 2.0f * 3.14159265f / 240.0f;
     game.touches.deliver(engine::TouchPhase::Moved, 0,
                          centre + engine::Vec2(radius * std::cos(a), radius * std::sin(a)));
-    battle->pMyPlane->pMainPlane->iPowerLevel = 8;
+    battle->record().pMyPlane->pMainPlane->iPowerLevel = 8;
   }
 };
 
@@ -125,13 +100,13 @@ void reportFillByPart(benchmark::State& state, BattleScene* battle) {
     for (auto* n : array->snapshot()) out.push_back(n);
     return out;
   };
-  std::vector<engine::Node*> playerBullets = nodesOf(battle->arrMainBullet);
-  for (engine::Node* n : nodesOf(battle->arrChildBullet)) playerBullets.push_back(n);
-  part("fill_last_ground", nodesOf(battle->arrBackground));
-  part("fill_last_enemies", nodesOf(battle->arrEnemy));
-  part("fill_last_enemy_bullets", nodesOf(battle->arrEnemyBullet));
+  std::vector<engine::Node*> playerBullets = nodesOf(battle->record().arrMainBullet);
+  for (engine::Node* n : nodesOf(battle->record().arrChildBullet)) playerBullets.push_back(n);
+  part("fill_last_ground", nodesOf(battle->record().arrBackground));
+  part("fill_last_enemies", nodesOf(battle->record().arrEnemy));
+  part("fill_last_enemy_bullets", nodesOf(battle->record().arrEnemyBullet));
   part("fill_last_player_bullets", playerBullets);
-  part("fill_last_squadron", {battle->pMyPlane, battle->pShield});
+  part("fill_last_squadron", {battle->record().pMyPlane, battle->record().pShield});
   state.counters["fill_last_rest"] = all - parts;
   state.counters["fill_last_window"] = all;
 }
@@ -202,12 +177,13 @@ void measureBattle(benchmark::State& state, Game& game, BattleScene* battle,
     }
     if (trace && (u > 2 || u + dr > kFramePeriodMs))
       std::fprintf(stderr, "frame %lld update %.2f ms draw %.2f ms (%zu enemies, %zu bullets)\n",
-                   static_cast<long long>(frames), u, dr, battle->arrEnemy->size(),
-                   battle->arrMainBullet->size() + battle->arrChildBullet->size() +
-                       battle->arrEnemyBullet->size());
-    bullets += battle->arrMainBullet->size() + battle->arrChildBullet->size();
-    enemyBullets += battle->arrEnemyBullet->size();
-    enemies += battle->arrEnemy->size();
+                   static_cast<long long>(frames), u, dr, battle->record().arrEnemy->size(),
+                   battle->record().arrMainBullet->size() +
+                       battle->record().arrChildBullet->size() +
+                       battle->record().arrEnemyBullet->size());
+    bullets += battle->record().arrMainBullet->size() + battle->record().arrChildBullet->size();
+    enemyBullets += battle->record().arrEnemyBullet->size();
+    enemies += battle->record().arrEnemy->size();
     drawCalls += static_cast<size_t>(d.renderer().drawCallsLastFrame());
     quads += static_cast<size_t>(d.renderer().quadsLastFrame());
     pixels += d.renderer().pixelsShadedLastFrame();
@@ -273,11 +249,11 @@ void BM_HeaviestFire(benchmark::State& state) {
     state.SkipWithError("no window for the battle");
     return;
   }
-  battle->pMyPlane->pMainPlane->iPowerLevel = 8;
+  battle->record().pMyPlane->pMainPlane->iPowerLevel = 8;
   CircleSteering steering;
   steering.start(game);
   measureBattle(state, game, battle, [&] { steering.step(game, battle); });
-  state.counters["enemies_end"] = static_cast<double>(battle->arrEnemy->size());
+  state.counters["enemies_end"] = static_cast<double>(battle->record().arrEnemy->size());
 }
 
 constexpr int kBossStage = 3;         // the fourth stage: its boss is type 9
@@ -295,14 +271,15 @@ void BM_HeaviestLoad(benchmark::State& state) {
     state.SkipWithError("no window for the battle");
     return;
   }
-  battle->pMyPlane->pMainPlane->iPowerLevel = 8;
+  battle->record().pMyPlane->pMainPlane->iPowerLevel = 8;
 
   // The stage's last wave and then its boss, as the wave timer calls them.
-  battle->iWaveCount = kCallsBeforeBoss - 1;
+  battle->record().iWaveCount = kCallsBeforeBoss - 1;
   battle->onTimerEnemyAppear(0);
   battle->onTimerEnemyAppear(0);
-  EnemyPlane* boss =
-      battle->arrEnemy->size() ? battle->arrEnemy->at(battle->arrEnemy->size() - 1) : nullptr;
+  EnemyPlane* boss = battle->record().arrEnemy->size()
+                         ? battle->record().arrEnemy->at(battle->record().arrEnemy->size() - 1)
+                         : nullptr;
   if (!boss || boss->iEnemyType != 9) {
     state.SkipWithError("the fortieth call of the wave timer sent no type-9 boss");
     return;
@@ -318,11 +295,11 @@ void BM_HeaviestLoad(benchmark::State& state) {
   measureBattle(state, game, battle, [&] {
     steering.step(game, battle);
     if (steering.frame % wavePeriodFrames == 0) {
-      battle->iWaveCount = kCallsBeforeBoss - 1;  // a wave call, never the boss call
+      battle->record().iWaveCount = kCallsBeforeBoss - 1;  // a wave call, never the boss call
       battle->onTimerEnemyAppear(0);
     }
   });
-  const bool bossStayed = battle->arrEnemy->contains(boss);
+  const bool bossStayed = battle->record().arrEnemy->contains(boss);
   boss->release();
   if (!bossStayed) state.SkipWithError("the boss left the battle during the run");
 }

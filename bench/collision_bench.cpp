@@ -29,9 +29,10 @@ using namespace bench_support;
 // every player bullet against every enemy, the pixel test behind each box overlap.
 double collisionPass(BattleScene* battle, int* pixelTests, int* hits) {
   const auto t0 = Clock::now();
-  for (engine::Array<engine::Sprite>* list : {battle->arrMainBullet, battle->arrChildBullet})
+  for (engine::Array<engine::Sprite>* list :
+       {battle->record().arrMainBullet, battle->record().arrChildBullet})
     for (engine::Sprite* bullet : *list)
-      for (EnemyPlane* enemy : *battle->arrEnemy) {
+      for (EnemyPlane* enemy : *battle->record().arrEnemy) {
         if (!battle->isEnemyCollision(bullet, enemy, false)) continue;
         ++*pixelTests;
         if (battle->isEnemyCollision(bullet, enemy, true)) {
@@ -54,11 +55,11 @@ void BM_HeaviestBattleFrame(benchmark::State& state) {
   battle->unschedule(&BattleScene::onReleaseShield);
   // Waves come every 3 s from the script below, never a boss call.
   battle->unschedule(&BattleScene::onTimerEnemyAppear);
-  battle->pMyPlane->pMainPlane->iPowerLevel = 8;
+  battle->record().pMyPlane->pMainPlane->iPowerLevel = 8;
   EnemyPlane* boss = EnemyPlane::initEnemyPlane(9, {W * 0.5f, H * 1.5f}, battle);
   battle->addChild(boss);
   boss->runFlyingAction(3);
-  battle->arrEnemy->push(boss);
+  battle->record().arrEnemy->push(boss);
   boss->retain();
 
   const engine::Vec2 centre(256, 260);
@@ -68,13 +69,13 @@ void BM_HeaviestBattleFrame(benchmark::State& state) {
   auto oneFrame = [&](double* updateMs, double* drawMs) {
     ++frame;
     if (frame % 180 == 1) {
-      battle->iWaveCount = 1;  // keeps the count off the boss calls
+      battle->record().iWaveCount = 1;  // keeps the count off the boss calls
       battle->onTimerEnemyAppear(3.0f);
     }
     const float a = static_cast<float>(frame) * 2.0f * 3.14159265f / 240.0f;
     game.touches.deliver(engine::TouchPhase::Moved, 0,
                          centre + engine::Vec2(radius * std::cos(a), radius * 0.5f * std::sin(a)));
-    battle->pMyPlane->pMainPlane->iPowerLevel = 8;
+    battle->record().pMyPlane->pMainPlane->iPowerLevel = 8;
     boss->iLife = boss->iMaxLife;  // the boss stays for the whole run
     timedFrame(game, updateMs, drawMs);
   };
@@ -102,7 +103,7 @@ void BM_HeaviestBattleFrame(benchmark::State& state) {
     pixelTestsSum += pixelTests;
     pixelTestsWorst = std::max<int64_t>(pixelTestsWorst, pixelTests);
     hitsSum += hits;
-    enemyBulletsSum += static_cast<int64_t>(battle->arrEnemyBullet->size());
+    enemyBulletsSum += static_cast<int64_t>(battle->record().arrEnemyBullet->size());
     ++frames;
     state.SetIterationTime((u + dr) / 1000.0);
   }
@@ -123,7 +124,7 @@ void BM_HeaviestBattleFrame(benchmark::State& state) {
   state.counters["frame_ms_p99"] = percentile(frameTimes, 0.99);
   state.counters["collision_ms_p99"] = percentile(collisionTimes, 0.99);
   state.counters["enemy_bullets_mean"] = static_cast<double>(enemyBulletsSum) / n;
-  state.counters["enemies_end"] = static_cast<double>(battle->arrEnemy->size());
+  state.counters["enemies_end"] = static_cast<double>(battle->record().arrEnemy->size());
   boss->release();
 }
 

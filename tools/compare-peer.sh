@@ -24,6 +24,12 @@
 #                       boss firing its fans while waves keep coming (build/battle_bench's
 #                       BM_HeaviestLoad in the window, which measures itself; implies
 #                       --vornix-only and --no-minimise; prints the longest frame as well)
+#   --path              Vornix's whole path instead of the circling battle: build/path_bench in
+#                       the window (loading, title, menu, equipment shop, battle with pause,
+#                       stage changes, game over and result, fighter upgrade, Underworld, boss
+#                       battle), which measures itself; prints per scene change the median over
+#                       the runs of its longest frame and of the longest gap between shown frames
+#                       (implies --vornix-only and --no-minimise; ignores --seconds)
 #   --display :N        the X display to start Xvfb on (default the first free one of :90-:120)
 #   --screenshot FILE   with --heavy: a PNG of the last frame of the last run
 #   --launches N        short launches per run for launch to first frame (default 5)
@@ -34,9 +40,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 vornix_only=0 window=512x768 seconds=30 runs=1 cpus="" minimise=1 breakdown=0 heavy=0
-launches=5 launch_only=0
+launches=5 launch_only=0 path=0
 binary=$root/build/vornix
 bench=$root/build/battle_bench
+path_bench=$root/build/path_bench
 display_wanted="" shot=""
 profile=""
 while [ $# -gt 0 ]; do
@@ -51,6 +58,7 @@ while [ $# -gt 0 ]; do
     --no-minimise) minimise=0 ;;
     --breakdown) breakdown=1 ;;
     --heavy) heavy=1 vornix_only=1 minimise=0 ;;
+    --path) path=1 vornix_only=1 minimise=0 ;;
     --display) display_wanted=$2; shift ;;
     --screenshot) shot=$2; shift ;;
     --launches) launches=$2; shift ;;
@@ -67,6 +75,12 @@ done
   { echo "--display takes :N, not '$display_wanted'" >&2; exit 2; }
 [ -x "$binary" ] || { echo "no game at $binary; build first" >&2; exit 1; }
 [ $heavy = 0 ] || [ -x "$bench" ] || { echo "no benchmark at $bench; build first" >&2; exit 1; }
+[ $path = 0 ] || [ -x "$path_bench" ] || { echo "no benchmark at $path_bench; build first" >&2; exit 1; }
+if [ $path = 1 ] && { [ $heavy = 1 ] || [ $launch_only = 1 ]; }; then
+  echo "--path excludes --heavy and --launch-only" >&2
+  exit 2
+fi
+[ $path = 0 ] || [ "$window" = 512x768 ] || { echo "--path plays at 512x768 only" >&2; exit 2; }
 [ $heavy = 0 ] || [ "$window" = 512x768 ] || { echo "--heavy plays at 512x768 only" >&2; exit 2; }
 peer=/usr/games/chromium-bsu
 
@@ -219,6 +233,21 @@ run_heavy() {
     2>>"$work/heavy.extra"
 }
 
+# The whole path in the window, once; appends its per-change lines to $work/path.runs as
+# "run|change|longest ms|gap ms|over" and prints the run's longest frame.
+run_path() {
+  local out=$work/path.out
+  VORNIX_BENCH_WINDOW=1 "${pin[@]}" "$path_bench" >"$out" 2>&1 || {
+    echo "the path benchmark failed:" >&2
+    tail "$out" >&2
+    exit 1
+  }
+  grep -q '^longest frame of the path' "$out" || { echo "the path benchmark did not finish:" >&2; tail "$out" >&2; exit 1; }
+  sed -n 's/^\(.*[^ ]\) \{1,\}frames \{1,\}[0-9]\{1,\} \{1,\}longest \{1,\}\([0-9.]*\) ms.* gap \{1,\}\([0-9.]*\) ms \{1,\}over 16.7 ms \{1,\}\([0-9]*\).*/\1|\2|\3|\4/p' "$out" |
+    awk -v r="$1" '{print r "|" $0}' >>"$work/path.runs"
+  sed -n 's/^longest frame of the path: \([0-9.]*\) ms.*/\1/p' "$out"
+}
+
 # Seconds from just before one exec of Vornix to its first frame shown: a fresh data folder, the
 # loading screen's first frame, no overlay; the game's own log line holds the wall clock.
 launch_once() {
@@ -323,6 +352,23 @@ run_peer() {
 
 echo "machine: $(nproc) cores, $(uptime | sed 's/.*load average/load average/')"
 echo "GL: LP_NUM_THREADS=${LP_NUM_THREADS:-unset}${cpus:+, pinned to cores $cpus}; Vornix at $window"
+if [ $path = 1 ]; then
+  for r in $(seq "$runs"); do echo "run $r: longest frame of the path $(run_path "$r") ms"; done
+  echo
+  echo "per scene change, medians of $runs run(s) in the window (ms; frames over 16.7 ms: the most in a run)"
+  printf "%-28s %10s %10s %6s\n" "" "longest" "gap" "over"
+  awk -F'|' '!($2 in seen) {seen[$2] = 1; order[++n] = $2}
+             {k = $2; c[k]++; L[k, c[k]] = $3; G[k, c[k]] = $4; if ($5 > O[k]) O[k] = $5}
+             function med(A, k, m,   i, j, t, v) {
+               for (i = 1; i <= m; i++) v[i] = A[k, i]
+               for (i = 1; i <= m; i++) for (j = i + 1; j <= m; j++) if (v[j] + 0 < v[i] + 0) {t = v[i]; v[i] = v[j]; v[j] = t}
+               return m % 2 ? v[(m + 1) / 2] : (v[m / 2] + v[m / 2 + 1]) / 2
+             }
+             END {for (i = 1; i <= n; i++) {k = order[i]
+                    printf "%-28s %10.2f %10.2f %6d\n", k, med(L, k, c[k]), med(G, k, c[k]), O[k]}}' \
+    "$work/path.runs"
+  exit 0
+fi
 for r in $(seq "$runs"); do
   if [ $heavy = 1 ]; then run_heavy >>"$work/vornix.runs"; else run_vornix >>"$work/vornix.runs"; fi
   [ $vornix_only = 1 ] || run_peer >>"$work/peer.runs"

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 # Builds every image and sound the game loads into resources/, the manifest that lists them
-# (resources/manifest.json), the review contact sheet, and the application icon installed for the
-# desktop (packaging/icons) and by the web page (src/web/page/icons).
+# (resources/manifest.json) and the application icon installed for the desktop (packaging/icons)
+# and by the web page (src/web/page/icons). The review contact sheet is not committed: --sheet
+# FILE writes it, --sheet-only draws it from the images already in resources/ (the build's
+# `contact_sheet` target puts it in the build tree).
 # Deterministic: fixed seeds, no timestamps, so a second run reproduces the same bytes.
 import argparse
 import json
@@ -9,6 +11,8 @@ import multiprocessing as mp
 import os
 import sys
 import time
+
+from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -51,10 +55,23 @@ def write_manifest(images, path):
         f.write('{"images": [\n' + rows(entries) + '\n],\n"sounds": [\n' + rows(sounds) + "\n]}\n")
 
 
+def load_images(res_dir):
+    """The images the manifest lists, as the game would load them."""
+    with open(os.path.join(res_dir, "manifest.json"), encoding="utf-8") as f:
+        names = [e["name"] for e in json.load(f)["images"]]
+    images = {}
+    for n in names:
+        with Image.open(os.path.join(res_dir, n)) as im:
+            images[n] = im.convert("RGBA")
+    return images
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", default=os.path.join(ROOT, "resources"), help="resource directory to write")
-    ap.add_argument("--sheet", default=os.path.join(ROOT, "tools", "out", "contact_sheet.png"))
+    ap.add_argument("--sheet", metavar="FILE", help="also write the review contact sheet to FILE")
+    ap.add_argument("--sheet-only", action="store_true",
+                    help="only draw the contact sheet (to --sheet) from the images in --out")
     ap.add_argument("--no-sound", action="store_true", help="skip the music and effects")
     ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
     ap.add_argument("--icons", default=os.path.join(ROOT, "packaging", "icons"),
@@ -65,6 +82,13 @@ def main():
     args = ap.parse_args()
 
     t0 = time.time()
+    if args.sheet_only:
+        if not args.sheet:
+            ap.error("--sheet-only needs --sheet FILE")
+        images = load_images(args.out)
+        save(sheet.build(images), args.sheet)
+        print(f"contact sheet of {len(images)} images: {args.sheet}", file=sys.stderr)
+        return
     icons.write(args.icons)
     icons.write_web(args.web_icons)
     if args.icons_only:
@@ -84,7 +108,8 @@ def main():
     for name, img in sorted(images.items()):
         save(img, os.path.join(args.out, name))
     write_manifest(images, os.path.join(args.out, "manifest.json"))
-    save(sheet.build(images), args.sheet)
+    if args.sheet:
+        save(sheet.build(images), args.sheet)
     print(f"{len(images)} images, sounds {'skipped' if args.no_sound else 'written'}, "
           f"{time.time() - t0:.0f} s", file=sys.stderr)
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates every image and sound in resources/ and the contact sheet in tools/out/.
+# Regenerates every image and sound in resources/ (--sheet FILE adds the review contact sheet).
 # Uses Debian's Python (with python3-pil, python3-numpy) and lame; see tools/install-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -156,7 +156,7 @@ void CommonUtiles::toggleSound() {
     audio.stopAllEffects();
     audio.pauseMusic();
   }
-  engine::Settings::instance().setBool("MusicOption", bOptionMusic);
+  writeProfileKey(PKey::MusicOption);  // no flush: the next save takes it along
 }
 
 void CommonUtiles::DrawNumber(engine::Node* layer, std::vector<engine::Sprite*>& sprites, int value,

@@ -3,6 +3,7 @@
 #include "app/GameProfile.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "app/CommonUtiles.h"
@@ -94,6 +95,9 @@ std::vector<ProfileKey> buildTable() {
   for (int i = 0; i < 6; ++i)
     t.push_back(intKey("g_iChildPlayerLevel", numbered("ChildPlayer%dLevel", i + 1),
                        &g_iChildPlayerLevel[i], 1, 1, kMaxCompanionLevel, i));
+  // Rows are found by PKey's value: one row per constant, in the constants' order (a test checks
+  // that each row's key is its constant's name).
+  if (t.size() != static_cast<size_t>(kProfileKeyCount)) std::abort();
   return t;
 }
 
@@ -102,6 +106,10 @@ std::vector<ProfileKey> buildTable() {
 const std::vector<ProfileKey>& profileKeys() {
   static const std::vector<ProfileKey> table = buildTable();
   return table;
+}
+
+const ProfileKey& profileKey(PKey key) {
+  return profileKeys()[static_cast<size_t>(key)];
 }
 
 const ProfileKey* findProfileKey(const std::string& key) {
@@ -143,21 +151,30 @@ void loadProfile() {
   }
 }
 
-bool writeProfileKey(const std::string& key) {
-  const ProfileKey* k = findProfileKey(key);
-  if (!k) return false;
+void writeProfileKey(PKey key) {
+  const ProfileKey& k = profileKey(key);
   auto& store = engine::Settings::instance();
-  if (k->type == ProfileKey::kBool)
-    store.setBool(k->key, *k->boolValue);
+  if (k.type == ProfileKey::kBool)
+    store.setBool(k.key, *k.boolValue);
   else
-    store.setInt(k->key, *k->intValue);
-  return true;
+    store.setInt(k.key, *k.intValue);
 }
 
-void saveProfileKeys(std::initializer_list<const char*> keys) {
-  for (const char* key : keys)
-    if (!writeProfileKey(key)) engine::log("Profile: no key \"%s\" to save", key);
-  engine::Settings::instance().flush();
+namespace {
+
+bool saveKeys(const PKey* first, const PKey* last) {
+  for (const PKey* key = first; key != last; ++key) writeProfileKey(*key);
+  return engine::Settings::instance().flush();
+}
+
+}  // namespace
+
+bool saveProfile(std::initializer_list<PKey> keys) {
+  return saveKeys(keys.begin(), keys.end());
+}
+
+bool saveProfile(const std::vector<PKey>& keys) {
+  return saveKeys(keys.data(), keys.data() + keys.size());
 }
 
 void clearProfileGlobals() {

@@ -53,6 +53,56 @@ extern const int diamondNum[8];      // diamonds in each purchasable pack, menu 
 extern const int coinDiamondNum[8];  // diamonds paid for coin pack 0..7
 extern const int coinNum[8];         // coins received for coin pack 0..7
 
+// The profile's keys, one constant per stored value, named exactly as the store names them and
+// in the order the loading screen reads them. Saving takes these, so a misspelt key does not
+// compile.
+enum class PKey : int {
+  MusicOption,
+  PlayerType,
+  CoinS,
+  Diamonds,
+  BestScore,
+  Tool1Count,
+  Tool2Count,
+  Tool3Count,
+  Tool4Count,
+  Tool5Count,
+  Tool6Count,
+  Equip1Count,
+  Equip2Count,
+  Equip3Count,
+  Equip4Count,
+  BossWorldLevel,
+  BossWorldFlag,
+  NextSceneFlag,
+  Player1Level,
+  Player2Level,
+  Player3Level,
+  Player4Level,
+  ChildPlayer1Level,
+  ChildPlayer2Level,
+  ChildPlayer3Level,
+  ChildPlayer4Level,
+  ChildPlayer5Level,
+  ChildPlayer6Level,
+};
+constexpr int kProfileKeyCount = static_cast<int>(PKey::ChildPlayer6Level) + 1;
+
+// The key of an array element or a numbered material: fighter f (1..4), companion c (1..6),
+// material k (1..6). A number outside its range is held to the nearest key of the same kind, never
+// one of another kind.
+constexpr PKey playerLevelKey(int f) {
+  return static_cast<PKey>(static_cast<int>(PKey::Player1Level) + (f < 1 ? 0 : f > 4 ? 3 : f - 1));
+}
+constexpr PKey childPlayerLevelKey(int c) {
+  return static_cast<PKey>(static_cast<int>(PKey::ChildPlayer1Level) + (c < 1   ? 0
+                                                                        : c > 6 ? 5
+                                                                                : c - 1));
+}
+constexpr PKey toolCountKey(int k) {
+  return static_cast<PKey>(static_cast<int>(PKey::Tool1Count) + (k < 1 ? 0 : k > 6 ? 5 : k - 1));
+}
+
 // One persisted value. Scalars have index -1; array elements name their array and index.
 struct ProfileKey {
   enum Type { kInt, kBool };
@@ -76,8 +126,10 @@ constexpr int kMaxFighterLevel = 8;
 constexpr int kMaxCompanionLevel = 9999;
 constexpr int kMaxBossWorldLevel = 9999;
 
-// Every persisted key, in the order the loading screen reads them.
+// Every persisted key, in the order the loading screen reads them: element i is PKey i.
 const std::vector<ProfileKey>& profileKeys();
+const ProfileKey& profileKey(PKey key);
+// The row of a stored key name, or null (the state dump and tests go by name).
 const ProfileKey* findProfileKey(const std::string& key);
 
 // Reads every key of profileKeys() from the settings store into its global, in table order.
@@ -85,11 +137,14 @@ const ProfileKey* findProfileKey(const std::string& key);
 // g_iPlayerLevel, taken as fighter 1), and a value of the wrong type gives the default: one log
 // line per key either way.
 void loadProfile();
-// Writes the global behind `key` into the store (no flush); false for an unknown key.
-bool writeProfileKey(const std::string& key);
-// Write-through of one action: writes the globals behind `keys` in that order, then flushes the
-// store once. Unknown keys are logged and skipped.
-void saveProfileKeys(std::initializer_list<const char*> keys);
+// Writes the global behind `key` into the store without a flush: only the sound option is saved
+// this way (it reaches the disk with the next flush).
+void writeProfileKey(PKey key);
+// Write-through of one action: writes the globals behind `keys`, then flushes the store once, so
+// that everything one action earns or spends is on disk together or not at all. Returns the
+// flush's result (false: nothing of it was saved; the store has logged why).
+bool saveProfile(std::initializer_list<PKey> keys);
+bool saveProfile(const std::vector<PKey>& keys);
 
 // Every global (persisted and not) back to zero, as before the loading screen ran (tests).
 void clearProfileGlobals();

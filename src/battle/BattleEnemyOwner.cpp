@@ -22,16 +22,12 @@ void BattleScene::payKill(int killScore) {
   addScore(killScore, digitCount(sat::add(iScore, killScore) - 1));
 }
 
-ItemSlot BattleScene::itemSlot(ItemKind kind) {
-  switch (kind) {
-    case ItemKind::PowerUp:
-      return {&iPowerUpItemState, pPowerUpItem, &fPowerUpItemSpeedX};
-    case ItemKind::Shield:
-      return {&iShieldItemState, pShieldItem, &fShieldItemSpeedX};
-    case ItemKind::Heart:
-      return {&iHeartItemState, pHeartItem, &fHeartItemSpeedX};
-  }
-  return {};
+bool BattleScene::isItemFalling(ItemKind kind) const {
+  return items_.isFalling(kind);
+}
+
+void BattleScene::dropItem(ItemKind kind, engine::Vec2 at, const char* animation, float speedX) {
+  items_.drop(kind, at, animation, speedX);
 }
 
 engine::Vec2 BattleScene::myPlanePosition() const {

@@ -35,7 +35,7 @@ struct BattleTool {
   void (BattleScene::*callback)(engine::Node*);
   int x, y;            // the button (design units)
   int* count;          // the profile count it uses
-  const char* key;     // the count's settings key
+  PKey key;            // the count's profile key
   int countX, countY;  // the count's digits (design units)
   int tagBase;         // first digit tag
   int price;           // diamonds for one unit in the dialog

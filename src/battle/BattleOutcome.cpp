@@ -19,15 +19,11 @@ constexpr int kDiamondShop = 2;
 }  // namespace
 
 void BattleScene::freezeBattle() {
-  g_bBattleSceneFlag = false;
-  engine::Director::instance().pause();
-  if (bOptionMusic) engine::Audio::instance().pauseMusic();
+  battle::BattlePanels::freeze();
 }
 
 void BattleScene::thawBattle() {
-  g_bBattleSceneFlag = true;
-  engine::Director::instance().resume();
-  if (bOptionMusic) engine::Audio::instance().resumeMusic();
+  battle::BattlePanels::thaw();
 }
 
 void BattleScene::openShopOverBattle() {
@@ -56,15 +52,8 @@ void BattleScene::onShowGameOver(float dt) {
     pMyPlane = nullptr;
   }
   for (EnemyPlane* enemy : *arrEnemy) enemy->pause();
-  freezeBattle();
-  pDimLayer->setVisible(true);
-  pGameOverTitle->setVisible(true);
-  pSaveMeMenu->setVisible(true);
-  pPauseMenu->setEnabled(false);
-  pToolMenu->setEnabled(false);
   iSaveMeCount += 1;
-  pSaveMeCostLabel->setText(battle::format("%d", sat::mul(iSaveMeCount, kSaveMePriceStep)));
-  pSaveMeCostLabel->setVisible(true);
+  panels_.showGameOver(sat::mul(iSaveMeCount, kSaveMePriceStep));
 }
 
 // Revival for iSaveMeCount x 20 diamonds: a fresh squadron under a new 7 s shield; score, stage,
@@ -77,16 +66,9 @@ void BattleScene::onSaveMe(engine::Node* item) {
     return;
   }
   g_iDiamonds -= price;
-  writeProfileKey("Diamonds");
-  engine::Settings::instance().flush();
+  saveProfile({PKey::Diamonds});
 
-  pSaveMeCostLabel->setVisible(false);
-  pDimLayer->setVisible(false);
-  pGameOverTitle->setVisible(false);
-  pSaveMeMenu->setVisible(false);
-  pPauseMenu->setEnabled(true);
-  pToolMenu->setEnabled(true);
-  thawBattle();
+  panels_.hideGameOver();
 
   addSquadron();
   MainPlane* plane = pMyPlane->pMainPlane;
@@ -104,8 +86,7 @@ void BattleScene::onSaveMe(engine::Node* item) {
   schedule(&BattleScene::onReleaseShield, kSaveMeShieldSeconds);
   for (EnemyPlane* enemy : *arrEnemy) enemy->resume();
   bMyPlaneDead = false;
-  pHPBar->setPercentage(100);
-  pHPLabel->setText(battle::format("%d", plane->iHP));
+  hud_.showFullHP(plane->iHP);
 }
 
 // The result panel's go button: back to the main menu, reached by its registered name.

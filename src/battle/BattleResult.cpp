@@ -1,7 +1,8 @@
-// The run's result: best score and coins paid and flushed, then the shared result panel, which
-// pays and flushes the four materials as it lays them out, over the frozen battle.
+// The run's result: best score, coins and the four materials paid and saved in one flush, then
+// the shared result panel showing them over the frozen battle.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
@@ -34,17 +35,18 @@ void BattleScene::onGameEnd(engine::Node* item) {
   // The game-over buttons lie under the panel: a second end-game would pay again and a save-me
   // would revive a run already paid.
   pSaveMeMenu->setEnabled(false);
+  // The whole result in one save: a kill between separate saves would keep a part of it.
+  std::vector<PKey> keys = {PKey::CoinS,      PKey::Tool1Count, PKey::Tool2Count, PKey::Tool3Count,
+                            PKey::Tool4Count, PKey::Tool5Count, PKey::Tool6Count};
   if (iScore > g_iBestScore) {
     g_iBestScore = iScore;
-    writeProfileKey("BestScore");
-    engine::Settings::instance().flush();
+    keys.insert(keys.begin(), PKey::BestScore);  // written only when beaten
   }
   const int coins = iScore / kPointsPerCoin;
   sat::addTo(g_iCoins, coins);
-  writeProfileKey("CoinS");
-  engine::Settings::instance().flush();
-  const int m = materialsFor(g_iLevel);
+  const battle::MaterialRewards paid = battle::payMaterials(materialsFor(g_iLevel));
+  saveProfile(keys);
   // Four zeros alone would read as a fault: materials come with the stage bosses destroyed.
-  battle::showResultPanel(*this, {starsFor(iScore), iScore, coins, g_iBestScore, m,
-                                  m == 0 ? kNoMaterialHint : nullptr});
+  battle::showResultPanel(*this, {starsFor(iScore), iScore, coins, g_iBestScore, paid,
+                                  paid.amount == 0 ? kNoMaterialHint : nullptr});
 }

@@ -112,11 +112,12 @@ void BattleScene::initLoadImage() {
 void BattleScene::initBackground() {
   startBattleMusic();
   initRenderTexture();
-  addGround(battle::format("img_bg_level_%d.png", g_iLevel));
+  addGround(groundImage());
   initHud();
   startShooting();
   initWarning();
-  startWaves();
+  startEnemies();
+  scheduleUpdate();
   initOverlays();
 }
 
@@ -145,59 +146,15 @@ void BattleScene::addGround(const std::string& image) {
 }
 
 void BattleScene::initHud() {
-  engine::Sprite* hpTitle = engine::Sprite::create("font_hp.png");
-  CommonUtiles::setNormalScale(hpTitle);
-  hpTitle->setPosition(getX(20), getY(12));
-  addChild(hpTitle, 50);
-
-  pHPBarFrame = engine::Sprite::create("bar_frame.png");
-  CommonUtiles::setAdjustScale(pHPBarFrame);
-  pHPBarFrame->setPosition(getX(140), getY(12));
-  addChild(pHPBarFrame, 50);
-
-  // The bar empties from the right as HP falls.
-  pHPBarImage = engine::Sprite::create("bar_blood.png");
-  pHPBar = engine::ProgressBar::create(pHPBarImage);
-  pHPBar->setType(engine::ProgressBar::Type::Bar);
-  pHPBar->setMidpoint(Vec2(0, 0));
-  pHPBar->setBarChangeRate(Vec2(1, 0));
-  pHPBar->setPercentage(100);
-  engine::Size frameSize = pHPBarFrame->contentSize();
-  pHPBar->setPosition(frameSize.width * 0.5f, frameSize.height * 0.5f);
-  pHPBarFrame->addChild(pHPBar, 50);
-
-  pHeartItem = engine::Sprite::create("powerup2_0.png");
-  pShieldItem = engine::Sprite::create("powerup1_0.png");
-  pPowerUpItem = engine::Sprite::create("powerup0_0.png");
-  for (engine::Sprite* item : {pHeartItem, pShieldItem, pPowerUpItem}) {
-    CommonUtiles::setAdjustScale(item);
-    item->setPosition(0, 0);
-    addChild(item, 10);
-    item->setVisible(false);
-  }
+  hud_.addLifeBar();
+  items_.build();
 
   initSquadron();
 
-  pHPLabel = engine::Label::create(battle::format("%d", pMyPlane->pMainPlane->iHP), "arial", 20,
-                                   engine::Size(getX(100), getY(718)), engine::HAlign::Center,
-                                   engine::VAlign::Center);
-  pHPLabel->setColor(engine::Color3B{0, 0, 0});
-  CommonUtiles::setNormalScale(pHPLabel);
-  pHPLabel->setPosition(pHPBarFrame->position());
-  addChild(pHPLabel, 50);
+  hud_.addHPLabel(pMyPlane->pMainPlane->iHP);
+  hud_.drawStartScore();
 
-  DrawNum(iScore, Vec2(getX(260), getY(18)), true, 50, 100, 1);
-
-  pDimLayer = addFullScreen(this, "black_alpha.png", 60);
-  pGameOverTitle = addFullScreen(this, "font_gameover.png", 61);
-
-  pSaveMeCostLabel = engine::Label::create("", "arial", 20, engine::Size(getX(100), getY(718)),
-                                           engine::HAlign::Center, engine::VAlign::Center);
-  pSaveMeCostLabel->setColor(engine::Color3B{0, 255, 255});
-  CommonUtiles::setNormalScale(pSaveMeCostLabel);
-  pSaveMeCostLabel->setPosition(getX(190), getY(475));
-  addChild(pSaveMeCostLabel, 61);
-  pSaveMeCostLabel->setVisible(false);
+  panels_.addGameOver();
 
   pDamageFlash = addFullScreen(this, "red_bg.png", 52);
 }
@@ -239,15 +196,17 @@ void BattleScene::initWarning() {
 
 // The first wave comes at once; later ones at the stage's period (6 s at stage 0, 0.5 s less per
 // stage, never below 3 s).
-void BattleScene::startWaves() {
+void BattleScene::startEnemies() {
   onTimerEnemyAppear(0.1f);
   schedule(&BattleScene::onTimerEnemyAppear, std::max(3.0, (60.0 - 5.0 * g_iLevel) / 10.0));
-  scheduleUpdate();
+}
+
+std::string BattleScene::groundImage() const {
+  return battle::format("img_bg_level_%d.png", g_iLevel);
 }
 
 void BattleScene::initOverlays() {
-  pPauseTitle = addFullScreen(this, "font_gamepause.png", 61);
-  pDialogBg = addFullScreen(this, "alertdialog_bg.png", 61);
+  panels_.addPauseAndDialog();
 
   pMsgBox = engine::Sprite::create("msg.png");
   pMsgBox->setPosition(windowAt(0.5f, 0.2f));
@@ -311,7 +270,7 @@ void BattleScene::initMenu() {
     CommonUtiles::setAdjustScale(button);
     button->setPosition(getX(b.x), getY(b.y));
     tools.push_back(button);
-    DrawNum(*b.count, Vec2(getX(b.countX), getY(b.countY)), true, 50, b.tagBase, 4);
+    hud_.drawToolCount(b);
   }
   pToolMenu = engine::Menu::create(tools);
   pToolMenu->setPosition(0, 0);
@@ -319,22 +278,5 @@ void BattleScene::initMenu() {
 }
 
 void BattleScene::DrawNum(int value, Vec2 pos, bool leftAligned, int z, int tagBase, int type) {
-  // Strip by type: 1 score, 3 big, 4 small, 5 money; any other falls back to the score digits.
-  const char* strip = "score.png";
-  switch (type) {
-    case 3:
-      strip = "num_xxbig.png";
-      break;
-    case 4:
-      strip = "num_small.png";
-      break;
-    case 5:
-      strip = "num_money.png";
-      break;
-    default:
-      break;
-  }
-  constexpr float kBattleDigitGap = 1;  // points between digits
-  drawDigitStrip(this, value, pos, leftAligned ? kDigitLeft : kDigitCentred, kBattleDigitGap, z,
-                 tagBase, strip);
+  hud_.drawNum(value, pos, leftAligned, z, tagBase, type);
 }

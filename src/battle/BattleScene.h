@@ -9,6 +9,10 @@
 
 #include "app/ScreenKit.h"
 #include "app/StateDump.h"
+#include "battle/BattleHud.h"
+#include "battle/BattlePanels.h"
+#include "battle/BattleRecord.h"
+#include "battle/FallingItems.h"
 #include "enemies/EnemyOwner.h"
 #include "engine/Engine.h"
 
@@ -23,7 +27,8 @@ class EnemyPlane;
 class BattleScene : public Screen<BattleScene>,
                     public StateDumpable,
                     public EnemyOwner,
-                    public ShopHost {
+                    public ShopHost,
+                    protected BattleRecord {
  public:
   BattleScene();            // preloads the battle's sounds
   ~BattleScene() override;  // unloads them and lets go of the six arrays
@@ -49,7 +54,9 @@ class BattleScene : public Screen<BattleScene>,
   // --- set-up, always in this order (BattleScene.cpp) ---
   virtual void initVariable();  // virtual: the boss battle's own
   void initLoadImage();
-  virtual void initBackground();  // virtual: the boss battle's own
+  // Music, ground, HUD, squadron, fire, warning, the enemies' start, the frame update and the
+  // overlays, in this order; a variant changes only its ground and its enemies' start.
+  void initBackground();
   void initMenu();
 
   // Digit strip of the battle: `pos` in points, one sprite per digit tagged tagBase + i, gap 1
@@ -82,7 +89,7 @@ class BattleScene : public Screen<BattleScene>,
   void hitMyPlane();         // 5. enemy bullets against the main plane
   void ramMyPlane();         // 6. enemies ramming the main plane
   void collectDiamonds();    // 7. diamonds pulled in, collected or lost
-  void moveItems();          // 8. falling items: Heart, PowerUp, Shield
+  void moveItems();          // 8. falling items: Heart, PowerUp, Shield (FallingItems)
   void placeShield();        // 9. the shield over the plane
   void placeThunder();       // 10. the thunder effect during the rush
 
@@ -138,7 +145,8 @@ class BattleScene : public Screen<BattleScene>,
   void addEnemyBullet(engine::Sprite* bullet) override;
   void addDiamond(engine::Sprite* diamond) override;
   void payKill(int killScore) override;
-  ItemSlot itemSlot(ItemKind kind) override;
+  bool isItemFalling(ItemKind kind) const override;
+  void dropItem(ItemKind kind, engine::Vec2 at, const char* animation, float speedX) override;
   bool isMyPlaneDead() const override { return bMyPlaneDead; }
   bool isRushing() const override { return bEquip2Active; }
   engine::Vec2 myPlanePosition() const override;
@@ -147,61 +155,9 @@ class BattleScene : public Screen<BattleScene>,
   // --- state dump (BattleDump.cpp) ---
   void dumpState(nlohmann::json& out) const override;
 
-  // --- the battle record, in declaration order ---
-  MyPlane* pMyPlane = nullptr;
-  engine::Array<EnemyPlane>* arrEnemy = nullptr;
-  engine::Array<engine::Sprite>* arrMainBullet = nullptr;
-  engine::Array<engine::Sprite>* arrChildBullet = nullptr;
-  engine::Array<engine::Sprite>* arrEnemyBullet = nullptr;
-  engine::Array<engine::Sprite>* arrDiamond = nullptr;
-  engine::Vec2 ptTouch;
-  int iTiltDir = 0;
-  int iScore = 0;
-  bool bMyPlaneDead = false;
-  bool bTouching = false;
-  int iSaveMeCount = 0;
-  int iLastHP = 0;
-  int iHeartItemState = 0;
-  float fHeartItemSpeedX = 0;
-  int iShieldItemState = 0;
-  float fShieldItemSpeedX = 0;
-  int iPowerUpItemState = 0;
-  float fPowerUpItemSpeedX = 0;
-  engine::Sprite* pHeartItem = nullptr;
-  engine::Sprite* pShieldItem = nullptr;
-  engine::Sprite* pPowerUpItem = nullptr;
-  engine::Sprite* pPauseTitle = nullptr;
-  engine::Sprite* pWarning = nullptr;
-  engine::Layer* pShopLayer = nullptr;  // the open shop overlay (owned by the node tree), or null
-  bool bBossAppeared = false;
-  bool bEquip2Active = false;
-  engine::Vec2 ptLastTouch;
-  engine::RenderTexture* pRenderTexture = nullptr;
-  engine::ProgressBar* pHPBar = nullptr;
-  engine::Array<engine::Sprite>* arrBackground = nullptr;
-  engine::Sprite* pHPBarFrame = nullptr;
-  engine::Sprite* pHPBarImage = nullptr;
-  engine::Sprite* pDimLayer = nullptr;
-  engine::Sprite* pGameOverTitle = nullptr;
-  engine::Sprite* pResultPanel = nullptr;
-  engine::Sprite* pDamageFlash = nullptr;
-  engine::Sprite* pShield = nullptr;
-  engine::Sprite* pDialogBg = nullptr;
-  engine::Sprite* pMsgBox = nullptr;
-  engine::Sprite* pThunder = nullptr;
-  engine::Action* pShieldEndAction = nullptr;
-  engine::Label* pSaveMeCostLabel = nullptr;
-  engine::Label* pHPLabel = nullptr;
-  engine::Label* pMsgLabel = nullptr;
-  engine::Menu* pSaveMeMenu = nullptr;
-  engine::Menu* pPauseMenu = nullptr;
-  engine::Menu* pToolMenu = nullptr;
-  engine::MenuItemImage* pSoundItem = nullptr;
-  engine::MenuItemImage* pPauseItem = nullptr;
-  bool bShieldActive = true;
-  bool bPaused = false;
-  int iPendingTool = 0;
-  int iWaveCount = 0;
+  // The record, for the parts, the dump and the tests.
+  BattleRecord& record() { return *this; }
+  const BattleRecord& record() const { return *this; }
 
  protected:
   // A modal panel opens: the battle flag down, the director paused, the music paused (with the
@@ -224,8 +180,11 @@ class BattleScene : public Screen<BattleScene>,
   // lowers the flag as it starts. Without a screen of that name the battle stays as it was.
   void leaveTo(const std::string& name, double crossFadeSeconds, double blackFadeSeconds = 0);
 
-  // The steps initBackground is made of, in their order, so that a variant's initBackground
-  // reuses them around its own ground and enemy timer (BattleScene.cpp).
+  // What a variant changes of the set-up; virtual: the boss battle's own.
+  virtual std::string groundImage() const;  // the stage's ground
+  virtual void startEnemies();              // the first wave now, then the wave timer
+
+  // The steps initBackground is made of, in their order (BattleScene.cpp).
   void startBattleMusic();
   void initRenderTexture();
   void addGround(const std::string& image);  // the scrolling pair, at 0.5 and 1.5 window heights
@@ -234,11 +193,16 @@ class BattleScene : public Screen<BattleScene>,
   void addSquadron();                        // a fresh squadron on the layer, iLastHP its maximum
   void startShooting();
   void initWarning();
-  void startWaves();  // the first wave now, then the wave timer; and the frame update
   // The boss call of either world: the warning banner, the boss flag (which ends a running rush),
   // and a boss of `type` made by `make` at (0.5, 1.5) of the window, added to the layer on its
   // entry flight (kind 3) and to arrEnemy. Returns the boss.
   using BossMaker = EnemyPlane* (*)(int type, engine::Vec2 position, EnemyOwner* owner);
   EnemyPlane* sendInBoss(int type, BossMaker make);
   void initOverlays();  // pause title, dialog, message box, thunder
+
+ private:
+  // The battle's parts; each builds and changes its own nodes of the layer, on the record.
+  battle::BattleHud hud_{*this, record()};
+  battle::BattlePanels panels_{*this, record()};
+  battle::FallingItems items_{*this, record()};
 };

@@ -13,12 +13,12 @@ using engine::Vec2;
 namespace battle {
 
 const BattleTool kBattleTools[3] = {
-    {3, "btn_tool0.png", &BattleScene::onEquip3, 49, 392, &g_iEquip2, "Equip2Count", 65, 420, 200,
-     10},
-    {2, "btn_tool1.png", &BattleScene::onEquip2, 49, 492, &g_iEquip3, "Equip3Count", 65, 520, 300,
-     10},
-    {1, "btn_tool2.png", &BattleScene::onEquip1, 49, 592, &g_iEquip4, "Equip4Count", 65, 620, 400,
-     50},
+    {3, "btn_tool0.png", &BattleScene::onEquip3, 49, 392, &g_iEquip2, PKey::Equip2Count, 65, 420,
+     200, 10},
+    {2, "btn_tool1.png", &BattleScene::onEquip2, 49, 492, &g_iEquip3, PKey::Equip3Count, 65, 520,
+     300, 10},
+    {1, "btn_tool2.png", &BattleScene::onEquip1, 49, 592, &g_iEquip4, PKey::Equip4Count, 65, 620,
+     400, 50},
 };
 
 const BattleTool& battleTool(int kind) {
@@ -38,34 +38,12 @@ constexpr int kStrikeBossDamage = 500;
 constexpr double kRushSeconds = 5.0;
 constexpr int kFullPower = 8;
 constexpr double kMessageFadeSeconds = 1.5;
-constexpr int kDialogIconTag = 111;
-constexpr int kDialogTextTag = 112;
-constexpr int kDialogZ = 61;
-
-// Writes the keys to the store and flushes once.
-void store(std::initializer_list<const char*> keys) {
-  for (const char* key : keys) writeProfileKey(key);
-  engine::Settings::instance().flush();
-}
-
-// Removes the dialog's child tagged `tag`. Bullets carry their damage as their tag, and a damage
-// can equal 111 or 112: only the child on the dialog's z-order 61 is the dialog's.
-void removeDialogPart(engine::Node* layer, int tag) {
-  for (engine::Node* child : layer->children()) {
-    if (child->tag() == tag && child->zOrder() == kDialogZ) {
-      layer->removeChild(child, true);
-      return;
-    }
-  }
-}
 
 }  // namespace
 
 // Removes the digits of the count as it was shown (`shown`) and draws the count it has now.
 void BattleScene::redrawToolCount(int kind, int shown) {
-  const battle::BattleTool& tool = battle::battleTool(kind);
-  battle::removeDigits(this, tool.tagBase, digitCount(shown), "num_small.png");
-  DrawNum(*tool.count, Vec2(getX(tool.countX), getY(tool.countY)), true, 50, tool.tagBase, 4);
+  hud_.redrawToolCount(battle::battleTool(kind), shown);
 }
 
 bool BattleScene::useTool(int kind) {
@@ -75,7 +53,7 @@ bool BattleScene::useTool(int kind) {
     return false;
   }
   *tool.count -= 1;
-  store({tool.key});
+  saveProfile({tool.key});
   redrawToolCount(kind, *tool.count + 1);
   return true;
 }
@@ -166,26 +144,7 @@ void BattleScene::showMsg() {
 // --- the buy dialog ---
 
 void BattleScene::openBuyDialog(int kind) {
-  const battle::BattleTool& tool = battle::battleTool(kind);
-  iPendingTool = kind;
-  freezeBattle();
-  pToolMenu->setEnabled(false);
-  pPauseMenu->setEnabled(false);
-  pDimLayer->setVisible(true);
-  pDialogBg->setVisible(true);
-
-  engine::Sprite* icon = engine::Sprite::create(tool.image);
-  CommonUtiles::setAdjustScale(icon);
-  icon->setPosition(getX(115), getY(345));
-  addChild(icon, kDialogZ, kDialogIconTag);
-
-  engine::Label* text = engine::Label::create(
-      battle::format("Would you like buy\n this item with %d diamonds?", tool.price), "arial", 20,
-      engine::Size(getX(200), getY(668)), engine::HAlign::Left, engine::VAlign::Center);
-  text->setColor(engine::Color3B{255, 255, 0});
-  text->setPosition(getX(302), getY(350));
-  CommonUtiles::setAdjustScale(text);
-  addChild(text, kDialogZ, kDialogTextTag);
+  panels_.openDialog(battle::battleTool(kind));
 }
 
 // Yes first, then no; a touch outside both leaves the dialog open.
@@ -204,7 +163,7 @@ void BattleScene::buyPendingTool() {
   g_iDiamonds -= tool.price;
   const int shown = *tool.count;
   *tool.count = 1;  // the offer only comes at a count below 1
-  store({"Diamonds", tool.key});
+  saveProfile({PKey::Diamonds, tool.key});
   redrawToolCount(kind, shown);
   closeBuyDialog();
   pMsgLabel->setText("Completed!");
@@ -215,15 +174,5 @@ void BattleScene::buyPendingTool() {
 }
 
 void BattleScene::closeBuyDialog() {
-  pDialogBg->setVisible(false);
-  removeDialogPart(this, kDialogIconTag);
-  removeDialogPart(this, kDialogTextTag);
-  iPendingTool = 0;
-  pToolMenu->setEnabled(true);
-  // Opened under the pause panel (the tool buttons stay live there): the pause panel still
-  // shows, so the battle stays frozen under it and only its answers resume it.
-  if (bPaused) return;
-  pDimLayer->setVisible(false);
-  pPauseMenu->setEnabled(true);
-  thawBattle();
+  panels_.closeDialog();
 }

@@ -14,7 +14,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kScoreTagBase = 100;
 constexpr int kDiamondScore = 30;
 constexpr int kHeartHP = 30;
 constexpr int kMaxPowerLevel = 8;
@@ -25,16 +24,11 @@ constexpr int kThunderRushScrollFactor = 5;
 }  // namespace
 
 void BattleScene::refreshHPDisplay() {
-  MainPlane* plane = pMyPlane->pMainPlane;
-  pHPBar->setPercentage(static_cast<float>(plane->iHP) / static_cast<float>(plane->iMaxHP) *
-                        100.0f);
-  pHPLabel->setText(battle::format("%d", plane->iHP < 0 ? 0 : plane->iHP));
+  hud_.showHP(pMyPlane->pMainPlane->iHP, pMyPlane->pMainPlane->iMaxHP);
 }
 
 void BattleScene::addScore(int points, int shownDigits) {
-  iScore = sat::add(iScore, points);
-  battle::removeDigits(this, kScoreTagBase, shownDigits, "score.png");
-  DrawNum(iScore, Vec2(getX(240), getY(18)), true, 50, kScoreTagBase, 1);
+  hud_.addScore(points, shownDigits);
 }
 
 void BattleScene::hideMyPlaneExplosion(engine::Node* node) {
@@ -211,38 +205,10 @@ void BattleScene::collectDiamonds() {
   }
 }
 
-// One design unit down per frame, bouncing between the side edges, lost below the window,
-// applied on contact.
 void BattleScene::moveItems() {
-  struct Falling {
-    int& state;
-    engine::Sprite* sprite;
-    float& speedX;
-    ItemKind kind;
-  };
-  Falling items[] = {{iHeartItemState, pHeartItem, fHeartItemSpeedX, ItemKind::Heart},
-                     {iPowerUpItemState, pPowerUpItem, fPowerUpItemSpeedX, ItemKind::PowerUp},
-                     {iShieldItemState, pShieldItem, fShieldItemSpeedX, ItemKind::Shield}};
-  const float W = winSize.width;
   engine::Sprite* body = pMyPlane->pMainPlane->pBody;
-  for (Falling& item : items) {
-    if (item.state != 1) continue;
-    engine::Sprite* s = item.sprite;
-    s->setPosition(s->position() + Vec2(item.speedX, -getY(767)));
-    const engine::Size box = s->boundingBox().size;
-    if (s->x() < box.width / 2 + 1)
-      item.speedX = getX(1);
-    else if (s->x() > W - box.width / 2 - 1)
-      item.speedX = -getX(1);
-    if (s->y() < -box.height / 2) {
-      s->setVisible(false);
-      item.state = 0;
-    }
-    if (bMyPlaneDead || !isMyPlaneCollision(s, body, true)) continue;
-    applyItem(item.kind);
-    s->setVisible(false);
-    item.state = 0;
-  }
+  items_.fall([this, body](engine::Sprite* item) { return isMyPlaneCollision(item, body, true); },
+              [this](ItemKind kind) { applyItem(kind); });
 }
 
 void BattleScene::applyItem(ItemKind kind) {

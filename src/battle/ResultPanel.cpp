@@ -32,22 +32,26 @@ void showMaterial(BattleScene& scene, const char* icon, int x, int amount) {
                 kPanelZ, kMaterialTag, 5);
 }
 
-// Slots 3 and 4 each choose one of two materials: an odd draw takes the second.
-struct MaterialChoice {
-  int* even;
-  const char* evenIcon;
-  int* odd;
-  const char* oddIcon;
-  int x;
-};
-
 }  // namespace
 
 namespace battle {
 
+MaterialRewards payMaterials(int amount) {
+  MaterialRewards r;
+  r.amount = amount;
+  sat::addTo(g_iToolCount1, amount);
+  sat::addTo(g_iToolCount2, amount);
+  // Slots 3 and 4 each choose one of two materials: an odd draw takes the second.
+  r.fourth = lrand48() % 2 == 1;
+  sat::addTo(r.fourth ? g_iToolCount4 : g_iToolCount3, amount);
+  r.sixth = lrand48() % 2 == 1;
+  sat::addTo(r.sixth ? g_iToolCount6 : g_iToolCount5, amount);
+  return r;
+}
+
 void showResultPanel(BattleScene& scene, const ResultFigures& f) {
   const float W = winSize.width;
-  scene.pResultPanel = addPanelSprite(scene, "got_bg.png", windowAt(0.5f, 0.5f), false);
+  scene.record().pResultPanel = addPanelSprite(scene, "got_bg.png", windowAt(0.5f, 0.5f), false);
 
   engine::MenuItemImage* go = engine::MenuItemImage::create(
       "got_btngo.png", "got_btngo.png", [&scene](engine::Node* item) { scene.onContinue(item); });
@@ -74,20 +78,11 @@ void showResultPanel(BattleScene& scene, const ResultFigures& f) {
   scene.DrawNum(f.coins, {getX(310), getY(390)}, false, kNumberZ, kNumberTag, 4);
   scene.DrawNum(f.bestScore, {getX(295), getY(425)}, false, kNumberZ, kNumberTag, 4);
 
-  const int m = f.materials;
-  sat::addTo(g_iToolCount1, m);
-  showMaterial(scene, "got_tool0.png", 118, m);
-  sat::addTo(g_iToolCount2, m);
-  showMaterial(scene, "got_tool1.png", 210, m);
-  const MaterialChoice kChoices[] = {
-      {&g_iToolCount3, "got_tool2.png", &g_iToolCount4, "got_tool3.png", 302},
-      {&g_iToolCount5, "got_tool4.png", &g_iToolCount6, "got_tool5.png", 394},
-  };
-  for (const MaterialChoice& c : kChoices) {
-    const bool odd = lrand48() % 2 == 1;
-    sat::addTo(*(odd ? c.odd : c.even), m);
-    showMaterial(scene, odd ? c.oddIcon : c.evenIcon, c.x, m);
-  }
+  const MaterialRewards& paid = f.materials;
+  showMaterial(scene, "got_tool0.png", 118, paid.amount);
+  showMaterial(scene, "got_tool1.png", 210, paid.amount);
+  showMaterial(scene, paid.fourth ? "got_tool3.png" : "got_tool2.png", 302, paid.amount);
+  showMaterial(scene, paid.sixth ? "got_tool5.png" : "got_tool4.png", 394, paid.amount);
 
   if (f.hint) {
     engine::Label* hint = engine::Label::create(f.hint, "arial", kHintSize);
@@ -96,9 +91,6 @@ void showResultPanel(BattleScene& scene, const ResultFigures& f) {
     hint->setPosition(W * 0.5f, getY(584));
     scene.addChild(hint, kPanelZ);
   }
-
-  for (int k = 1; k <= 6; ++k) writeProfileKey(format("Tool%dCount", k));
-  engine::Settings::instance().flush();
 }
 
 }  // namespace battle

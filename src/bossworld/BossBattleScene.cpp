@@ -9,7 +9,6 @@
 #include "app/NodeHelpers.h"
 #include "app/SaturatingMath.h"
 #include "battle/MyPlane.h"
-#include "battle/ResultPanel.h"
 #include "enemies/EnemyPlane.h"
 
 namespace {
@@ -34,17 +33,13 @@ void BossBattleScene::initVariable() {
   iBossScore = 0;
 }
 
-void BossBattleScene::initBackground() {
-  startBattleMusic();
-  initRenderTexture();
-  addGround("black_bg.png");
-  initHud();
-  startShooting();
-  initWarning();
+std::string BossBattleScene::groundImage() const {
+  return "black_bg.png";
+}
+
+void BossBattleScene::startEnemies() {
   // Through the base's member pointer, so the timer is the one the battle knows (see BattleScene).
   scheduleOnce(&BattleScene::onTimerEnemyAppear, kBossDelaySeconds);
-  scheduleUpdate();
-  initOverlays();
 }
 
 void BossBattleScene::onTimerEnemyAppear(float) {
@@ -60,9 +55,12 @@ void BossBattleScene::onLevelUp() {
   // At the top level the store would cut a higher one back on the next start: the level stays
   // and is locked again.
   if (g_iBossWorldLevel < kMaxBossWorldLevel) g_iBossWorldLevel += 1;
-  writeProfileKey("BossWorldLevel");
-  writeProfileKey("BossWorldFlag");
-  engine::Settings::instance().flush();
+  // The materials are 5 x the level just won, paid now with the level in one save: the level
+  // alone on disk would be a won level that can never be played again for its reward, and the
+  // two seconds until the result may end in a pause-and-leave, a quit or a kill.
+  winRewards = battle::payMaterials(sat::mul(kMaterialsPerLevel, iLevelWon));
+  saveProfile({PKey::BossWorldLevel, PKey::BossWorldFlag, PKey::Tool1Count, PKey::Tool2Count,
+               PKey::Tool3Count, PKey::Tool4Count, PKey::Tool5Count, PKey::Tool6Count});
 
   pDimLayer->setVisible(true);
   engine::Sprite* banner = engine::Sprite::create("font_gamewin.png");
@@ -87,9 +85,8 @@ void BossBattleScene::onShowWin(float) {
   engine::Director::instance().pause();
   if (bOptionMusic) engine::Audio::instance().pauseMusic();
 
-  // The materials are 5 x the level just won. No coins, and the best score is shown as it stands.
-  const int m = sat::mul(kMaterialsPerLevel, iLevelWon);
-  battle::showResultPanel(*this, {kWinStars, iBossScore, 0, g_iBestScore, m});
+  // What the win paid. No coins, and the best score is shown as it stands.
+  battle::showResultPanel(*this, {kWinStars, iBossScore, 0, g_iBestScore, winRewards});
 }
 
 void BossBattleScene::onEndEquip3(float) {

@@ -38,8 +38,7 @@ engine::Label* addText(engine::Layer* layer, const std::string& text, const char
 
 void setNextSceneFlag(bool on) {
   g_bNextSceneFlag = on;
-  writeProfileKey("NextSceneFlag");
-  engine::Settings::instance().flush();
+  saveProfile({PKey::NextSceneFlag});
 }
 
 }  // namespace
@@ -128,8 +127,7 @@ void BossSettingScene::onUnlock() {
   removeTagRange(this, kKeyCountTag, kKeyCountTag + 99);
 
   g_bBossWorldFlag = true;
-  for (const char* key : {"BossWorldFlag", "CoinS", "Tool1Count"}) writeProfileKey(key);
-  engine::Settings::instance().flush();
+  saveProfile({PKey::BossWorldFlag, PKey::CoinS, PKey::Tool1Count});
 
   engine::Sprite* light = addSprite("effect_light.png", 0.5f, 0.59f, true, 3);
   light->runAction(engine::Sequence::create({engine::RotateBy::create(kLightTurnSeconds, 360),

@@ -19,6 +19,7 @@
 #include "desktop/TreeDump.h"
 #include "engine/Engine.h"
 #include "platform/DesktopPlatform.h"
+#include "sdl/SdlBackends.h"
 
 namespace desktop {
 
@@ -56,6 +57,7 @@ Host::~Host() {
 
 bool Host::boot() {
   engine::setLogVerbose(options_.verbose);
+  sdl::installBackends();
   const std::string resources = findResources();
   if (resources.empty() || !openWindow()) return false;
   // Laid out for the window as opened: --fullscreen shows that frame letterboxed. Sound waits
@@ -73,6 +75,8 @@ bool Host::boot() {
   DesktopPlatform::Config platform;
   if (!options_.headless) platform.openUrl = openInBrowser;  // headless runs only record
   platform.storeAccepts = options_.storeAccepts;
+  // A window's store waits on the real clock; a headless run's on its fixed frames.
+  if (!options_.headless) platform.clock = [] { return secondsSince(0); };
   installDesktopPlatform(std::move(platform));
   app_ = &startup_.launch();
   startupTimes_.screen = SDL_GetPerformanceCounter();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
@@ -44,12 +45,22 @@ void EnemyPlane::hitEvent() {
 
   // 3. Hit flash: the two frames of the plane's type, 0.25 s each, then its normal image again.
   // The frames go by type alone, in either world (a boss-world body may carry another image).
+  // Hits overlap (a volley every 1/6 s), so a flash may start while another shows its bright
+  // frame: it ends on the body's own image, never on the image it found, which would leave the
+  // plane bright after the last hit.
   engine::Animation* flash = engine::Animation::create();
   flash->addFrameWithFile(flashImageName(iEnemyType, 0));
   flash->addFrameWithFile(flashImageName(iEnemyType, 1));
   flash->setDelayPerUnit(0.25);
-  flash->setRestoreOriginalFrame(true);
-  pPlaneSprite->runAction(engine::Animate::create(flash));
+  flash->setRestoreOriginalFrame(false);
+  std::vector<engine::IntervalAction*> steps{engine::Animate::create(flash)};
+  if (engine::SpriteFrame* normal = engine::SpriteFrame::createFromFile(bodyImageName(0))) {
+    auto keep = std::make_shared<Keep>(normal);
+    steps.push_back(engine::CallBackNode::create([normal, keep](engine::Node* body) {
+      static_cast<engine::Sprite*>(body)->setFrame(normal);
+    }));
+  }
+  pPlaneSprite->runAction(engine::Sequence::create(steps));
 
   if (iLife > 0) return;
   if (EnemyOwner* o = owner()) destroy(*o);
@@ -137,33 +148,26 @@ void EnemyPlane::dropLoot(EnemyOwner& owner, engine::Vec2 P) {
     spawnDiamond(owner, static_cast<int>(lrand48() % 2), P);
     return;
   }
-  const ItemSlot powerUp = owner.itemSlot(ItemKind::PowerUp);
-  const ItemSlot shield = owner.itemSlot(ItemKind::Shield);
-  const ItemSlot heart = owner.itemSlot(ItemKind::Heart);
-  if (*powerUp.state == 1 && *shield.state == 1 && *heart.state == 1) return;
+  const bool powerUp = owner.isItemFalling(ItemKind::PowerUp);
+  const bool shield = owner.isItemFalling(ItemKind::Shield);
+  const bool heart = owner.isItemFalling(ItemKind::Heart);
+  if (powerUp && shield && heart) return;
   const long c = lrand48() % 3;
   const bool hurt = owner.isMyPlaneHurt();
 
-  ItemSlot slot;
+  ItemKind kind;
   const char* animation = nullptr;
-  if (c == 0 && *powerUp.state == 0) {
-    slot = powerUp;
+  if (c == 0 && !powerUp) {
+    kind = ItemKind::PowerUp;
     animation = "PowerUp Item";
-  } else if (c == 1 && hurt && *shield.state == 0 && !owner.isRushing()) {
-    slot = shield;
+  } else if (c == 1 && hurt && !shield && !owner.isRushing()) {
+    kind = ItemKind::Shield;
     animation = "Shield Item";
-  } else if (c == 2 && hurt && *heart.state == 0) {
-    slot = heart;
+  } else if (c == 2 && hurt && !heart) {
+    kind = ItemKind::Heart;
     animation = "Heart Item";
+  } else {
+    return;  // a failed condition drops nothing
   }
-  if (!slot.state || !slot.sprite) return;  // a failed condition drops nothing
-
-  *slot.state = 1;
-  slot.sprite->setVisible(true);
-  slot.sprite->setPosition(P);
-  // The slot's sprite is reused by every drop: its earlier animation goes before a new one starts.
-  slot.sprite->stopAllActions();
-  if (engine::Animation* anim = namedAnimation(animation))
-    slot.sprite->runAction(engine::RepeatForever::create(engine::Animate::create(anim)));
-  *slot.speedX = lrand48() % 2 == 0 ? -getX(1) : getX(1);
+  owner.dropItem(kind, P, animation, lrand48() % 2 == 0 ? -getX(1) : getX(1));
 }

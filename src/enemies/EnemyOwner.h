@@ -6,13 +6,7 @@
 
 class EnemyPlane;
 
-// One falling-item slot of the owner (Heart, Shield, PowerUp): its state (1 while the item falls,
-// else 0), its sprite, and its x step per frame (points). The pointers reach the owner's record.
-struct ItemSlot {
-  int* state = nullptr;
-  engine::Sprite* sprite = nullptr;
-  float* speedX = nullptr;
-};
+// The owner's three falling items; one of each kind falls at a time.
 enum class ItemKind { PowerUp, Shield, Heart };
 
 class EnemyOwner {
@@ -29,7 +23,11 @@ class EnemyOwner {
   virtual void addDiamond(engine::Sprite* diamond) = 0;
   // A plane destroyed: its kill score is added to iScore and the score is redrawn.
   virtual void payKill(int killScore) = 0;
-  virtual ItemSlot itemSlot(ItemKind kind) = 0;
+  // An item of `kind` is falling now.
+  virtual bool isItemFalling(ItemKind kind) const = 0;
+  // Drops the item of `kind` at `at` (points), looping the named animation and stepping
+  // `speedX` points a frame sideways; nothing when the owner has no item of that kind.
+  virtual void dropItem(ItemKind kind, engine::Vec2 at, const char* animation, float speedX) = 0;
 
   virtual bool isMyPlaneDead() const = 0;
   // The thunder rush (bEquip2Active) is running.

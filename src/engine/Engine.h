@@ -17,3 +17,4 @@
 #include "engine/Scheduler.h"
 #include "engine/Settings.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"

@@ -133,8 +133,7 @@ void AirplaneScene::onUpgrade() {
   upgrade::pay(g_iDiamonds, price.diamonds);
   upgrade::pay(g_iToolCount2, price.materials);
   g_iPlayerLevel[t - 1] = L + 1;
-  const std::string levelKey = format("Player%dLevel", t);
-  saveProfileKeys({"CoinS", "Diamonds", "Tool2Count", levelKey.c_str()});
+  saveProfile({PKey::CoinS, PKey::Diamonds, PKey::Tool2Count, playerLevelKey(t)});
 
   pLevelupMove = engine::Sprite::create("p_levelup_move.png");
   CommonUtiles::setNormalScale(pLevelupMove);

@@ -200,9 +200,8 @@ void AnimalScene::onUpgrade() {
   redrawCoins();
   for (const Material& m : kMaterials) upgrade::pay(*m.count, price.materials);
   g_iChildPlayerLevel[i] = childLevel(i) + 1;
-  const std::string levelKey = format("ChildPlayer%dLevel", i + 1);
-  saveProfileKeys(
-      {"CoinS", "Tool3Count", "Tool4Count", "Tool5Count", "Tool6Count", levelKey.c_str()});
+  saveProfile({PKey::CoinS, PKey::Tool3Count, PKey::Tool4Count, PKey::Tool5Count, PKey::Tool6Count,
+               childPlayerLevelKey(i + 1)});
 
   engine::Sprite* light = engine::Sprite::create("effect_light.png");
   CommonUtiles::setAdjustScale(light);

@@ -19,7 +19,7 @@ constexpr double kMessageSeconds = 1.5;  // the fade of "Completed!"
 // One row per item: its stock, what pays for it, where price and stock are drawn.
 struct EquipItem {
   int* stock;
-  const char* stockKey;
+  PKey stockKey;
   int price;
   bool paidInCoins;  // else in diamonds
   TouchArea buyArea;
@@ -28,10 +28,10 @@ struct EquipItem {
 };
 
 const EquipItem kEquipItems[] = {
-    {&g_iEquip1, "Equip1Count", 400, true, {353, 260, 97, 725}, 0.69f, 0.659f},
-    {&g_iEquip2, "Equip2Count", 10, false, {353, 340, 97, 725}, 0.585f, 0.553f},
-    {&g_iEquip3, "Equip3Count", 10, false, {353, 422, 97, 725}, 0.48f, 0.449f},
-    {&g_iEquip4, "Equip4Count", 50, false, {353, 505, 97, 725}, 0.375f, 0.343f},
+    {&g_iEquip1, PKey::Equip1Count, 400, true, {353, 260, 97, 725}, 0.69f, 0.659f},
+    {&g_iEquip2, PKey::Equip2Count, 10, false, {353, 340, 97, 725}, 0.585f, 0.553f},
+    {&g_iEquip3, PKey::Equip3Count, 10, false, {353, 422, 97, 725}, 0.48f, 0.449f},
+    {&g_iEquip4, PKey::Equip4Count, 50, false, {353, 505, 97, 725}, 0.375f, 0.343f},
 };
 constexpr TouchArea kStartArea = {159, 628, 189, 697};
 
@@ -93,7 +93,7 @@ void EquipShopScene::buyItem(int k) {
   if (balance < item.price) return;
   balance -= item.price;
   *item.stock = sat::add(*item.stock, 1);
-  saveProfileKeys({item.paidInCoins ? "CoinS" : "Diamonds", item.stockKey});
+  saveProfile({item.paidInCoins ? PKey::CoinS : PKey::Diamonds, item.stockKey});
   if (item.paidInCoins)
     redrawCoins();
   else
@@ -119,7 +119,7 @@ void EquipShopScene::startBattle() {
   const char* battle = "battle";
   if (g_bNextSceneFlag) {
     g_bNextSceneFlag = false;
-    saveProfileKeys({"NextSceneFlag"});
+    saveProfile({PKey::NextSceneFlag});
     battle = "bossbattle";
   }
   crossFadeToScene(battle, kCrossFadeSeconds);

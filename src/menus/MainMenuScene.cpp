@@ -137,7 +137,7 @@ void MainMenuScene::selectFighter(long v) {
   // v is never negative: g_iPlayerType - 1 >= 0, and lrand48 draws from [0, 2^31).
   const int type = static_cast<int>(v % kFighterCount);
   g_iPlayerType = type == 0 ? kFighterCount : type;
-  saveProfileKeys({"PlayerType"});
+  saveProfile({PKey::PlayerType});
   changeCharacter();
 }
 

@@ -79,9 +79,40 @@ TEST(Profile, KeysAreReadInTheLoadingOrder) {
   EXPECT_EQ(got, expected);
 }
 
+// Saving goes by constant: each must reach the row, and so the global, it is named after.
+TEST(Profile, EachKeyConstantReachesTheGlobalItNames) {
+  const struct {
+    PKey key;
+    const char* name;
+    const void* global;
+  } cases[] = {
+      {PKey::MusicOption, "MusicOption", &bOptionMusic},
+      {PKey::CoinS, "CoinS", &g_iCoins},
+      {PKey::BestScore, "BestScore", &g_iBestScore},
+      {PKey::Equip4Count, "Equip4Count", &g_iEquip4},
+      {PKey::NextSceneFlag, "NextSceneFlag", &g_bNextSceneFlag},
+      {toolCountKey(1), "Tool1Count", &g_iToolCount1},
+      {toolCountKey(6), "Tool6Count", &g_iToolCount6},
+      {playerLevelKey(1), "Player1Level", &g_iPlayerLevel[0]},
+      {playerLevelKey(4), "Player4Level", &g_iPlayerLevel[3]},
+      {childPlayerLevelKey(1), "ChildPlayer1Level", &g_iChildPlayerLevel[0]},
+      {childPlayerLevelKey(6), "ChildPlayer6Level", &g_iChildPlayerLevel[5]},
+      // A number outside its family stays in the family.
+      {playerLevelKey(9), "Player4Level", &g_iPlayerLevel[3]},
+      {childPlayerLevelKey(0), "ChildPlayer1Level", &g_iChildPlayerLevel[0]},
+  };
+  for (const auto& c : cases) {
+    const ProfileKey& row = profileKey(c.key);
+    EXPECT_EQ(row.key, c.name);
+    const void* global =
+        row.type == ProfileKey::kBool ? static_cast<const void*>(row.boolValue) : row.intValue;
+    EXPECT_EQ(global, c.global) << c.name;
+  }
+  EXPECT_EQ(profileKeys().size(), static_cast<size_t>(kProfileKeyCount));
+}
+
 TEST(Profile, StoredValuesSurviveARestart) {
   GameHarness h;
-  auto& store = engine::Settings::instance();
   g_iCoins = 12345;
   g_iDiamonds = 7;
   g_iPlayerType = 3;
@@ -89,13 +120,11 @@ TEST(Profile, StoredValuesSurviveARestart) {
   g_iChildPlayerLevel[5] = 4;
   g_bBossWorldFlag = true;
   g_iToolCount4 = 11;
-  for (const char* key : {"CoinS", "Diamonds", "PlayerType", "Player3Level", "ChildPlayer6Level",
-                          "BossWorldFlag", "Tool4Count"})
-    ASSERT_TRUE(writeProfileKey(key)) << key;
-  // The sound option is written without a flush; it reaches the disk with the next flush.
+  // The sound option is written without a flush; it reaches the disk with the next save.
   bOptionMusic = false;
-  writeProfileKey("MusicOption");
-  ASSERT_TRUE(store.flush());
+  writeProfileKey(PKey::MusicOption);
+  ASSERT_TRUE(saveProfile({PKey::CoinS, PKey::Diamonds, PKey::PlayerType, playerLevelKey(3),
+                           childPlayerLevelKey(6), PKey::BossWorldFlag, toolCountKey(4)}));
 
   h.restartProfile();
   EXPECT_EQ(g_iCoins, 12345);
@@ -108,7 +137,6 @@ TEST(Profile, StoredValuesSurviveARestart) {
   EXPECT_EQ(g_iToolCount4, 11);
   EXPECT_FALSE(bOptionMusic);
   EXPECT_EQ(g_iEquip2, 1);  // untouched keys keep their defaults
-  EXPECT_FALSE(writeProfileKey("NoSuchKey"));
 }
 
 TEST(Profile, PlayerTypeOutsideTheFightersIsTakenAsFighterOne) {
@@ -146,7 +174,7 @@ TEST(Profile, DamagedStoreIsMovedAsideAndDefaultsApply) {
   EXPECT_EQ(movedAside, 1);
   // Play goes on and the next change is stored again.
   g_iCoins = 5;
-  writeProfileKey("CoinS");
+  writeProfileKey(PKey::CoinS);
   EXPECT_TRUE(engine::Settings::instance().flush());
   h.restartProfile();
   EXPECT_EQ(g_iCoins, 5);
@@ -165,7 +193,7 @@ TEST(Profile, UnwritableDataDirectoryKeepsTheGamePlayableAndSaysSoOnce) {
   ASSERT_NE(h.runScreen<LoadingLayer>(), nullptr);
   EXPECT_EQ(g_iDiamonds, 20);
   g_iCoins = 100;
-  writeProfileKey("CoinS");
+  writeProfileKey(PKey::CoinS);
   store.flush();
   store.flush();
   h.step(90);  // the hand-over and the next screen run as usual
@@ -305,7 +333,7 @@ TEST(Profile, AStoreThatCannotBeReadIsSaidOnScreenOnceAndNeverReplaced) {
   GameHarness h;
   auto& store = engine::Settings::instance();
   g_iCoins = 777;
-  writeProfileKey("CoinS");
+  writeProfileKey(PKey::CoinS);
   ASSERT_TRUE(store.flush());
   const std::string file = h.dataDir() + "/settings.json";
   std::ifstream in(file);
@@ -324,7 +352,7 @@ TEST(Profile, AStoreThatCannotBeReadIsSaidOnScreenOnceAndNeverReplaced) {
   EXPECT_TRUE(label->isVisible());
   EXPECT_EQ(g_iCoins, 0);  // this session plays from defaults
   g_iCoins = 5;
-  writeProfileKey("CoinS");
+  writeProfileKey(PKey::CoinS);
   EXPECT_FALSE(store.flush());
   h.step(220);  // the notice stays a while, then play goes on
   EXPECT_NE(h.director().runningScene()->mainLayer()->className(), "LoadingLayer");
@@ -361,7 +389,7 @@ TEST(Profile, SavedKeysAreInTheStoreAfterOneFlush) {
   const int flushes = store.flushCount();
   g_iCoins = 1234;
   g_iEquip1 = 7;
-  saveProfileKeys({"CoinS", "Equip1Count"});
+  saveProfile({PKey::CoinS, PKey::Equip1Count});
   EXPECT_EQ(store.flushCount(), flushes + 1);
   h.restartProfile();
   EXPECT_EQ(g_iCoins, 1234);

@@ -19,12 +19,12 @@ class DeathTest : public BattleTest {
   // `lowerShieldOnly` leaves a release of the shield pending, as a death right after a pick-up can.
   void die(bool lowerShieldOnly = false) {
     if (lowerShieldOnly)
-      b->bShieldActive = false;
+      b->record().bShieldActive = false;
     else
       dropShield();
-    place(b->arrEnemyBullet, "bullet_1.png", P(), plane()->iHP + 1);
+    place(b->record().arrEnemyBullet, "bullet_1.png", P(), plane()->iHP + 1);
     h->step(1);
-    ASSERT_TRUE(b->bMyPlaneDead);
+    ASSERT_TRUE(b->record().bMyPlaneDead);
     h->stepSeconds(1.0);
   }
   std::string panel() const {
@@ -51,17 +51,17 @@ TEST_F(DeathTest, GameOverFreezesTheBattleUnderThePanelWithTheSaveMePrice) {
   EnemyPlane* e = enemyAt(2, {256, 700});
   die();
   EXPECT_EQ(panel(), "gameover");
-  EXPECT_EQ(b->pMyPlane, nullptr);
+  EXPECT_EQ(b->record().pMyPlane, nullptr);
   EXPECT_TRUE(b->isPaused());
   EXPECT_TRUE(e->isPaused());
   EXPECT_TRUE(h->director().isPaused());
   EXPECT_FALSE(g_bBattleSceneFlag);
-  EXPECT_TRUE(b->pDimLayer->isVisible() && b->pGameOverTitle->isVisible());
-  EXPECT_TRUE(b->pSaveMeMenu->isVisible());
-  EXPECT_FALSE(b->pPauseMenu->isEnabled() || b->pToolMenu->isEnabled());
-  EXPECT_EQ(b->iSaveMeCount, 1);
-  EXPECT_TRUE(b->pSaveMeCostLabel->isVisible());
-  EXPECT_EQ(b->pSaveMeCostLabel->text(), "20");
+  EXPECT_TRUE(b->record().pDimLayer->isVisible() && b->record().pGameOverTitle->isVisible());
+  EXPECT_TRUE(b->record().pSaveMeMenu->isVisible());
+  EXPECT_FALSE(b->record().pPauseMenu->isEnabled() || b->record().pToolMenu->isEnabled());
+  EXPECT_EQ(b->record().iSaveMeCount, 1);
+  EXPECT_TRUE(b->record().pSaveMeCostLabel->isVisible());
+  EXPECT_EQ(b->record().pSaveMeCostLabel->text(), "20");
 }
 
 TEST_F(DeathTest, FiveGameOversRotateTheAdvertsAndTheFourthAsksForARating) {
@@ -86,7 +86,7 @@ TEST_F(DeathTest, SaveMeCostsTwentyMoreEachTimeAndExactlyThePriceLeavesNone) {
     SCOPED_TRACE(price);
     const int before = g_iDiamonds;
     die();
-    EXPECT_EQ(b->pSaveMeCostLabel->text(), std::to_string(price));
+    EXPECT_EQ(b->record().pSaveMeCostLabel->text(), std::to_string(price));
     tapDesign(172, 418);
     EXPECT_EQ(g_iDiamonds, before - price);
     EXPECT_EQ(engine::Settings::instance().getInt("Diamonds", -1), before - price);
@@ -102,8 +102,8 @@ TEST_F(DeathTest, ShortOfDiamondsSaveMeOpensTheShopAndChangesNothing) {
   die();
   b->onSaveMe(nullptr);
   EXPECT_EQ(shop.kind, 2);
-  ASSERT_NE(b->pShopLayer, nullptr);
-  EXPECT_EQ(b->pShopLayer->zOrder(), 1000);
+  ASSERT_NE(b->record().pShopLayer, nullptr);
+  EXPECT_EQ(b->record().pShopLayer->zOrder(), 1000);
   EXPECT_FALSE(b->isTouchEnabled());
   EXPECT_EQ(g_iDiamonds, 19);
   EXPECT_EQ(panel(), "gameover");
@@ -120,26 +120,26 @@ TEST_F(DeathTest, TheRevivedSquadronIsFreshAndItsShieldHoldsOffBulletsAlreadyThe
   die(true);
   engine::Audio::instance().clearHistory();
   b->onSaveMe(nullptr);
-  ASSERT_NE(b->pMyPlane, nullptr);
+  ASSERT_NE(b->record().pMyPlane, nullptr);
   EXPECT_EQ(plane()->iPowerLevel, 1);
   EXPECT_EQ(plane()->iHP, plane()->iMaxHP);
-  EXPECT_EQ(b->iLastHP, plane()->iMaxHP);
-  EXPECT_FLOAT_EQ(b->pHPBar->percentage(), 100);
-  EXPECT_EQ(b->pHPLabel->text(), std::to_string(plane()->iHP));
-  EXPECT_FALSE(b->bMyPlaneDead);
-  EXPECT_TRUE(b->bShieldActive);
+  EXPECT_EQ(b->record().iLastHP, plane()->iMaxHP);
+  EXPECT_FLOAT_EQ(b->record().pHPBar->percentage(), 100);
+  EXPECT_EQ(b->record().pHPLabel->text(), std::to_string(plane()->iHP));
+  EXPECT_FALSE(b->record().bMyPlaneDead);
+  EXPECT_TRUE(b->record().bShieldActive);
   EXPECT_FALSE(b->isPaused());
   EXPECT_FALSE(h->director().isPaused());
-  EXPECT_TRUE(b->pPauseMenu->isEnabled() && b->pToolMenu->isEnabled());
+  EXPECT_TRUE(b->record().pPauseMenu->isEnabled() && b->record().pToolMenu->isEnabled());
   const auto& calls = engine::Audio::instance().history();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "resumeMusic"), calls.end());
   const int hp = plane()->iHP;
   for (int i = 0; i < 9; ++i) {
-    place(b->arrEnemyBullet, "bullet_1.png", P(), 5);
+    place(b->record().arrEnemyBullet, "bullet_1.png", P(), 5);
     h->stepSeconds(1.0);  // 7 s of shield, then 3 s of blinking that still protects
   }
   EXPECT_EQ(plane()->iHP, hp);
-  EXPECT_TRUE(b->bShieldActive);
+  EXPECT_TRUE(b->record().bShieldActive);
 }
 
 }  // namespace

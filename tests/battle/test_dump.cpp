@@ -21,20 +21,20 @@ TEST_F(BattleTest, DumpCarriesEveryNumberAndFlagOfTheRecordWithItsValue) {
     bool* field;
   };
   const IntField ints[] = {
-      {"iTiltDir", &b->iTiltDir},
-      {"iScore", &b->iScore},
-      {"iSaveMeCount", &b->iSaveMeCount},
-      {"iLastHP", &b->iLastHP},
-      {"iHeartItemState", &b->iHeartItemState},
-      {"iShieldItemState", &b->iShieldItemState},
-      {"iPowerUpItemState", &b->iPowerUpItemState},
-      {"iPendingTool", &b->iPendingTool},
-      {"iWaveCount", &b->iWaveCount},
+      {"iTiltDir", &b->record().iTiltDir},
+      {"iScore", &b->record().iScore},
+      {"iSaveMeCount", &b->record().iSaveMeCount},
+      {"iLastHP", &b->record().iLastHP},
+      {"iHeartItemState", &b->record().iHeartItemState},
+      {"iShieldItemState", &b->record().iShieldItemState},
+      {"iPowerUpItemState", &b->record().iPowerUpItemState},
+      {"iPendingTool", &b->record().iPendingTool},
+      {"iWaveCount", &b->record().iWaveCount},
   };
   const FlagField flags[] = {
-      {"bMyPlaneDead", &b->bMyPlaneDead},   {"bTouching", &b->bTouching},
-      {"bBossAppeared", &b->bBossAppeared}, {"bEquip2Active", &b->bEquip2Active},
-      {"bShieldActive", &b->bShieldActive}, {"bPaused", &b->bPaused},
+      {"bMyPlaneDead", &b->record().bMyPlaneDead},   {"bTouching", &b->record().bTouching},
+      {"bBossAppeared", &b->record().bBossAppeared}, {"bEquip2Active", &b->record().bEquip2Active},
+      {"bShieldActive", &b->record().bShieldActive}, {"bPaused", &b->record().bPaused},
   };
   // Distinct values, so a field dumped under another's name shows.
   int value = 11;
@@ -48,10 +48,10 @@ TEST_F(BattleTest, DumpCarriesEveryNumberAndFlagOfTheRecordWithItsValue) {
   for (const FlagField& f : flags) EXPECT_EQ(out["battle"][f.name], *f.field) << f.name;
 
   // The squadron: its ring phase counts the frames it has lived, and where steering put it.
-  b->pMyPlane->setPosition(12.5f, -7.25f);
+  b->record().pMyPlane->setPosition(12.5f, -7.25f);
   b->dumpState(out);
-  EXPECT_EQ(out["squadron"]["iFrameCount"], b->pMyPlane->iFrameCount);
-  EXPECT_GE(b->pMyPlane->iFrameCount, 7);
+  EXPECT_EQ(out["squadron"]["iFrameCount"], b->record().pMyPlane->iFrameCount);
+  EXPECT_GE(b->record().pMyPlane->iFrameCount, 7);
   EXPECT_EQ(out["squadron"]["x"], 12.5);
   EXPECT_EQ(out["squadron"]["y"], -7.25);
 
@@ -60,7 +60,7 @@ TEST_F(BattleTest, DumpCarriesEveryNumberAndFlagOfTheRecordWithItsValue) {
   EXPECT_EQ(out["main_plane"]["iMaxHP"], m->iMaxHP);
   ASSERT_EQ(out["child_planes"].size(), 6u);
   for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(out["child_planes"][i]["iIndex"], b->pMyPlane->arrChildPlane[i]->iIndex);
+    EXPECT_EQ(out["child_planes"][i]["iIndex"], b->record().pMyPlane->arrChildPlane[i]->iIndex);
 }
 
 }  // namespace

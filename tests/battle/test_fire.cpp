@@ -49,17 +49,17 @@ TEST_P(VolleyTest, MainVolleyHasTheLevelsBulletsImagesOffsetsAndTags) {
   start();
   quiet();
   const VolleyCase c = volleyCases()[GetParam()];
-  b->pMyPlane->setPosition(-30, 45);  // anywhere: offsets follow the squadron
+  b->record().pMyPlane->setPosition(-30, 45);  // anywhere: offsets follow the squadron
   plane()->iPowerLevel = c.powerLevel;
   plane()->iDamage = 3;
-  clearSprites(b->arrMainBullet);
+  clearSprites(b->record().arrMainBullet);
 
   b->onTimerMainShooting(0.25f);
 
-  ASSERT_EQ(b->arrMainBullet->size(), c.offsets.size()) << "power level " << c.powerLevel;
-  const Vec2 origin = b->pMyPlane->ptCenter + b->pMyPlane->position();
+  ASSERT_EQ(b->record().arrMainBullet->size(), c.offsets.size()) << "power level " << c.powerLevel;
+  const Vec2 origin = b->record().pMyPlane->ptCenter + b->record().pMyPlane->position();
   for (size_t i = 0; i < c.offsets.size(); ++i) {
-    engine::Sprite* bullet = b->arrMainBullet->at(i);
+    engine::Sprite* bullet = b->record().arrMainBullet->at(i);
     EXPECT_EQ(bullet->imageName(), c.image);
     EXPECT_EQ(bullet->tag(), c.tag);
     EXPECT_EQ(bullet->parent(), b);
@@ -79,19 +79,19 @@ INSTANTIATE_TEST_SUITE_P(PowerLevels, VolleyTest, ::testing::Values(0, 1, 2, 3, 
 TEST_F(BattleTest, LevelOneFiresTwoBulletsEveryQuarterSecondThatRiseTwoWindowHeightsIn2s) {
   start();
   quiet();
-  clearSprites(b->arrMainBullet);
+  clearSprites(b->record().arrMainBullet);
   h->step(30);
-  EXPECT_EQ(b->arrMainBullet->size(), 4u);
+  EXPECT_EQ(b->record().arrMainBullet->size(), 4u);
 
-  clearSprites(b->arrMainBullet);
+  clearSprites(b->record().arrMainBullet);
   b->onTimerMainShooting(0.25f);
-  engine::Sprite* bullet = b->arrMainBullet->at(0);
+  engine::Sprite* bullet = b->record().arrMainBullet->at(0);
   bullet->retain();
   const float y0 = bullet->y();
   h->step(30);
-  EXPECT_NEAR(bullet->y(), y0 + 384, 1e-2);          // half a window height in 0.5 s: two in 2 s
-  h->step(30);                                       // now above the window
-  EXPECT_EQ(b->arrMainBullet->indexOf(bullet), -1);  // left the window: culled
+  EXPECT_NEAR(bullet->y(), y0 + 384, 1e-2);  // half a window height in 0.5 s: two in 2 s
+  h->step(30);                               // now above the window
+  EXPECT_EQ(b->record().arrMainBullet->indexOf(bullet), -1);  // left the window: culled
   EXPECT_EQ(bullet->parent(), nullptr);
   bullet->release();
 }
@@ -101,14 +101,14 @@ TEST_F(BattleTest, CompanionVolleyIsOneBulletPerCompanionWithItsImageAndDamage) 
   for (int i = 0; i < 6; ++i) g_iChildPlayerLevel[i] = levels[i];
   start();
   quiet();
-  b->pMyPlane->setPosition(12, -8);
-  clearSprites(b->arrChildBullet);
+  b->record().pMyPlane->setPosition(12, -8);
+  clearSprites(b->record().arrChildBullet);
   b->onTimerChildShooting(1 / 6.0f);
-  ASSERT_EQ(b->arrChildBullet->size(), 6u);
+  ASSERT_EQ(b->record().arrChildBullet->size(), 6u);
   for (int i = 0; i < 6; ++i) {
-    engine::Sprite* bullet = b->arrChildBullet->at(i);
-    ChildPlane* child = b->pMyPlane->arrChildPlane[i];
-    Vec2 expected = child->pBody->position() + Vec2(0, getX(20)) + b->pMyPlane->position();
+    engine::Sprite* bullet = b->record().arrChildBullet->at(i);
+    ChildPlane* child = b->record().pMyPlane->arrChildPlane[i];
+    Vec2 expected = child->pBody->position() + Vec2(0, getX(20)) + b->record().pMyPlane->position();
     EXPECT_EQ(bullet->imageName(), "anim_blt" + std::to_string(i) + ".png");
     EXPECT_EQ(bullet->tag(), levels[i]);
     EXPECT_EQ(bullet->zOrder(), 40);
@@ -116,34 +116,34 @@ TEST_F(BattleTest, CompanionVolleyIsOneBulletPerCompanionWithItsImageAndDamage) 
     EXPECT_NEAR(bullet->y(), expected.y, 1e-3);
   }
   // 36 companion bullets per second: 6 per 1/6 s.
-  clearSprites(b->arrChildBullet);
+  clearSprites(b->record().arrChildBullet);
   h->step(30);
-  EXPECT_EQ(b->arrChildBullet->size(), 18u);
+  EXPECT_EQ(b->record().arrChildBullet->size(), 18u);
 }
 
 TEST_F(BattleTest, NeitherVolleyFiresWhileDeadOrDuringTheThunderRush) {
   start();
   quiet();
   for (bool dead : {true, false}) {
-    b->bMyPlaneDead = dead;
-    b->bEquip2Active = !dead;
-    clearSprites(b->arrMainBullet);
-    clearSprites(b->arrChildBullet);
+    b->record().bMyPlaneDead = dead;
+    b->record().bEquip2Active = !dead;
+    clearSprites(b->record().arrMainBullet);
+    clearSprites(b->record().arrChildBullet);
     b->onTimerMainShooting(0.25f);
     b->onTimerChildShooting(1 / 6.0f);
-    EXPECT_TRUE(b->arrMainBullet->empty());
-    EXPECT_TRUE(b->arrChildBullet->empty());
+    EXPECT_TRUE(b->record().arrMainBullet->empty());
+    EXPECT_TRUE(b->record().arrChildBullet->empty());
   }
   // Nor does the plane level out during the rush: the check rides on the main tick.
-  b->bMyPlaneDead = false;
-  b->bEquip2Active = true;
-  b->iTiltDir = 1;
-  b->ptLastTouch = b->ptTouch;
+  b->record().bMyPlaneDead = false;
+  b->record().bEquip2Active = true;
+  b->record().iTiltDir = 1;
+  b->record().ptLastTouch = b->record().ptTouch;
   b->onTimerMainShooting(0.25f);
-  EXPECT_EQ(b->iTiltDir, 1);
-  b->bEquip2Active = false;
+  EXPECT_EQ(b->record().iTiltDir, 1);
+  b->record().bEquip2Active = false;
   b->onTimerMainShooting(0.25f);
-  EXPECT_EQ(b->iTiltDir, 0);
+  EXPECT_EQ(b->record().iTiltDir, 0);
 }
 
 struct FlashCase {
@@ -161,15 +161,15 @@ TEST_P(FlashTest, FlashShowsAfterAnHPChangeAndALossAbove5CostsAPowerLevel) {
   const FlashCase c = GetParam();
   plane()->iPowerLevel = c.powerLevel;
   b->onTimerMainShooting(0.25f);  // settles iLastHP on the current HP
-  ASSERT_FALSE(b->pDamageFlash->isVisible());
+  ASSERT_FALSE(b->record().pDamageFlash->isVisible());
   plane()->iHP += c.hpChange;
   b->onTimerMainShooting(0.25f);
-  EXPECT_EQ(b->pDamageFlash->isVisible(), c.flash);
+  EXPECT_EQ(b->record().pDamageFlash->isVisible(), c.flash);
   EXPECT_EQ(plane()->iPowerLevel, c.powerAfter);
-  EXPECT_EQ(b->iLastHP, plane()->iHP);
+  EXPECT_EQ(b->record().iLastHP, plane()->iHP);
   // The flash lasts one tick when nothing changes afterwards.
   b->onTimerMainShooting(0.25f);
-  EXPECT_FALSE(b->pDamageFlash->isVisible());
+  EXPECT_FALSE(b->record().pDamageFlash->isVisible());
   EXPECT_EQ(plane()->iPowerLevel, c.powerAfter);
 }
 
@@ -187,7 +187,7 @@ TEST_F(BattleTest, SmallHitsWithinOneTickIntervalAddUpForThePowerDown) {
   b->onTimerMainShooting(0.25f);
   // Two enemy bullets of 3 within the same interval, taken by the frame update.
   for (int i = 0; i < 2; ++i) {
-    place(b->arrEnemyBullet, "anim_blt0.png", P(), 3);
+    place(b->record().arrEnemyBullet, "anim_blt0.png", P(), 3);
     h->step(1);
   }
   ASSERT_EQ(plane()->iHP, plane()->iMaxHP - 6);

@@ -91,24 +91,24 @@ TEST_F(BattleTest, KeysBankLikeAFingerAndTheReleaseLevelsOutLikeALiftedFinger) {
   engine::Sprite* body = plane()->pBody;
   h->keyDown(Key::Up);
   frames(2);
-  EXPECT_EQ(b->iTiltDir, 0);  // straight up: no bank
+  EXPECT_EQ(b->record().iTiltDir, 0);  // straight up: no bank
   h->keyDown(Key::Right);
   frames(1);
-  EXPECT_EQ(b->iTiltDir, 1);
+  EXPECT_EQ(b->record().iTiltDir, 1);
   frames(1);
   EXPECT_TRUE(showsFrameOf(body, animationName("Right")));
   h->keyUp(Key::Right);
   h->keyDown(Key::Left);
   frames(1);
-  EXPECT_EQ(b->iTiltDir, -1);
+  EXPECT_EQ(b->record().iTiltDir, -1);
   frames(60);  // held a whole second: still banking
-  EXPECT_EQ(b->iTiltDir, -1);
+  EXPECT_EQ(b->record().iTiltDir, -1);
   h->keyUp(Key::Left);
   h->keyUp(Key::Up);
   frames(5);  // no tick can have seen a whole interval of rest yet
-  EXPECT_EQ(b->iTiltDir, -1);
+  EXPECT_EQ(b->record().iTiltDir, -1);
   frames(25);  // 0.5 s after the release
-  EXPECT_EQ(b->iTiltDir, 0);
+  EXPECT_EQ(b->record().iTiltDir, 0);
   frames(1);
   EXPECT_TRUE(showsFrameOf(body, animationName("Stop")));
 }
@@ -122,7 +122,7 @@ TEST_F(BattleTest, TheStickSteersByItsDeflection) {
   frames(2);
   EXPECT_NEAR(P().x, before.x + 2 * 0.5f * kUnitsPerFrame * fScaleX, 1e-3);
   EXPECT_NEAR(P().y, before.y - 2 * 0.25f * kUnitsPerFrame * fScaleY, 1e-3);
-  EXPECT_EQ(b->iTiltDir, 1);
+  EXPECT_EQ(b->record().iTiltDir, 1);
   h->stick(0, 0);
   const Vec2 centred = P();
   frames(1);
@@ -140,8 +140,8 @@ TEST_F(BattleTest, KeysSteerOnlyWhileTheBattleIsInPlayAndNoFingerSteers) {
   } cases[] = {
       {"finger down", [&] { h->touchDown(100, 100); }, [&] { h->touchUp(100, 100); }},
       {"paused", [&] { h->pressKey(Key::Pause); }, [&] { h->pressKey(Key::Pause); }},
-      {"dead", [&] { b->bMyPlaneDead = true; }, [&] { b->bMyPlaneDead = false; }},
-      {"buy dialog", [&] { b->iPendingTool = 1; }, [&] { b->iPendingTool = 0; }},
+      {"dead", [&] { b->record().bMyPlaneDead = true; }, [&] { b->record().bMyPlaneDead = false; }},
+      {"buy dialog", [&] { b->record().iPendingTool = 1; }, [&] { b->record().iPendingTool = 0; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,22 +154,22 @@ TEST_F(BattleTest, KeysSteerOnlyWhileTheBattleIsInPlayAndNoFingerSteers) {
     c.leave();
   }
   EXPECT_TRUE(b->steersWithKeys());
-  b->bMyPlaneDead = true;
+  b->record().bMyPlaneDead = true;
   EXPECT_FALSE(b->steersWithKeys());
 }
 
 TEST_F(BattleTest, ThePauseKeyPausesAndASecondPressResumes) {
   start();
   h->pressKey(Key::Pause);
-  EXPECT_TRUE(b->bPaused);
+  EXPECT_TRUE(b->record().bPaused);
   EXPECT_TRUE(h->director().isPaused());
-  EXPECT_TRUE(b->pPauseTitle->isVisible());
+  EXPECT_TRUE(b->record().pPauseTitle->isVisible());
   EXPECT_FALSE(b->steersWithKeys());
   h->pressKey(Key::Pause);
-  EXPECT_FALSE(b->bPaused);
+  EXPECT_FALSE(b->record().bPaused);
   EXPECT_FALSE(h->director().isPaused());
-  EXPECT_FALSE(b->pPauseTitle->isVisible() || b->pDimLayer->isVisible());
-  EXPECT_TRUE(b->pPauseMenu->isEnabled());
+  EXPECT_FALSE(b->record().pPauseTitle->isVisible() || b->record().pDimLayer->isVisible());
+  EXPECT_TRUE(b->record().pPauseMenu->isEnabled());
 }
 
 TEST_F(BattleTest, TheSoundKeySwitchesLikeTheButtonAndNotUnderAPanel) {
@@ -177,7 +177,7 @@ TEST_F(BattleTest, TheSoundKeySwitchesLikeTheButtonAndNotUnderAPanel) {
   start();
   h->pressKey(Key::Sound);
   EXPECT_FALSE(bOptionMusic);
-  EXPECT_EQ(b->pSoundItem->imageName(), "btn_nosound.png");
+  EXPECT_EQ(b->record().pSoundItem->imageName(), "btn_nosound.png");
   EXPECT_FALSE(engine::Settings::instance().getBool("MusicOption", true));
   h->pressKey(Key::Pause);
   h->pressKey(Key::Sound);  // the button takes no tap under the pause panel either
@@ -185,7 +185,7 @@ TEST_F(BattleTest, TheSoundKeySwitchesLikeTheButtonAndNotUnderAPanel) {
   h->pressKey(Key::Pause);
   h->pressKey(Key::Sound);
   EXPECT_TRUE(bOptionMusic);
-  EXPECT_EQ(b->pSoundItem->imageName(), "btn_sound.png");
+  EXPECT_EQ(b->record().pSoundItem->imageName(), "btn_sound.png");
 }
 
 }  // namespace

@@ -25,12 +25,12 @@ class PauseTest : public BattleTest {
 TEST_F(PauseTest, ThePauseButtonOpensThePanelAndFreezesTheBattle) {
   start();
   tapDesign(473, 62);
-  EXPECT_TRUE(b->bPaused);
-  EXPECT_TRUE(b->pDimLayer->isVisible() && b->pPauseTitle->isVisible());
+  EXPECT_TRUE(b->record().bPaused);
+  EXPECT_TRUE(b->record().pDimLayer->isVisible() && b->record().pPauseTitle->isVisible());
   EXPECT_TRUE(h->director().isPaused());
   EXPECT_FALSE(g_bBattleSceneFlag);
-  EXPECT_FALSE(b->pPauseMenu->isEnabled());
-  EXPECT_TRUE(b->pToolMenu->isEnabled());
+  EXPECT_FALSE(b->record().pPauseMenu->isEnabled());
+  EXPECT_TRUE(b->record().pToolMenu->isEnabled());
   nlohmann::json dump;
   b->dumpState(dump);
   EXPECT_EQ(dump["battle"]["panel"], "pause");
@@ -40,20 +40,20 @@ TEST_F(PauseTest, ATapOutsideBothAreasKeepsThePauseAndResumeEndsIt) {
   start();
   b->showPauseMenu();
   tapDesign(kResumeX, kOutsideY);
-  EXPECT_TRUE(b->bPaused);
+  EXPECT_TRUE(b->record().bPaused);
   EXPECT_TRUE(h->director().isPaused());
   tapDesign(kResumeX, kAreaY);
-  EXPECT_FALSE(b->bPaused);
+  EXPECT_FALSE(b->record().bPaused);
   EXPECT_FALSE(h->director().isPaused());
   EXPECT_TRUE(g_bBattleSceneFlag);
-  EXPECT_FALSE(b->pDimLayer->isVisible() || b->pPauseTitle->isVisible());
-  EXPECT_TRUE(b->pPauseMenu->isEnabled());
+  EXPECT_FALSE(b->record().pDimLayer->isVisible() || b->record().pPauseTitle->isVisible());
+  EXPECT_TRUE(b->record().pPauseMenu->isEnabled());
 }
 
 TEST_F(PauseTest, LeavingGoesToTheMenuAndKeepsTheStoreAsItWas) {
   registerSceneFactory("menu", &MenuStandIn::scene);
   start();
-  b->iScore = 25000;
+  b->record().iScore = 25000;
   const int flushes = engine::Settings::instance().flushCount();
   b->showPauseMenu();
   tapDesign(kLeaveX, kAreaY);
@@ -93,7 +93,7 @@ TEST_F(PauseTest, ReturningFromTheBackgroundPausesARunningBattleOnly) {
     nlohmann::json dump;
     b->dumpState(dump);
     EXPECT_EQ(dump["battle"]["panel"], c.panel);
-    EXPECT_EQ(b->pPauseTitle->isVisible(), std::string(c.panel) == "pause");
+    EXPECT_EQ(b->record().pPauseTitle->isVisible(), std::string(c.panel) == "pause");
   }
 }
 
@@ -105,14 +105,14 @@ TEST_F(PauseTest, SoundOffCutsEffectsAndMusicAndSoundOnResumesTheMusic) {
   EXPECT_FALSE(bOptionMusic);
   EXPECT_TRUE(called("stopAllEffects"));
   EXPECT_TRUE(called("pauseMusic"));
-  EXPECT_EQ(b->pSoundItem->imageName(), "btn_nosound.png");
+  EXPECT_EQ(b->record().pSoundItem->imageName(), "btn_nosound.png");
   EXPECT_FALSE(engine::Settings::instance().getBool("MusicOption", true));
   engine::Audio::instance().clearHistory();
   tapDesign(473, 141);
   EXPECT_TRUE(bOptionMusic);
   EXPECT_TRUE(called("resumeMusic"));
   EXPECT_FALSE(called("stopAllEffects"));
-  EXPECT_EQ(b->pSoundItem->imageName(), "btn_sound.png");
+  EXPECT_EQ(b->record().pSoundItem->imageName(), "btn_sound.png");
   EXPECT_TRUE(engine::Settings::instance().getBool("MusicOption", false));
 }
 

@@ -1,7 +1,9 @@
 // The run's result: stars, coins, best score and the four materials, paid and on disk before the
 // panel shows; the panel's numbers and icons, and the hint under four zeros; the game-over buttons
 // off beneath it; saturation.
+#include <cerrno>
 #include <climits>
+#include <string>
 
 #include "BattleFixture.h"
 
@@ -27,7 +29,7 @@ class ResultTest : public BattleTest {
   void endRun(int score, int stage) {
     start();
     quiet();
-    b->iScore = score;
+    b->record().iScore = score;
     g_iLevel = stage;
     b->onGameEnd(nullptr);
   }
@@ -128,7 +130,7 @@ TEST_F(ResultTest, TheTwoRandomSlotsAreChosenIndependently) {
 TEST_F(ResultTest, EverythingIsOnDiskWhenThePanelShows) {
   g_iCoins = 10;
   endRun(12345, 3);
-  ASSERT_NE(b->pResultPanel, nullptr);
+  ASSERT_NE(b->record().pResultPanel, nullptr);
   const int coins = g_iCoins, best = g_iBestScore, tool1 = g_iToolCount1;
   h->restartProfile();  // what a new process reads after a kill right now
   EXPECT_EQ(g_iCoins, coins);
@@ -137,14 +139,51 @@ TEST_F(ResultTest, EverythingIsOnDiskWhenThePanelShows) {
   EXPECT_EQ(tool1, 6);
 }
 
+// A process killed right after the first save of the result it makes: every later rename fails.
+class DiesAfterOneSave : public engine::StoreFiles {
+ public:
+  int rename(const std::string& from, const std::string& to) override {
+    if (dead) {
+      errno = EIO;
+      return -1;
+    }
+    const int r = StoreFiles::rename(from, to);
+    if (r == 0 && to.ends_with("/settings.json")) dead = true;
+    return r;
+  }
+  bool dead = false;
+};
+
+// Best score, coins and materials are one save: a kill after the first save cannot keep the
+// best score and lose the coins or the materials.
+TEST_F(ResultTest, TheWholeResultIsOneSave) {
+  start();
+  quiet();
+  DiesAfterOneSave files;
+  engine::Settings::instance().setFilesForTesting(&files);
+  const int flushes = engine::Settings::instance().flushCount();
+  b->record().iScore = 12345;
+  g_iLevel = 3;
+  b->onGameEnd(nullptr);
+  EXPECT_EQ(engine::Settings::instance().flushCount(), flushes + 1);
+  engine::Settings::instance().setFilesForTesting(nullptr);
+  h->restartProfile();
+  EXPECT_EQ(g_iBestScore, 12345);
+  EXPECT_EQ(g_iCoins, 123);
+  EXPECT_EQ(g_iToolCount1, 6);
+  EXPECT_EQ(g_iToolCount2, 6);
+  EXPECT_EQ(g_iToolCount3 + g_iToolCount4, 6);
+  EXPECT_EQ(g_iToolCount5 + g_iToolCount6, 6);
+}
+
 TEST_F(ResultTest, TheGameOverButtonsBeneathThePanelTakeNoMoreTaps) {
   g_iDiamonds = 1000;
   endRun(5000, 1);
   const int coins = g_iCoins, tool1 = g_iToolCount1;
-  EXPECT_FALSE(b->pSaveMeMenu->isEnabled());
-  b->pSaveMeMenu->setVisible(true);  // as the game over left it
-  tapDesign(327, 418);               // end game again
-  tapDesign(172, 418);               // save me
+  EXPECT_FALSE(b->record().pSaveMeMenu->isEnabled());
+  b->record().pSaveMeMenu->setVisible(true);  // as the game over left it
+  tapDesign(327, 418);                        // end game again
+  tapDesign(172, 418);                        // save me
   EXPECT_EQ(g_iCoins, coins);
   EXPECT_EQ(g_iToolCount1, tool1);
   EXPECT_EQ(g_iDiamonds, 1000);

@@ -19,26 +19,26 @@ TEST_F(BattleTest, NodesOfTheLayerHaveTheirImagesZOrdersAndVisibility) {
     bool visible;
   };
   const Row rows[] = {
-      {"pHeartItem", b->pHeartItem, "powerup2_0.png", 10, false},
-      {"pShieldItem", b->pShieldItem, "powerup1_0.png", 10, false},
-      {"pPowerUpItem", b->pPowerUpItem, "powerup0_0.png", 10, false},
-      {"pPauseTitle", b->pPauseTitle, "font_gamepause.png", 61, false},
-      {"pWarning", b->pWarning, "font_warning.png", 11, false},
-      {"pHPBarFrame", b->pHPBarFrame, "bar_frame.png", 50, true},
-      {"pDimLayer", b->pDimLayer, "black_alpha.png", 60, false},
-      {"pGameOverTitle", b->pGameOverTitle, "font_gameover.png", 61, false},
-      {"pDamageFlash", b->pDamageFlash, "red_bg.png", 52, false},
-      {"pShield", b->pShield, "shield.png", 21, false},
-      {"pDialogBg", b->pDialogBg, "alertdialog_bg.png", 61, false},
-      {"pMsgBox", b->pMsgBox, "msg.png", 21, false},
-      {"pThunder", b->pThunder, "thunder_0.png", 19, false},
-      {"pMyPlane", b->pMyPlane, "", 20, true},
-      {"pRenderTexture", b->pRenderTexture, nullptr, 100, false},
-      {"pSaveMeCostLabel", b->pSaveMeCostLabel, nullptr, 61, false},
-      {"pHPLabel", b->pHPLabel, nullptr, 50, true},
-      {"pSaveMeMenu", b->pSaveMeMenu, nullptr, 61, false},
-      {"pPauseMenu", b->pPauseMenu, nullptr, 50, true},
-      {"pToolMenu", b->pToolMenu, nullptr, 50, true},
+      {"pHeartItem", b->record().pHeartItem, "powerup2_0.png", 10, false},
+      {"pShieldItem", b->record().pShieldItem, "powerup1_0.png", 10, false},
+      {"pPowerUpItem", b->record().pPowerUpItem, "powerup0_0.png", 10, false},
+      {"pPauseTitle", b->record().pPauseTitle, "font_gamepause.png", 61, false},
+      {"pWarning", b->record().pWarning, "font_warning.png", 11, false},
+      {"pHPBarFrame", b->record().pHPBarFrame, "bar_frame.png", 50, true},
+      {"pDimLayer", b->record().pDimLayer, "black_alpha.png", 60, false},
+      {"pGameOverTitle", b->record().pGameOverTitle, "font_gameover.png", 61, false},
+      {"pDamageFlash", b->record().pDamageFlash, "red_bg.png", 52, false},
+      {"pShield", b->record().pShield, "shield.png", 21, false},
+      {"pDialogBg", b->record().pDialogBg, "alertdialog_bg.png", 61, false},
+      {"pMsgBox", b->record().pMsgBox, "msg.png", 21, false},
+      {"pThunder", b->record().pThunder, "thunder_0.png", 19, false},
+      {"pMyPlane", b->record().pMyPlane, "", 20, true},
+      {"pRenderTexture", b->record().pRenderTexture, nullptr, 100, false},
+      {"pSaveMeCostLabel", b->record().pSaveMeCostLabel, nullptr, 61, false},
+      {"pHPLabel", b->record().pHPLabel, nullptr, 50, true},
+      {"pSaveMeMenu", b->record().pSaveMeMenu, nullptr, 61, false},
+      {"pPauseMenu", b->record().pPauseMenu, nullptr, 50, true},
+      {"pToolMenu", b->record().pToolMenu, nullptr, 50, true},
   };
   for (const Row& r : rows) {
     ASSERT_NE(r.node, nullptr) << r.field;
@@ -49,14 +49,14 @@ TEST_F(BattleTest, NodesOfTheLayerHaveTheirImagesZOrdersAndVisibility) {
       EXPECT_EQ(r.node->imageName(), r.image) << r.field;
     }
   }
-  EXPECT_EQ(b->pHPBar->parent(), b->pHPBarFrame);
-  EXPECT_FLOAT_EQ(b->pHPBar->percentage(), 100);
-  EXPECT_EQ(b->pMsgLabel->parent(), b->pMsgBox);
-  EXPECT_EQ(b->pMsgLabel->text(), "!");
-  EXPECT_FALSE(b->pMsgLabel->isVisible());
-  EXPECT_EQ(b->pHPLabel->position(), b->pHPBarFrame->position());
-  EXPECT_EQ(b->pShopLayer, nullptr);
-  EXPECT_EQ(b->pResultPanel, nullptr);
+  EXPECT_EQ(b->record().pHPBar->parent(), b->record().pHPBarFrame);
+  EXPECT_FLOAT_EQ(b->record().pHPBar->percentage(), 100);
+  EXPECT_EQ(b->record().pMsgLabel->parent(), b->record().pMsgBox);
+  EXPECT_EQ(b->record().pMsgLabel->text(), "!");
+  EXPECT_FALSE(b->record().pMsgLabel->isVisible());
+  EXPECT_EQ(b->record().pHPLabel->position(), b->record().pHPBarFrame->position());
+  EXPECT_EQ(b->record().pShopLayer, nullptr);
+  EXPECT_EQ(b->record().pResultPanel, nullptr);
   EXPECT_EQ(g_iSceneType, 6);
   EXPECT_TRUE(g_bBattleSceneFlag);
   EXPECT_TRUE(b->isTouchEnabled());
@@ -66,9 +66,9 @@ TEST_F(BattleTest, BackgroundPairIsStackedAndScrollsOneUnitPerFrameFiveDuringThe
   g_iLevel = 2;
   start();
   quiet();
-  ASSERT_EQ(b->arrBackground->size(), 2u);
-  engine::Sprite* lower = b->arrBackground->at(0);
-  engine::Sprite* upper = b->arrBackground->at(1);
+  ASSERT_EQ(b->record().arrBackground->size(), 2u);
+  engine::Sprite* lower = b->record().arrBackground->at(0);
+  engine::Sprite* upper = b->record().arrBackground->at(1);
   EXPECT_EQ(lower->imageName(), "img_bg_level_2.png");
   EXPECT_EQ(lower->position(), Vec2(256, 384));
   EXPECT_EQ(upper->position(), Vec2(256, 1152));
@@ -76,10 +76,10 @@ TEST_F(BattleTest, BackgroundPairIsStackedAndScrollsOneUnitPerFrameFiveDuringThe
   const float y = lower->y();
   h->step(10);
   EXPECT_NEAR(lower->y(), y - 10 * getY(767), 1e-3);
-  b->bEquip2Active = true;
+  b->record().bEquip2Active = true;
   h->step(1);
   EXPECT_NEAR(lower->y(), y - 15 * getY(767), 1e-3);
-  b->bEquip2Active = false;
+  b->record().bEquip2Active = false;
   // Wrap: a sprite below -0.5 window heights goes up two window heights before its step.
   lower->setPosition(256, -0.5f * 768 - 0.5f);
   h->step(1);
@@ -101,8 +101,8 @@ TEST_F(BattleTest, WithSoundOffTheMusicIsPausedAtOnceAndTheSoundButtonShowsNoSou
   int play = findFrom(history, "playMusic sound/shot.mp3 loop");
   ASSERT_GE(play, 0);
   EXPECT_GT(findFrom(history, "pauseMusic", play), play);
-  EXPECT_EQ(b->pSoundItem->normalImage()->imageName(), "btn_nosound.png");
-  EXPECT_EQ(b->pSoundItem->selectedImage()->imageName(), "btn_nosound.png");
+  EXPECT_EQ(b->record().pSoundItem->normalImage()->imageName(), "btn_nosound.png");
+  EXPECT_EQ(b->record().pSoundItem->selectedImage()->imageName(), "btn_nosound.png");
 }
 
 TEST_F(BattleTest, WithSoundOnTheBattleMusicLoopsAndTheSoundsAreHeldForTheBattle) {
@@ -120,7 +120,7 @@ TEST_F(BattleTest, WithSoundOnTheBattleMusicLoopsAndTheSoundsAreHeldForTheBattle
     at = std::max(at, next);
   }
   EXPECT_EQ(findFrom(history, "pauseMusic"), -1);
-  EXPECT_EQ(b->pSoundItem->normalImage()->imageName(), "btn_sound.png");
+  EXPECT_EQ(b->record().pSoundItem->normalImage()->imageName(), "btn_sound.png");
 
   // Leaving the battle unloads the four effects.
   engine::Audio::instance().clearHistory();
@@ -138,7 +138,7 @@ TEST_F(BattleTest, ToolButtonsShowTheirCountsAZeroCountShowsTheDigitZero) {
   g_iEquip3 = 12;
   g_iEquip4 = 3;
   start();
-  const std::vector<engine::MenuItemImage*> items = b->pToolMenu->items();
+  const std::vector<engine::MenuItemImage*> items = b->record().pToolMenu->items();
   ASSERT_EQ(items.size(), 3u);
   const char* images[] = {"btn_tool0.png", "btn_tool1.png", "btn_tool2.png"};
   const int buttonY[] = {392, 492, 592};
@@ -165,11 +165,11 @@ TEST_F(BattleTest, ToolButtonsShowTheirCountsAZeroCountShowsTheDigitZero) {
     }
     EXPECT_EQ(b->getChildByTag(c.tagBase + c.digits), nullptr);
   }
-  const auto pauseItems = b->pPauseMenu->items();
+  const auto pauseItems = b->record().pPauseMenu->items();
   ASSERT_EQ(pauseItems.size(), 2u);
-  EXPECT_EQ(pauseItems[0], b->pPauseItem);
-  EXPECT_EQ(b->pPauseItem->position(), Vec2(getX(473), getY(62)));
-  EXPECT_EQ(b->pSoundItem->position(), Vec2(getX(473), getY(141)));
+  EXPECT_EQ(pauseItems[0], b->record().pPauseItem);
+  EXPECT_EQ(b->record().pPauseItem->position(), Vec2(getX(473), getY(62)));
+  EXPECT_EQ(b->record().pSoundItem->position(), Vec2(getX(473), getY(141)));
 }
 
 struct WavePeriodCase {
@@ -183,11 +183,11 @@ TEST_P(WavePeriodTest, TheSecondWaveComesOnePeriodAfterTheFirst) {
   const WavePeriodCase c = GetParam();
   g_iLevel = c.level;
   start();
-  ASSERT_EQ(b->iWaveCount, 1);
+  ASSERT_EQ(b->record().iWaveCount, 1);
   h->step(c.periodFrames - 2);
-  EXPECT_EQ(b->iWaveCount, 1);
+  EXPECT_EQ(b->record().iWaveCount, 1);
   h->step(4);
-  EXPECT_EQ(b->iWaveCount, 2);
+  EXPECT_EQ(b->record().iWaveCount, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, WavePeriodTest,
@@ -197,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(Stages, WavePeriodTest,
 
 TEST_F(BattleTest, TheFirstWaveComesAtOnceAndTheBattleTimersRun) {
   start();
-  EXPECT_EQ(b->iWaveCount, 1);
-  EXPECT_FALSE(b->arrEnemy->empty());
+  EXPECT_EQ(b->record().iWaveCount, 1);
+  EXPECT_FALSE(b->record().arrEnemy->empty());
   EXPECT_TRUE(b->isScheduled(&BattleScene::onTimerEnemyAppear));
   EXPECT_TRUE(b->isScheduled(&BattleScene::onTimerMainShooting));
   EXPECT_TRUE(b->isScheduled(&BattleScene::onTimerChildShooting));

@@ -26,16 +26,16 @@ TEST_P(FighterStatsTest, HitPointsAndBulletDamageFollowTypeAndLevel) {
   EXPECT_EQ(plane()->iHP, c.hp);
   EXPECT_EQ(plane()->iDamage, c.damage);
   EXPECT_EQ(plane()->iPowerLevel, 1);
-  EXPECT_EQ(b->iLastHP, c.hp);
-  EXPECT_EQ(b->pHPLabel->text(), std::to_string(c.hp));
+  EXPECT_EQ(b->record().iLastHP, c.hp);
+  EXPECT_EQ(b->record().pHPLabel->text(), std::to_string(c.hp));
   EXPECT_EQ(plane()->pBody->imageName(), "p" + std::to_string(c.type - 1) + "_2.png");
 
   // Its bullets carry that damage.
   quiet();
-  clearSprites(b->arrMainBullet);
+  clearSprites(b->record().arrMainBullet);
   b->onTimerMainShooting(0.25f);
-  ASSERT_EQ(b->arrMainBullet->size(), 2u);
-  for (engine::Sprite* bullet : *b->arrMainBullet) EXPECT_EQ(bullet->tag(), c.damage);
+  ASSERT_EQ(b->record().arrMainBullet->size(), 2u);
+  for (engine::Sprite* bullet : *b->record().arrMainBullet) EXPECT_EQ(bullet->tag(), c.damage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FighterStatsTest,
@@ -48,7 +48,7 @@ TEST_F(BattleTest, CompanionDamageIsItsLevelWhateverItsNumber) {
   for (int i = 0; i < 6; ++i) g_iChildPlayerLevel[i] = levels[i];
   start();
   for (int i = 0; i < 6; ++i) {
-    ChildPlane* child = b->pMyPlane->arrChildPlane[i];
+    ChildPlane* child = b->record().pMyPlane->arrChildPlane[i];
     EXPECT_EQ(child->iIndex, i + 1);
     EXPECT_EQ(child->iLevel, levels[i]);
     EXPECT_EQ(child->iDamage, levels[i]);
@@ -58,7 +58,7 @@ TEST_F(BattleTest, CompanionDamageIsItsLevelWhateverItsNumber) {
 
 TEST_F(BattleTest, RingStartsWithCompanionOneLeftOfThePlaneAndTurnsAQuarterIn30Frames) {
   start();
-  MyPlane* squadron = b->pMyPlane;
+  MyPlane* squadron = b->record().pMyPlane;
   const float r = getX(100);
   const engine::Vec2 c = squadron->ptCenter;
   EXPECT_FLOAT_EQ(c.x, 256.0f);
@@ -87,12 +87,12 @@ TEST_F(BattleTest, RingStartsWithCompanionOneLeftOfThePlaneAndTurnsAQuarterIn30F
 
 TEST_F(BattleTest, RingCentreStaysOnTheMainPlaneWhenTheSquadronMoves) {
   start();
-  b->pMyPlane->setPosition(40, -25);
+  b->record().pMyPlane->setPosition(40, -25);
   h->step(7);
   const engine::Vec2 p = P();
   EXPECT_FLOAT_EQ(p.x, 256.0f + 40);
-  for (ChildPlane* child : b->pMyPlane->arrChildPlane) {
-    engine::Vec2 world = b->pMyPlane->position() + child->pBody->position();
+  for (ChildPlane* child : b->record().pMyPlane->arrChildPlane) {
+    engine::Vec2 world = b->record().pMyPlane->position() + child->pBody->position();
     EXPECT_NEAR(std::hypot(world.x - p.x, world.y - p.y), getX(100), 1e-3);
   }
 }

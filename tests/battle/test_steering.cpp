@@ -15,13 +15,13 @@ TEST_P(DragTest, Dragging50PointsRightMovesThePlane50PointsWhereverTheFingerStar
   const Vec2 from = GetParam();
   const Vec2 before = P();
   h->touchDown(from.x, from.y);
-  EXPECT_TRUE(b->bTouching);
+  EXPECT_TRUE(b->record().bTouching);
   h->touchMove(from.x + 50, from.y);
   EXPECT_FLOAT_EQ(P().x, before.x + 50);
   EXPECT_FLOAT_EQ(P().y, before.y);
-  EXPECT_EQ(b->ptTouch, Vec2(from.x + 50, from.y));
+  EXPECT_EQ(b->record().ptTouch, Vec2(from.x + 50, from.y));
   h->touchUp(from.x + 50, from.y);
-  EXPECT_FALSE(b->bTouching);
+  EXPECT_FALSE(b->record().bTouching);
 }
 
 INSTANTIATE_TEST_SUITE_P(StartPoints, DragTest,
@@ -93,16 +93,16 @@ TEST_F(BattleTest, BanksWithSidewaysMotionSwitchesDirectlyAndIgnoresVerticalMove
 
   h->touchDown(256, 300);
   h->touchMove(256, 340);  // straight up
-  EXPECT_EQ(b->iTiltDir, 0);
+  EXPECT_EQ(b->record().iTiltDir, 0);
 
   h->touchMove(270, 340);
-  EXPECT_EQ(b->iTiltDir, 1);
+  EXPECT_EQ(b->record().iTiltDir, 1);
   h->step(1);
   EXPECT_TRUE(showsFrameOf(body, animationName("Right")));
   EXPECT_EQ(body->numberOfRunningActions(), 1);
 
   h->touchMove(260, 340);  // reversal in one move
-  EXPECT_EQ(b->iTiltDir, -1);
+  EXPECT_EQ(b->record().iTiltDir, -1);
   h->step(1);
   EXPECT_TRUE(showsFrameOf(body, animationName("Left")));
   EXPECT_EQ(body->numberOfRunningActions(), 1);
@@ -114,17 +114,17 @@ TEST_F(BattleTest, LevelsOutWithinHalfASecondAfterTheFingerStops) {
   engine::Sprite* body = plane()->pBody;
   h->touchDown(256, 300);
   h->touchMove(300, 300);
-  ASSERT_EQ(b->iTiltDir, 1);
+  ASSERT_EQ(b->record().iTiltDir, 1);
   // Keep moving for a while so that several ticks see movement.
   for (int i = 0; i < 20; ++i) {
     h->touchMove(300 + i, 300);
     h->step(1);
   }
-  EXPECT_EQ(b->iTiltDir, 1);
+  EXPECT_EQ(b->record().iTiltDir, 1);
   h->step(5);  // no tick can have seen a whole interval of rest yet
-  EXPECT_EQ(b->iTiltDir, 1);
+  EXPECT_EQ(b->record().iTiltDir, 1);
   h->step(25);  // 0.5 s of rest in all
-  EXPECT_EQ(b->iTiltDir, 0);
+  EXPECT_EQ(b->record().iTiltDir, 0);
   h->step(1);
   EXPECT_TRUE(showsFrameOf(body, animationName("Stop")));
 }
@@ -132,23 +132,23 @@ TEST_F(BattleTest, LevelsOutWithinHalfASecondAfterTheFingerStops) {
 TEST_F(BattleTest, ATouchThatBeganWhileDeadNeverSteers) {
   start();
   quiet();
-  b->bMyPlaneDead = true;
+  b->record().bMyPlaneDead = true;
   h->touchDown(256, 300);
-  EXPECT_FALSE(b->bTouching);
-  EXPECT_EQ(b->ptTouch, Vec2(256, 300));  // recorded even while dead
-  b->bMyPlaneDead = false;                // as after a revival
+  EXPECT_FALSE(b->record().bTouching);
+  EXPECT_EQ(b->record().ptTouch, Vec2(256, 300));  // recorded even while dead
+  b->record().bMyPlaneDead = false;                // as after a revival
   const Vec2 before = P();
   h->touchMove(300, 300);
   EXPECT_EQ(P(), before);
-  EXPECT_EQ(b->ptTouch, Vec2(256, 300));
+  EXPECT_EQ(b->record().ptTouch, Vec2(256, 300));
 
   // Dying during a drag stops it at the next move.
   h->touchUp(300, 300);
   h->touchDown(256, 300);
-  ASSERT_TRUE(b->bTouching);
-  b->bMyPlaneDead = true;
+  ASSERT_TRUE(b->record().bTouching);
+  b->record().bMyPlaneDead = true;
   h->touchMove(280, 300);
-  EXPECT_FALSE(b->bTouching);
+  EXPECT_FALSE(b->record().bTouching);
   EXPECT_EQ(P(), before);
 }
 

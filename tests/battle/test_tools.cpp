@@ -33,24 +33,24 @@ class ToolTest : public BattleTest {
 TEST_F(ToolTest, AStrikeWithNoEnemiesStillExplodesElevenTimesAndClearsEveryEnemyBullet) {
   g_iEquip2 = 1;
   startQuiet();
-  place(b->arrEnemyBullet, "bullet_1.png", {200, 300}, 5);
-  place(b->arrEnemyBullet, "bullet_1.png", {300, 600}, 5);
+  place(b->record().arrEnemyBullet, "bullet_1.png", {200, 300}, 5);
+  place(b->record().arrEnemyBullet, "bullet_1.png", {300, 600}, 5);
   srand48(99);
   tapDesign(kToolX, kStrikeY);
   EXPECT_EQ(g_iEquip2, 0);
   frames(5);
-  EXPECT_EQ(b->arrEnemyBullet->size(), 2u);
+  EXPECT_EQ(b->record().arrEnemyBullet->size(), 2u);
   frames(1);  // 0.1 s: the first explosion, in the middle two thirds of the window
   int explosions = 0;
   for (engine::Node* c : b->children()) {
-    if (c->zOrder() != 11 || c == b->pWarning) continue;
+    if (c->zOrder() != 11 || c == b->record().pWarning) continue;
     ++explosions;
     EXPECT_GE(c->x(), static_cast<int>(512 * 0.15f));
     EXPECT_LT(c->x(), static_cast<int>(512 * 0.15f) + 1024 / 3);
   }
   EXPECT_EQ(explosions, 1);
   h->stepSeconds(1.0);  // 1.1 s after the tap
-  EXPECT_EQ(b->arrEnemyBullet->size(), 0u);
+  EXPECT_EQ(b->record().arrEnemyBullet->size(), 0u);
   // Eleven explosions took two draws each, and nothing else drew.
   const long next = lrand48();
   srand48(99);
@@ -58,9 +58,9 @@ TEST_F(ToolTest, AStrikeWithNoEnemiesStillExplodesElevenTimesAndClearsEveryEnemy
   EXPECT_EQ(lrand48(), next);
   // The resolution clears bullets outside the window as well (the frame update culls those
   // before a strike can see them, so this one is resolved at once).
-  place(b->arrEnemyBullet, "bullet_1.png", {-50, 300}, 5);
+  place(b->record().arrEnemyBullet, "bullet_1.png", {-50, 300}, 5);
   b->onEndEquip3(0);
-  EXPECT_EQ(b->arrEnemyBullet->size(), 0u);
+  EXPECT_EQ(b->record().arrEnemyBullet->size(), 0u);
 }
 
 TEST_F(ToolTest, TheStrikeTakesFiveHundredFromABossAndDestroysAnyOrdinaryEnemy) {
@@ -79,11 +79,11 @@ TEST_F(ToolTest, TheStrikeTakesFiveHundredFromABossAndDestroysAnyOrdinaryEnemy) 
     outside->unschedule(&EnemyPlane::onTimerEnemyFlying);
     b->onEquip3(nullptr);
     h->stepSeconds(1.1);
-    EXPECT_EQ(b->arrEnemy->contains(e), !c.destroyed);
+    EXPECT_EQ(b->record().arrEnemy->contains(e), !c.destroyed);
     if (!c.destroyed) {
       EXPECT_EQ(e->iLife, c.life - 500);
     }
-    EXPECT_TRUE(b->arrEnemy->contains(outside));
+    EXPECT_TRUE(b->record().arrEnemy->contains(outside));
     clearEnemies();
   }
 }
@@ -112,17 +112,17 @@ TEST_F(ToolTest, TheRushRunsFiveSecondsAndIsIgnoredDuringOneOrOnceTheBossIsIn) {
   g_iEquip3 = 2;
   startQuiet();
   tapDesign(kToolX, kRushY);
-  EXPECT_TRUE(b->bEquip2Active);
+  EXPECT_TRUE(b->record().bEquip2Active);
   EXPECT_EQ(g_iEquip3, 1);
   tapDesign(kToolX, kRushY);  // during the rush: nothing
   EXPECT_EQ(g_iEquip3, 1);
   h->stepSeconds(5.0);
-  EXPECT_FALSE(b->bEquip2Active);
-  b->bBossAppeared = true;
+  EXPECT_FALSE(b->record().bEquip2Active);
+  b->record().bBossAppeared = true;
   g_iEquip3 = 0;
   tapDesign(kToolX, kRushY);  // no use and no offer either
-  EXPECT_EQ(b->iPendingTool, 0);
-  EXPECT_FALSE(b->bEquip2Active);
+  EXPECT_EQ(b->record().iPendingTool, 0);
+  EXPECT_FALSE(b->record().bEquip2Active);
 }
 
 TEST_F(ToolTest, FullPowerIsNotSpentAtLevelEightAndRaisesLevelThreeToEight) {
@@ -158,12 +158,12 @@ TEST_F(ToolTest, AnEmptyToolOffersOneUnitAndYesWithExactlyThePriceBuysIt) {
     g_iDiamonds = c.price;
     startQuiet();
     tapDesign(kToolX, c.y);
-    EXPECT_EQ(b->iPendingTool, c.kind);
+    EXPECT_EQ(b->record().iPendingTool, c.kind);
     EXPECT_TRUE(h->director().isPaused());
     EXPECT_FALSE(g_bBattleSceneFlag);
-    EXPECT_FALSE(b->pToolMenu->isEnabled());
-    EXPECT_FALSE(b->pPauseMenu->isEnabled());
-    EXPECT_TRUE(b->pDimLayer->isVisible() && b->pDialogBg->isVisible());
+    EXPECT_FALSE(b->record().pToolMenu->isEnabled());
+    EXPECT_FALSE(b->record().pPauseMenu->isEnabled());
+    EXPECT_TRUE(b->record().pDimLayer->isVisible() && b->record().pDialogBg->isVisible());
     engine::Node* icon = b->getChildByTag(111);
     auto* text = dynamic_cast<engine::Label*>(b->getChildByTag(112));
     ASSERT_NE(icon, nullptr);
@@ -172,20 +172,20 @@ TEST_F(ToolTest, AnEmptyToolOffersOneUnitAndYesWithExactlyThePriceBuysIt) {
     EXPECT_EQ(text->text(),
               "Would you like buy\n this item with " + std::to_string(c.price) + " diamonds?");
     tapDesign(kNoX, kOutsideY);  // outside both areas: still open
-    EXPECT_EQ(b->iPendingTool, c.kind);
+    EXPECT_EQ(b->record().iPendingTool, c.kind);
     tapDesign(kYesX, kAnswerY);
     EXPECT_EQ(g_iDiamonds, 0);
     EXPECT_EQ(*c.count, 1);  // bought, not used
     EXPECT_EQ(stored("Diamonds"), 0);
     EXPECT_EQ(stored(c.key), 1);
     EXPECT_EQ(shownNumber(c.tagBase, "num_small.png"), 1);
-    EXPECT_EQ(b->iPendingTool, 0);
+    EXPECT_EQ(b->record().iPendingTool, 0);
     EXPECT_EQ(b->getChildByTag(111), nullptr);
     EXPECT_EQ(b->getChildByTag(112), nullptr);
     EXPECT_FALSE(h->director().isPaused());
     EXPECT_TRUE(g_bBattleSceneFlag);
-    EXPECT_TRUE(b->pToolMenu->isEnabled() && b->pPauseMenu->isEnabled());
-    EXPECT_EQ(b->pMsgLabel->text(), "Completed!");
+    EXPECT_TRUE(b->record().pToolMenu->isEnabled() && b->record().pPauseMenu->isEnabled());
+    EXPECT_EQ(b->record().pMsgLabel->text(), "Completed!");
   }
 }
 
@@ -195,14 +195,14 @@ TEST_F(ToolTest, TheMessageFadesOnTheBoxAloneAndBothHideAtTheEnd) {
   startQuiet();
   tapDesign(kToolX, kStrikeY);
   tapDesign(kYesX, kAnswerY);
-  EXPECT_TRUE(b->pMsgBox->isVisible() && b->pMsgLabel->isVisible());
+  EXPECT_TRUE(b->record().pMsgBox->isVisible() && b->record().pMsgLabel->isVisible());
   h->stepSeconds(0.75);
-  EXPECT_NEAR(b->pMsgBox->opacity(), 128, 5);
-  EXPECT_EQ(b->pMsgLabel->opacity(), 255);
+  EXPECT_NEAR(b->record().pMsgBox->opacity(), 128, 5);
+  EXPECT_EQ(b->record().pMsgLabel->opacity(), 255);
   h->stepSeconds(0.8);
-  EXPECT_FALSE(b->pMsgBox->isVisible());
-  EXPECT_FALSE(b->pMsgLabel->isVisible());
-  EXPECT_EQ(b->pMsgBox->opacity(), 0);  // nothing restores it for a second purchase
+  EXPECT_FALSE(b->record().pMsgBox->isVisible());
+  EXPECT_FALSE(b->record().pMsgLabel->isVisible());
+  EXPECT_EQ(b->record().pMsgBox->opacity(), 0);  // nothing restores it for a second purchase
 }
 
 TEST_F(ToolTest, NoClosesTheDialogAndResumesTheMusicOnlyWithTheSoundOn) {
@@ -215,7 +215,7 @@ TEST_F(ToolTest, NoClosesTheDialogAndResumesTheMusicOnlyWithTheSoundOn) {
     tapDesign(kToolX, kFullPowerY);
     engine::Audio::instance().clearHistory();
     tapDesign(kNoX, kAnswerY);
-    EXPECT_EQ(b->iPendingTool, 0);
+    EXPECT_EQ(b->record().iPendingTool, 0);
     EXPECT_EQ(g_iDiamonds, 100);
     EXPECT_EQ(g_iEquip4, 0);
     EXPECT_FALSE(h->director().isPaused());
@@ -233,14 +233,14 @@ TEST_F(ToolTest, ShortOfDiamondsYesOpensTheDiamondShopOverThePausedDialog) {
   EXPECT_EQ(shop.opened, 1);
   EXPECT_EQ(shop.kind, 2);
   EXPECT_EQ(shop.host, static_cast<ShopHost*>(b));
-  ASSERT_NE(b->pShopLayer, nullptr);
-  EXPECT_EQ(b->pShopLayer->zOrder(), 1000);
+  ASSERT_NE(b->record().pShopLayer, nullptr);
+  EXPECT_EQ(b->record().pShopLayer->zOrder(), 1000);
   EXPECT_FALSE(b->isTouchEnabled());
   EXPECT_EQ(g_iDiamonds, 9);
-  EXPECT_EQ(b->iPendingTool, 3);
+  EXPECT_EQ(b->record().iPendingTool, 3);
   EXPECT_TRUE(h->director().isPaused());
   // The shop closes after a purchase: the dialog takes its answer again.
-  b->pShopLayer->removeFromParent(true);
+  b->record().pShopLayer->removeFromParent(true);
   shop.host->setInputEnabled(true);
   EXPECT_TRUE(b->isTouchEnabled());
   g_iDiamonds = 10;
@@ -255,15 +255,40 @@ TEST_F(ToolTest, ADialogAnsweredUnderThePausePanelLeavesTheBattlePaused) {
   startQuiet();
   b->showPauseMenu();
   tapDesign(kToolX, kRushY);  // the tool buttons stay live under the pause panel
-  ASSERT_EQ(b->iPendingTool, 2);
+  ASSERT_EQ(b->record().iPendingTool, 2);
   tapDesign(80, 450);  // inside yes, left of the pause panel's resume area
   EXPECT_EQ(g_iEquip3, 1);
-  EXPECT_EQ(b->iPendingTool, 0);
-  EXPECT_TRUE(b->bPaused);
+  EXPECT_EQ(b->record().iPendingTool, 0);
+  EXPECT_TRUE(b->record().bPaused);
   EXPECT_TRUE(h->director().isPaused());
   EXPECT_FALSE(g_bBattleSceneFlag);
-  EXPECT_FALSE(b->pPauseMenu->isEnabled());
-  EXPECT_TRUE(b->pDimLayer->isVisible() && b->pPauseTitle->isVisible());
+  EXPECT_FALSE(b->record().pPauseMenu->isEnabled());
+  EXPECT_TRUE(b->record().pDimLayer->isVisible() && b->record().pPauseTitle->isVisible());
+}
+
+// The other order: the pause answered while a dialog opened under it is still up. The dialog is a
+// modal panel of its own, so the battle stays frozen under it until it is answered.
+TEST_F(ToolTest, APauseResumedUnderAnOpenDialogKeepsTheBattleFrozenUntilTheDialogIsAnswered) {
+  g_iEquip3 = 0;
+  g_iDiamonds = 10;
+  startQuiet();
+  b->showPauseMenu();
+  tapDesign(kToolX, kRushY);
+  ASSERT_EQ(b->record().iPendingTool, 2);
+  tapDesign(220, 410);  // inside the pause panel's resume area, right of the dialog's yes
+  EXPECT_FALSE(b->record().bPaused);
+  EXPECT_FALSE(b->record().pPauseTitle->isVisible());
+  EXPECT_EQ(b->record().iPendingTool, 2);
+  EXPECT_TRUE(h->director().isPaused());
+  EXPECT_FALSE(g_bBattleSceneFlag);
+  EXPECT_TRUE(b->record().pDimLayer->isVisible() && b->record().pDialogBg->isVisible());
+  EXPECT_FALSE(b->record().pPauseMenu->isEnabled());
+  tapDesign(kNoX, kAnswerY);
+  EXPECT_EQ(b->record().iPendingTool, 0);
+  EXPECT_FALSE(h->director().isPaused());
+  EXPECT_TRUE(g_bBattleSceneFlag);
+  EXPECT_FALSE(b->record().pDimLayer->isVisible());
+  EXPECT_TRUE(b->record().pPauseMenu->isEnabled());
 }
 
 }  // namespace

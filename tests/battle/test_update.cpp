@@ -23,13 +23,13 @@ TEST_P(CullTest, BulletsOutsideTheWindowLeaveTheLayerAndTheirArrayTheSameFrame) 
   start();
   quiet();
   const CullCase c = GetParam();
-  engine::Array<engine::Sprite>* list = c.list == List::Main    ? b->arrMainBullet
-                                        : c.list == List::Child ? b->arrChildBullet
-                                                                : b->arrEnemyBullet;
+  engine::Array<engine::Sprite>* list = c.list == List::Main    ? b->record().arrMainBullet
+                                        : c.list == List::Child ? b->record().arrChildBullet
+                                                                : b->record().arrEnemyBullet;
   b->unschedule(&BattleScene::onTimerMainShooting);
   b->unschedule(&BattleScene::onTimerChildShooting);
-  clearSprites(b->arrMainBullet);
-  clearSprites(b->arrChildBullet);
+  clearSprites(b->record().arrMainBullet);
+  clearSprites(b->record().arrChildBullet);
   engine::Sprite* bullet = place(list, "anim_blt1.png", c.pos, 1, 40);
   bullet->retain();
   h->step(1);
@@ -52,24 +52,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BattleTest, WithTheShieldEnemyBulletsPassThroughAndStayInPlay) {
   start();
   quiet();
-  ASSERT_TRUE(b->bShieldActive);
-  engine::Sprite* bullet = place(b->arrEnemyBullet, "anim_blt2.png", P(), 7);
+  ASSERT_TRUE(b->record().bShieldActive);
+  engine::Sprite* bullet = place(b->record().arrEnemyBullet, "anim_blt2.png", P(), 7);
   h->step(3);
   EXPECT_EQ(plane()->iHP, plane()->iMaxHP);
-  EXPECT_EQ(b->arrEnemyBullet->indexOf(bullet), 0);
+  EXPECT_EQ(b->record().arrEnemyBullet->indexOf(bullet), 0);
 }
 
 TEST_F(BattleTest, WithoutTheShieldAnEnemyBulletCostsItsTagAndIsRemoved) {
   start();
   quiet();
   dropShield();
-  place(b->arrEnemyBullet, "anim_blt2.png", P(), 7);
-  place(b->arrEnemyBullet, "anim_blt2.png", P() + Vec2(200, 300), 7);  // far away: stays
+  place(b->record().arrEnemyBullet, "anim_blt2.png", P(), 7);
+  place(b->record().arrEnemyBullet, "anim_blt2.png", P() + Vec2(200, 300), 7);  // far away: stays
   h->step(1);
   EXPECT_EQ(plane()->iHP, plane()->iMaxHP - 7);
-  EXPECT_EQ(b->arrEnemyBullet->size(), 1u);
-  EXPECT_EQ(b->pHPLabel->text(), std::to_string(plane()->iMaxHP - 7));
-  EXPECT_FLOAT_EQ(b->pHPBar->percentage(),
+  EXPECT_EQ(b->record().arrEnemyBullet->size(), 1u);
+  EXPECT_EQ(b->record().pHPLabel->text(), std::to_string(plane()->iMaxHP - 7));
+  EXPECT_FLOAT_EQ(b->record().pHPBar->percentage(),
                   static_cast<float>(plane()->iMaxHP - 7) / plane()->iMaxHP * 100.0f);
 }
 
@@ -77,15 +77,15 @@ TEST_F(BattleTest, DuringTheThunderRushEnemyBulletsDoNoHarmButRamsDo) {
   start();
   quiet();
   dropShield();
-  b->bEquip2Active = true;
-  place(b->arrEnemyBullet, "anim_blt2.png", P(), 7);
+  b->record().bEquip2Active = true;
+  place(b->record().arrEnemyBullet, "anim_blt2.png", P(), 7);
   EnemyPlane* e = enemyAt(0, P());
   const int crash = e->iCrashDamage;
   h->step(1);
   EXPECT_EQ(plane()->iHP, plane()->iMaxHP - crash);
-  EXPECT_EQ(b->arrEnemyBullet->size(), 1u);
-  EXPECT_TRUE(b->arrEnemy->empty());
-  EXPECT_TRUE(b->pThunder->isVisible());
+  EXPECT_EQ(b->record().arrEnemyBullet->size(), 1u);
+  EXPECT_TRUE(b->record().arrEnemy->empty());
+  EXPECT_TRUE(b->record().pThunder->isVisible());
 }
 
 class RamTest : public BattleTest, public ::testing::WithParamInterface<bool> {};
@@ -99,9 +99,9 @@ TEST_P(RamTest, RammingDestroysAnOrdinaryEnemyAndCostsCrashDamageOnlyWithoutTheS
   const int crash = e->iCrashDamage;
   ASSERT_GT(crash, 0);
   h->step(1);
-  EXPECT_TRUE(b->arrEnemy->empty());
+  EXPECT_TRUE(b->record().arrEnemy->empty());
   EXPECT_EQ(plane()->iHP, plane()->iMaxHP - (shield ? 0 : crash));
-  EXPECT_GT(b->iScore, 0);  // destroyed through hitEvent, which pays
+  EXPECT_GT(b->record().iScore, 0);  // destroyed through hitEvent, which pays
 }
 
 INSTANTIATE_TEST_SUITE_P(Shield, RamTest, ::testing::Bool(),
@@ -121,7 +121,7 @@ TEST_F(BattleTest, ABossInContactHurtsEveryFrameAndIsNotHarmed) {
     h->step(1);
   }
   EXPECT_EQ(plane()->iHP, 1000 - 3 * boss->iCrashDamage);
-  EXPECT_EQ(b->arrEnemy->indexOf(boss), 0);
+  EXPECT_EQ(b->record().arrEnemy->indexOf(boss), 0);
   EXPECT_EQ(boss->iLife, life);
 }
 
@@ -135,11 +135,13 @@ struct Slot {
 Slot slot(BattleScene* b, int which) {
   switch (which) {
     case 0:
-      return {&b->iHeartItemState, b->pHeartItem, &b->fHeartItemSpeedX};
+      return {&b->record().iHeartItemState, b->record().pHeartItem, &b->record().fHeartItemSpeedX};
     case 1:
-      return {&b->iPowerUpItemState, b->pPowerUpItem, &b->fPowerUpItemSpeedX};
+      return {&b->record().iPowerUpItemState, b->record().pPowerUpItem,
+              &b->record().fPowerUpItemSpeedX};
     default:
-      return {&b->iShieldItemState, b->pShieldItem, &b->fShieldItemSpeedX};
+      return {&b->record().iShieldItemState, b->record().pShieldItem,
+              &b->record().fShieldItemSpeedX};
   }
 }
 
@@ -209,10 +211,10 @@ TEST_F(BattleTest, HeartAddsThirtyHPAboveTheMaximumAndTheBarStaysFull) {
   dropOnPlane(slot(b, 0), P());
   h->step(1);
   EXPECT_EQ(plane()->iHP, plane()->iMaxHP + 30);
-  EXPECT_EQ(b->pHPLabel->text(), std::to_string(plane()->iMaxHP + 30));
-  EXPECT_GE(b->pHPBar->percentage(), 100.0f);
-  EXPECT_EQ(b->iHeartItemState, 0);
-  EXPECT_FALSE(b->pHeartItem->isVisible());
+  EXPECT_EQ(b->record().pHPLabel->text(), std::to_string(plane()->iMaxHP + 30));
+  EXPECT_GE(b->record().pHPBar->percentage(), 100.0f);
+  EXPECT_EQ(b->record().iHeartItemState, 0);
+  EXPECT_FALSE(b->record().pHeartItem->isVisible());
   const auto& history = engine::Audio::instance().history();
   EXPECT_NE(std::find(history.begin(), history.end(), "playEffect sound/toolcatch.mp3"),
             history.end());
@@ -226,21 +228,21 @@ TEST_F(BattleTest, PowerUpRaisesThePowerLevelUpTo8) {
     dropOnPlane(slot(b, 1), P());
     h->step(1);
     EXPECT_EQ(plane()->iPowerLevel, std::min(8, level + 1));
-    EXPECT_EQ(b->iPowerUpItemState, 0);
+    EXPECT_EQ(b->record().iPowerUpItemState, 0);
   }
 }
 
 TEST_F(BattleTest, ItemsAndDiamondsAreNotCollectedByADeadPlane) {
   start();
   quiet();
-  b->bMyPlaneDead = true;
+  b->record().bMyPlaneDead = true;
   dropOnPlane(slot(b, 0), P());
-  place(b->arrDiamond, "diamend0_0.png", P(), engine::Node::kNoTag, 10);
+  place(b->record().arrDiamond, "diamend0_0.png", P(), engine::Node::kNoTag, 10);
   h->step(1);
   EXPECT_EQ(plane()->iHP, plane()->iMaxHP);
-  EXPECT_EQ(b->iHeartItemState, 1);
-  EXPECT_EQ(b->iScore, 0);
-  EXPECT_EQ(b->arrDiamond->size(), 1u);
+  EXPECT_EQ(b->record().iHeartItemState, 1);
+  EXPECT_EQ(b->record().iScore, 0);
+  EXPECT_EQ(b->record().arrDiamond->size(), 1u);
 }
 
 // --- diamonds and score ------------------------------------------------------------------------
@@ -248,25 +250,25 @@ TEST_F(BattleTest, ItemsAndDiamondsAreNotCollectedByADeadPlane) {
 TEST_F(BattleTest, TwoDiamondsOnThePlaneAreCollectedOnTwoFramesForThirtyPointsEach) {
   start();
   quiet();
-  b->iScore = 0;
-  place(b->arrDiamond, "diamend0_0.png", P(), engine::Node::kNoTag, 10);
-  place(b->arrDiamond, "diamend1_0.png", P(), engine::Node::kNoTag, 10);
+  b->record().iScore = 0;
+  place(b->record().arrDiamond, "diamend0_0.png", P(), engine::Node::kNoTag, 10);
+  place(b->record().arrDiamond, "diamend1_0.png", P(), engine::Node::kNoTag, 10);
   h->step(1);
-  EXPECT_EQ(b->iScore, 30);
-  EXPECT_EQ(b->arrDiamond->size(), 1u);
+  EXPECT_EQ(b->record().iScore, 30);
+  EXPECT_EQ(b->record().arrDiamond->size(), 1u);
   h->step(1);
-  EXPECT_EQ(b->iScore, 60);
-  EXPECT_TRUE(b->arrDiamond->empty());
+  EXPECT_EQ(b->record().iScore, 60);
+  EXPECT_TRUE(b->record().arrDiamond->empty());
 }
 
 TEST_F(BattleTest, ADiamondThatFallsBelowTheWindowIsLostWithoutPoints) {
   start();
   quiet();
-  engine::Sprite* d = place(b->arrDiamond, "diamend0_0.png", Vec2(400, -0.5f), -1, 10);
+  engine::Sprite* d = place(b->record().arrDiamond, "diamend0_0.png", Vec2(400, -0.5f), -1, 10);
   d->retain();
   h->step(1);
-  EXPECT_EQ(b->iScore, 0);
-  EXPECT_TRUE(b->arrDiamond->empty());
+  EXPECT_EQ(b->record().iScore, 0);
+  EXPECT_TRUE(b->record().arrDiamond->empty());
   EXPECT_EQ(d->parent(), nullptr);
   d->release();
 }
@@ -274,13 +276,13 @@ TEST_F(BattleTest, ADiamondThatFallsBelowTheWindowIsLostWithoutPoints) {
 TEST_F(BattleTest, ADiamondInTheLowerHalfIsPulledDownAndTowardsThePlane) {
   start();
   quiet();
-  engine::Sprite* d = place(b->arrDiamond, "diamend0_0.png", Vec2(450, 300), -1, 10);
+  engine::Sprite* d = place(b->record().arrDiamond, "diamend0_0.png", Vec2(450, 300), -1, 10);
   const Vec2 start = d->position();
   h->step(10);
   EXPECT_LT(d->y(), start.y);
   EXPECT_LT(d->x(), start.x);                  // the plane is to its left
   EXPECT_GT(d->numberOfRunningActions(), 10);  // two more moves every frame in the lower half
-  engine::Sprite* high = place(b->arrDiamond, "diamend0_0.png", Vec2(450, 600), -1, 10);
+  engine::Sprite* high = place(b->record().arrDiamond, "diamend0_0.png", Vec2(450, 600), -1, 10);
   h->step(1);
   EXPECT_EQ(high->numberOfRunningActions(), 0);
 }
@@ -298,9 +300,9 @@ TEST_F(BattleTest, TheScoreStartsAt260AndIsRedrawnAt240) {
   EXPECT_EQ(zero->zOrder(), 50);
   EXPECT_EQ(b->getChildByTag(101), nullptr);
 
-  place(b->arrDiamond, "diamend0_0.png", P(), -1, 10);
+  place(b->record().arrDiamond, "diamend0_0.png", P(), -1, 10);
   h->step(1);
-  ASSERT_EQ(b->iScore, 30);
+  ASSERT_EQ(b->record().iScore, 30);
   engine::Node* tens = b->getChildByTag(101);
   engine::Node* units = b->getChildByTag(100);
   ASSERT_NE(tens, nullptr);
@@ -318,12 +320,12 @@ TEST_F(BattleTest, AScoreRedrawRemovesOnlyDigitsNotABulletWithTheSameTag) {
   start();
   quiet();
   // Late in a run a heavy enemy shot carries damage 100, the first score digit's tag.
-  engine::Sprite* shot = place(b->arrEnemyBullet, "bullet_2.png", Vec2(450, 700), 100);
-  place(b->arrDiamond, "diamend0_0.png", P(), -1, 10);
+  engine::Sprite* shot = place(b->record().arrEnemyBullet, "bullet_2.png", Vec2(450, 700), 100);
+  place(b->record().arrDiamond, "diamend0_0.png", P(), -1, 10);
   h->step(1);
-  ASSERT_EQ(b->iScore, 30);
+  ASSERT_EQ(b->record().iScore, 30);
   EXPECT_EQ(shot->parent(), b);
-  EXPECT_TRUE(b->arrEnemyBullet->contains(shot));
+  EXPECT_TRUE(b->record().arrEnemyBullet->contains(shot));
   int digitsAt100 = 0;
   for (engine::Node* child : b->children())
     if (child->tag() == 100 && child->imageName() == "score.png") ++digitsAt100;
@@ -350,14 +352,14 @@ TEST_F(BattleTest, DeathByBulletExplodesHidesTheSquadronAndSchedulesGameOver) {
   engine::Audio::instance().clearHistory();
   plane()->iHP = 4;
   const Vec2 p = P();
-  place(b->arrEnemyBullet, "anim_blt2.png", p, 5);
-  place(b->arrEnemyBullet, "anim_blt2.png", p, 5);  // left alone once the plane is dead
+  place(b->record().arrEnemyBullet, "anim_blt2.png", p, 5);
+  place(b->record().arrEnemyBullet, "anim_blt2.png", p, 5);  // left alone once the plane is dead
   h->step(1);
-  EXPECT_TRUE(b->bMyPlaneDead);
-  EXPECT_FALSE(b->pMyPlane->isVisible());
+  EXPECT_TRUE(b->record().bMyPlaneDead);
+  EXPECT_FALSE(b->record().pMyPlane->isVisible());
   EXPECT_EQ(plane()->iHP, -1);
-  EXPECT_EQ(b->pHPLabel->text(), "0");
-  EXPECT_EQ(b->arrEnemyBullet->size(), 1u);
+  EXPECT_EQ(b->record().pHPLabel->text(), "0");
+  EXPECT_EQ(b->record().arrEnemyBullet->size(), 1u);
   EXPECT_TRUE(played("playEffect sound/explode4.mp3"));
   EXPECT_TRUE(b->isScheduled(&BattleScene::onShowGameOver));
   engine::Node* boom = explosionOf(b);
@@ -366,9 +368,9 @@ TEST_F(BattleTest, DeathByBulletExplodesHidesTheSquadronAndSchedulesGameOver) {
   EXPECT_TRUE(boom->isVisible());
 
   // The volleys stop; the explosion hides itself at the end of its animation.
-  clearSprites(b->arrMainBullet);
+  clearSprites(b->record().arrMainBullet);
   h->step(70);
-  EXPECT_TRUE(b->arrMainBullet->empty());
+  EXPECT_TRUE(b->record().arrMainBullet->empty());
   EXPECT_FALSE(boom->isVisible());
 }
 
@@ -380,7 +382,7 @@ TEST_F(BattleTest, DeathByRammingPlaysNoSoundOfItsOwn) {
   plane()->iHP = 1;
   enemyAt(0, P());
   h->step(1);
-  EXPECT_TRUE(b->bMyPlaneDead);
+  EXPECT_TRUE(b->record().bMyPlaneDead);
   EXPECT_FALSE(played("playEffect sound/explode4.mp3"));
   EXPECT_NE(explosionOf(b), nullptr);
   EXPECT_TRUE(b->isScheduled(&BattleScene::onShowGameOver));

@@ -26,7 +26,7 @@ TEST_F(BattleTest, AVariantsOverridesRunInTheSetUpAndOnTheBattlesTimers) {
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(g_iSceneType, 7);
   EXPECT_EQ(v->appearances, 1);  // the first wave comes at once
-  EXPECT_EQ(v->arrEnemy->size(), 0u);
+  EXPECT_EQ(v->record().arrEnemy->size(), 0u);
   h->stepSeconds(6.0);  // the stage-0 wave period
   EXPECT_EQ(v->appearances, 2);
   // The timer is known by the battle's member: stopping it there stops the override.

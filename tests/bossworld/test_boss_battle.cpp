@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "bossworld/BossBattleScene.h"
 #include "bossworld/BossSettingScene.h"
 #include "enemies/EnemyPlane.h"
+#include "engine/Settings.h"
 #include "support/game/GameHarness.h"
 #include "support/game/ScreenProbe.h"
 
@@ -49,9 +52,9 @@ class BossBattleTest : public ::testing::Test {
   // Runs until the boss is in (0.5 s) and brings it into view, above the squadron.
   EnemyPlane* bossInView() {
     h->step(31);
-    EXPECT_EQ(b->arrEnemy->size(), 1u);
-    if (b->arrEnemy->size() != 1) return nullptr;
-    EnemyPlane* boss = b->arrEnemy->at(0);
+    EXPECT_EQ(b->record().arrEnemy->size(), 1u);
+    if (b->record().arrEnemy->size() != 1) return nullptr;
+    EnemyPlane* boss = b->record().arrEnemy->at(0);
     boss->setPosition(boss->position() + engine::Vec2(0, -winSize.height));
     return boss;
   }
@@ -80,6 +83,18 @@ class BossBattleTest : public ::testing::Test {
     return digits.empty() ? -1 : value;
   }
   static int stored(const char* key) { return engine::Settings::instance().getInt(key, -1); }
+  // The value of `key` in settings.json as it is on disk now (-1 when absent or unreadable).
+  int onDisk(const char* key) const {
+    std::ifstream in(h->dataDir() + "/settings.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::Settings::Values values;
+    std::string why;
+    if (!engine::Settings::decode(text, values, why)) return -1;
+    auto it = values.find(key);
+    if (it == values.end()) return -1;
+    if (auto* b = std::get_if<bool>(&it->second)) return *b ? 1 : 0;
+    return static_cast<int>(std::get<int64_t>(it->second));
+  }
 };
 
 TEST_F(BossBattleTest, TheLevelsBossComesAloneHalfASecondIn) {
@@ -91,20 +106,20 @@ TEST_F(BossBattleTest, TheLevelsBossComesAloneHalfASecondIn) {
     fresh();
     start(c.level);
     EXPECT_EQ(g_iSceneType, kSceneBossBattle);
-    ASSERT_EQ(b->arrBackground->size(), 2u);
+    ASSERT_EQ(b->record().arrBackground->size(), 2u);
     for (int i = 0; i < 2; ++i) {
-      const engine::Sprite* ground = b->arrBackground->at(static_cast<size_t>(i));
+      const engine::Sprite* ground = b->record().arrBackground->at(static_cast<size_t>(i));
       EXPECT_EQ(ground->imageName(), "black_bg.png");
       EXPECT_EQ(ground->position(), windowAt(0.5f, i == 0 ? 0.5f : 1.5f));
       EXPECT_EQ(ground->zOrder(), 0);
     }
-    b->bEquip2Active = true;  // a rush running when the boss comes ends
+    b->record().bEquip2Active = true;  // a rush running when the boss comes ends
     h->step(29);
-    EXPECT_EQ(b->arrEnemy->size(), 0u);
-    EXPECT_FALSE(b->bBossAppeared);
+    EXPECT_EQ(b->record().arrEnemy->size(), 0u);
+    EXPECT_FALSE(b->record().bBossAppeared);
     h->step(1);
-    ASSERT_EQ(b->arrEnemy->size(), 1u);
-    const EnemyPlane* boss = b->arrEnemy->at(0);
+    ASSERT_EQ(b->record().arrEnemy->size(), 1u);
+    const EnemyPlane* boss = b->record().arrEnemy->at(0);
     EXPECT_EQ(boss->iEnemyType, c.type);
     EXPECT_EQ(boss->iParentType, 2);
     EXPECT_EQ(boss->pBossBattleScene, static_cast<EnemyOwner*>(b));
@@ -113,23 +128,23 @@ TEST_F(BossBattleTest, TheLevelsBossComesAloneHalfASecondIn) {
     EXPECT_EQ(boss->planePosition(), windowAt(0.5f, 1.5f));
     EXPECT_GT(boss->iKillScore, 0);
     EXPECT_EQ(b->iBossScore, boss->iKillScore);
-    EXPECT_TRUE(b->bBossAppeared);
-    EXPECT_FALSE(b->bEquip2Active);
+    EXPECT_TRUE(b->record().bBossAppeared);
+    EXPECT_FALSE(b->record().bEquip2Active);
     EXPECT_EQ(g_iLevel, 0);
     // The warning blinks at (0.5, 0.6) of the window for 1 s, then leaves through the top in 2 s.
-    EXPECT_EQ(b->pWarning->position(), windowAt(0.5f, 0.6f));
+    EXPECT_EQ(b->record().pWarning->position(), windowAt(0.5f, 0.6f));
     h->stepSeconds(3.1);
-    EXPECT_TRUE(b->pWarning->isVisible());
-    EXPECT_NEAR(b->pWarning->y(), winSize.height * 1.6f, 0.01f);
+    EXPECT_TRUE(b->record().pWarning->isVisible());
+    EXPECT_NEAR(b->record().pWarning->y(), winSize.height * 1.6f, 0.01f);
   }
 }
 
 TEST_F(BossBattleTest, NoWaveFollowsTheBoss) {
   start(1);
   h->stepSeconds(7);  // past the normal battle's first wave period
-  ASSERT_EQ(b->arrEnemy->size(), 1u);
-  EXPECT_TRUE(b->arrEnemy->at(0)->isBoss());
-  EXPECT_EQ(b->iWaveCount, 0);
+  ASSERT_EQ(b->record().arrEnemy->size(), 1u);
+  EXPECT_TRUE(b->record().arrEnemy->at(0)->isBoss());
+  EXPECT_EQ(b->record().iWaveCount, 0);
 }
 
 TEST_F(BossBattleTest, WinAdvancesAndLocksTheLevelThenShowsTheResult) {
@@ -146,23 +161,23 @@ TEST_F(BossBattleTest, WinAdvancesAndLocksTheLevelThenShowsTheResult) {
     ASSERT_NE(boss, nullptr);
     boss->iLife = 500;  // exactly what the strike takes
     strike();
-    EXPECT_EQ(b->arrEnemy->size(), 0u);
+    EXPECT_EQ(b->record().arrEnemy->size(), 0u);
     EXPECT_EQ(g_iBossWorldLevel, c.level + 1);
     EXPECT_FALSE(g_bBossWorldFlag);
     EXPECT_EQ(stored("BossWorldLevel"), c.level + 1);
     EXPECT_FALSE(engine::Settings::instance().getBool("BossWorldFlag", true));
     EXPECT_EQ(countImage("font_gamewin.png"), 1);
-    EXPECT_TRUE(b->pDimLayer->isVisible());
-    EXPECT_TRUE(b->bMyPlaneDead);
+    EXPECT_TRUE(b->record().pDimLayer->isVisible());
+    EXPECT_TRUE(b->record().bMyPlaneDead);
 
     h->step(119);
-    EXPECT_EQ(b->pResultPanel, nullptr);
+    EXPECT_EQ(b->record().pResultPanel, nullptr);
     EXPECT_FALSE(h->director().isPaused());
     h->step(2);
-    ASSERT_NE(b->pResultPanel, nullptr);
+    ASSERT_NE(b->record().pResultPanel, nullptr);
     EXPECT_TRUE(h->director().isPaused());
     EXPECT_FALSE(g_bBattleSceneFlag);
-    EXPECT_EQ(b->pMyPlane, nullptr);
+    EXPECT_EQ(b->record().pMyPlane, nullptr);
     EXPECT_EQ(countImage("planestar.png"), 5);
     EXPECT_EQ(numberOnRow("num_xxbig.png", getY(338)), b->iBossScore);
     EXPECT_EQ(numberOnRow("num_small.png", getY(390)), 0);    // coins
@@ -187,6 +202,61 @@ TEST_F(BossBattleTest, WinAdvancesAndLocksTheLevelThenShowsTheResult) {
   }
 }
 
+// The level and the materials it earns reach the disk together, at the win: a quit, a kill or a
+// pause-and-leave in the two seconds before the result can no longer keep the one without the
+// other. The result then shows exactly what was saved.
+TEST_F(BossBattleTest, TheWinIsSavedWholeAtOnceAndTheResultShowsWhatWasSaved) {
+  for (int seed : {1, 2, 3, 4}) {
+    SCOPED_TRACE(seed);
+    fresh();
+    srand48(seed);  // all four choices of the two slots
+    start(3);
+    EnemyPlane* boss = bossInView();
+    ASSERT_NE(boss, nullptr);
+    boss->iLife = 1;
+    const int flushes = engine::Settings::instance().flushCount();
+    strike();
+    EXPECT_EQ(engine::Settings::instance().flushCount(), flushes + 1);
+    EXPECT_EQ(onDisk("BossWorldLevel"), 4);
+    EXPECT_EQ(onDisk("BossWorldFlag"), 0);
+    EXPECT_EQ(onDisk("Tool1Count"), 15);
+    EXPECT_EQ(onDisk("Tool2Count"), 15);
+    EXPECT_EQ(onDisk("Tool3Count") + onDisk("Tool4Count"), 15);
+    EXPECT_EQ(onDisk("Tool5Count") + onDisk("Tool6Count"), 15);
+    const bool fourth = onDisk("Tool4Count") == 15, sixth = onDisk("Tool6Count") == 15;
+
+    h->stepSeconds(2.1);
+    ASSERT_NE(b->record().pResultPanel, nullptr);
+    EXPECT_EQ(engine::Settings::instance().flushCount(), flushes + 1);  // nothing more to save
+    EXPECT_EQ(countImage("got_tool3.png"), fourth ? 1 : 0);
+    EXPECT_EQ(countImage("got_tool2.png"), fourth ? 0 : 1);
+    EXPECT_EQ(countImage("got_tool5.png"), sixth ? 1 : 0);
+    EXPECT_EQ(countImage("got_tool4.png"), sixth ? 0 : 1);
+    EXPECT_EQ(g_iToolCount1, 15);
+  }
+}
+
+TEST_F(BossBattleTest, PausingAndLeavingBetweenTheWinAndTheResultKeepsThePayout) {
+  start(2);
+  EnemyPlane* boss = bossInView();
+  ASSERT_NE(boss, nullptr);
+  boss->iLife = 1;
+  strike();
+  h->stepSeconds(0.5);
+  b->showPauseMenu();
+  const engine::Vec2 leave(getX(337), getY(430));
+  h->tap(leave.x, leave.y);
+  h->stepSeconds(0.5);
+  ASSERT_NE(dynamic_cast<BossSettingScene*>(running()), nullptr);
+  h->restartProfile();
+  EXPECT_EQ(g_iBossWorldLevel, 3);
+  EXPECT_FALSE(g_bBossWorldFlag);
+  EXPECT_EQ(g_iToolCount1, 10);
+  EXPECT_EQ(g_iToolCount2, 10);
+  EXPECT_EQ(g_iToolCount3 + g_iToolCount4, 10);
+  EXPECT_EQ(g_iToolCount5 + g_iToolCount6, 10);
+}
+
 TEST_F(BossBattleTest, WinAtTheTopLevelLocksItAgain) {
   start(kMaxBossWorldLevel);
   EnemyPlane* boss = bossInView();
@@ -203,19 +273,19 @@ TEST_F(BossBattleTest, WinAtTheTopLevelLocksItAgain) {
 TEST_F(BossBattleTest, StrikeTakesFiveHundredOnScreenAndClearsEnemyBullets) {
   start(1);
   h->step(31);
-  ASSERT_EQ(b->arrEnemy->size(), 1u);
-  EnemyPlane* boss = b->arrEnemy->at(0);
+  ASSERT_EQ(b->record().arrEnemy->size(), 1u);
+  EnemyPlane* boss = b->record().arrEnemy->at(0);
   boss->iLife = 501;
   strike();  // still above the window: untouched
   EXPECT_EQ(boss->iLife, 501);
   boss->setPosition(boss->position() + engine::Vec2(0, -winSize.height));
   engine::Sprite* bullet = engine::Sprite::create("bullet_0.png");
   b->addChild(bullet);
-  b->arrEnemyBullet->push(bullet);
+  b->record().arrEnemyBullet->push(bullet);
   strike();
   EXPECT_EQ(boss->iLife, 1);
-  ASSERT_EQ(b->arrEnemy->size(), 1u);
-  EXPECT_EQ(b->arrEnemyBullet->size(), 0u);
+  ASSERT_EQ(b->record().arrEnemy->size(), 1u);
+  EXPECT_EQ(b->record().arrEnemyBullet->size(), 0u);
   EXPECT_EQ(bullet->parent(), nullptr);
   EXPECT_EQ(g_iBossWorldLevel, 1);
   EXPECT_TRUE(g_bBossWorldFlag);
@@ -226,8 +296,8 @@ TEST_F(BossBattleTest, BossShotDownByTheSquadronWinsToo) {
   EnemyPlane* boss = bossInView();
   ASSERT_NE(boss, nullptr);
   boss->iLife = 1;
-  for (int frame = 0; frame < 600 && b->arrEnemy->size() > 0; ++frame) h->step(1);
-  EXPECT_EQ(b->arrEnemy->size(), 0u);
+  for (int frame = 0; frame < 600 && b->record().arrEnemy->size() > 0; ++frame) h->step(1);
+  EXPECT_EQ(b->record().arrEnemy->size(), 0u);
   EXPECT_EQ(g_iBossWorldLevel, 3);
   EXPECT_EQ(countImage("font_gamewin.png"), 1);
 }
@@ -242,12 +312,13 @@ TEST_F(BossBattleTest, ABossKilledWhileTheSquadronIsFallingEndsTheRunAsAWinOnly)
   for (auto timer : {&BattleScene::onTimerMainShooting, &BattleScene::onTimerChildShooting,
                      &BattleScene::onReleaseShield})
     b->unschedule(timer);
-  for (engine::Array<engine::Sprite>* list : {b->arrMainBullet, b->arrChildBullet}) {
+  for (engine::Array<engine::Sprite>* list :
+       {b->record().arrMainBullet, b->record().arrChildBullet}) {
     for (engine::Sprite* s : list->snapshot()) s->removeFromParent(true);
     list->clear();
   }
-  b->bShieldActive = false;
-  const MainPlane* plane = b->pMyPlane->pMainPlane;
+  b->record().bShieldActive = false;
+  const MainPlane* plane = b->record().pMyPlane->pMainPlane;
   auto addBullet = [this](engine::Array<engine::Sprite>* list, const char* image, engine::Vec2 at,
                           int damage) {
     engine::Sprite* s = engine::Sprite::create(image);
@@ -256,21 +327,21 @@ TEST_F(BossBattleTest, ABossKilledWhileTheSquadronIsFallingEndsTheRunAsAWinOnly)
     b->addChild(s, 40, damage);
     list->push(s);
   };
-  addBullet(b->arrEnemyBullet, "bullet_1.png", battle::mainPlanePosition(b->pMyPlane),
-            plane->iHP + 1);
+  addBullet(b->record().arrEnemyBullet, "bullet_1.png",
+            battle::mainPlanePosition(b->record().pMyPlane), plane->iHP + 1);
   h->step(1);
-  ASSERT_TRUE(b->bMyPlaneDead);
-  ASSERT_EQ(b->arrEnemy->size(), 1u);
-  addBullet(b->arrMainBullet, "player_bullet_0.png", boss->planePosition(), 10);
+  ASSERT_TRUE(b->record().bMyPlaneDead);
+  ASSERT_EQ(b->record().arrEnemy->size(), 1u);
+  addBullet(b->record().arrMainBullet, "player_bullet_0.png", boss->planePosition(), 10);
   h->step(1);
-  ASSERT_EQ(b->arrEnemy->size(), 0u);
+  ASSERT_EQ(b->record().arrEnemy->size(), 0u);
   EXPECT_EQ(stored("BossWorldLevel"), 2);
 
   h->stepSeconds(2.1);
   EXPECT_EQ(dumpGameState()["battle"]["panel"], "result");
-  EXPECT_FALSE(b->pGameOverTitle->isVisible());
-  EXPECT_FALSE(b->pSaveMeMenu->isVisible());
-  EXPECT_EQ(b->iSaveMeCount, 0);
+  EXPECT_FALSE(b->record().pGameOverTitle->isVisible());
+  EXPECT_FALSE(b->record().pSaveMeMenu->isVisible());
+  EXPECT_EQ(b->record().iSaveMeCount, 0);
   EXPECT_EQ(g_adsNum, 0);  // no game-over adverts
   EXPECT_EQ(countImage("font_gamewin.png"), 1);
   EXPECT_EQ(g_iToolCount1, 5);
@@ -318,10 +389,10 @@ TEST_F(BossBattleTest, EveryWayOutLeadsToTheUnderworld) {
 TEST_F(BossBattleTest, DumpCarriesTheBossScoreInTheBattleRecord) {
   start(4);
   h->step(31);
-  ASSERT_EQ(b->arrEnemy->size(), 1u);
+  ASSERT_EQ(b->record().arrEnemy->size(), 1u);
   const nlohmann::json dump = dumpGameState();
   EXPECT_EQ(dump.at("scene"), "BossBattleScene");
-  EXPECT_EQ(dump.at("battle").at("iBossScore"), b->arrEnemy->at(0)->iKillScore);
+  EXPECT_EQ(dump.at("battle").at("iBossScore"), b->record().arrEnemy->at(0)->iKillScore);
   EXPECT_EQ(dump.at("battle").at("iScore"), 0);
   EXPECT_EQ(dump.at("globals").at("g_iSceneType"), kSceneBossBattle);
 }
@@ -357,8 +428,8 @@ TEST_F(BossBattleTest, ANewcomerUnlocksBeatsAndReturnsToTheNextLockedLevel) {
   b = dynamic_cast<BossBattleScene*>(running());
   ASSERT_NE(b, nullptr);
 
-  for (int frame = 0; frame < 60 * 60 && !b->pResultPanel; ++frame) h->step(1);
-  ASSERT_NE(b->pResultPanel, nullptr) << "the boss was not beaten within a minute";
+  for (int frame = 0; frame < 60 * 60 && !b->record().pResultPanel; ++frame) h->step(1);
+  ASSERT_NE(b->record().pResultPanel, nullptr) << "the boss was not beaten within a minute";
   EXPECT_EQ(g_iToolCount1, 5);
   b->onContinue(nullptr);
   h->stepSeconds(0.5);

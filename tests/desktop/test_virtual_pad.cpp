@@ -212,7 +212,7 @@ TEST_F(VirtualPadTest, ABattleFlownWithThePadReplaysFromItsRecordingToTheSameDum
   {
     BattleScene* b = h->runScreen<BattleScene>();
     ASSERT_NE(b, nullptr);
-    start = battle::mainPlanePosition(b->pMyPlane);
+    start = battle::mainPlanePosition(b->record().pMyPlane);
     VirtualPad pad;
     desktop::InputTranslator t;  // closes its pad before the pad is pulled out
     ASSERT_TRUE(pad.ok()) << SDL_GetError();
@@ -229,7 +229,7 @@ TEST_F(VirtualPadTest, ABattleFlownWithThePadReplaysFromItsRecordingToTheSameDum
       h->step(1);
     }
     live = dumpGameState(kFrames);
-    end = battle::mainPlanePosition(b->pMyPlane);
+    end = battle::mainPlanePosition(b->record().pMyPlane);
   }
   EXPECT_NE(start, end);  // the pad did fly the plane
 

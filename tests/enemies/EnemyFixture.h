@@ -22,7 +22,7 @@ class EnemyFixture : public testing_support::BattleFixture {
     battle->unschedule(&BattleScene::onReleaseShield);
   }
 
-  void clearEnemyBullets() { clearSprites(battle->arrEnemyBullet); }
+  void clearEnemyBullets() { clearSprites(battle->record().arrEnemyBullet); }
 
   // A plane made the way the wave timer makes it: on the layer, flight kind set, in arrEnemy.
   EnemyPlane* spawn(int type, engine::Vec2 at, int kind = 1) { return enemyAt(type, at, kind); }

@@ -48,7 +48,7 @@ class CollisionTest : public EnemyFixture, public ::testing::WithParamInterface<
     }
     EnemyFixture::SetUp();
     ASSERT_FLOAT_EQ(h->director().contentScaleFactor(), static_cast<float>(scale));
-    ASSERT_EQ(battle->pRenderTexture->pixelWidth(), 512 * scale);
+    ASSERT_EQ(battle->record().pRenderTexture->pixelWidth(), 512 * scale);
     ASSERT_FLOAT_EQ(fScaleN, 1.0f);  // an image pixel is drawn on one point
     // Enemy body 40 x 40 points at (200, 400): the top-right quadrant and the bottom 10 rows are
     // transparent, the rest opaque. Its box spans x 180..220, y 380..420.
@@ -153,7 +153,7 @@ TEST_P(CollisionTest, CentreWithinAThirdOfTheMainPlane) {
       // Plane first, with the body's box placed by the squadron layer; then the bullet's box.
       ASSERT_EQ(log.lines().size(), 2u);
       const engine::Vec2 m =
-          mainPlane()->pBody->boundingBox().origin + battle->pMyPlane->position();
+          mainPlane()->pBody->boundingBox().origin + battle->record().pMyPlane->position();
       char expected[80];
       std::snprintf(expected, sizeof expected, "Plane  Pos (%f,%f)", m.x, m.y);
       EXPECT_EQ(log.lines()[0], expected);

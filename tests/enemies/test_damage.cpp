@@ -30,7 +30,7 @@ TEST_F(EnemyFixture, HitShowsLifeBarAndFlashesUntilLifeIsGone) {
   EnemyPlane* p = spawn(1, {100, 600}, 1);  // life 40
   p->iLife = 1;
   p->hitEvent();
-  EXPECT_TRUE(battle->arrEnemy->contains(p));
+  EXPECT_TRUE(battle->record().arrEnemy->contains(p));
   EXPECT_TRUE(p->pLifeFrame->isVisible());
   EXPECT_FLOAT_EQ(p->pLifeBar->percentage(), 2.5f);
   EXPECT_GT(p->pPlaneSprite->numberOfRunningActions(), 0);  // the hit flash
@@ -45,16 +45,47 @@ TEST_F(EnemyFixture, HitShowsLifeBarAndFlashesUntilLifeIsGone) {
   p->retain();
   p->iLife = 0;
   p->hitEvent();
-  EXPECT_FALSE(battle->arrEnemy->contains(p));
+  EXPECT_FALSE(battle->record().arrEnemy->contains(p));
   EXPECT_EQ(p->parent(), nullptr);
   EXPECT_FALSE(p->isScheduled(&EnemyPlane::onTimerEnemyShooting));
-  EXPECT_EQ(battle->iScore, 70);
+  EXPECT_EQ(battle->record().iScore, 70);
   p->release();
+}
+
+// Hits come faster than a flash lasts (a companion volley every 1/6 s): each hit's flash starts
+// while another shows its bright frame. Whatever the overlap, the plane ends on its own image, and
+// while the hits go on it shows each image part of the time instead of staying bright.
+TEST_F(EnemyFixture, OverlappingFlashesEndOnTheNormalImage) {
+  struct Case {
+    int type;
+    int framesBetweenHits;
+    int hits;
+  };
+  const Case cases[] = {{1, 18, 2}, {1, 10, 6}, {0, 25, 3}, {6, 10, 8}};
+  for (const Case& c : cases) {
+    EnemyPlane* p = spawn(c.type, {200, 500}, 1);
+    const std::string normal = p->pPlaneSprite->imageName();
+    const std::string bright =
+        p->isBoss() ? "boss_1_1.png" : "enemy_" + std::to_string(c.type) + "_1.png";
+    int brightFrames = 0, frames = 0;
+    for (int k = 0; k < c.hits; ++k) {
+      p->iLife = 1000;
+      p->hitEvent();
+      for (int f = 0; f < c.framesBetweenHits; ++f, ++frames) {
+        h->step(1);
+        brightFrames += p->pPlaneSprite->imageName() == bright ? 1 : 0;
+      }
+    }
+    h->step(40);  // past the last flash (0.5 s)
+    EXPECT_EQ(p->pPlaneSprite->imageName(), normal)
+        << "type " << c.type << ", a hit every " << c.framesBetweenHits << " frames";
+    EXPECT_LT(brightFrames, frames) << "type " << c.type << " stays bright while hit";
+  }
 }
 
 TEST_F(EnemyFixture, ScoreRedrawRemovesTheOldDigits) {
   // 99 + 100 = 199: the children tagged 100, 101 and 102 go, then three digits are drawn.
-  battle->iScore = 99;
+  battle->record().iScore = 99;
   battle->removeChildByTag(100);
   battle->DrawNum(99, {getX(240), getY(18)}, true, 50, 100, 1);
   // A stale digit under tag 102 goes too; a bullet whose damage happens to be 102 stays.
@@ -65,7 +96,7 @@ TEST_F(EnemyFixture, ScoreRedrawRemovesTheOldDigits) {
   EnemyPlane* p = spawn(0, {100, 600}, 1);
   p->iLife = 0;
   p->hitEvent();
-  EXPECT_EQ(battle->iScore, 199);
+  EXPECT_EQ(battle->record().iScore, 199);
   EXPECT_EQ(stray->parent(), nullptr);
   EXPECT_EQ(bullet->parent(), battle);
   bullet->removeFromParent(true);
@@ -95,13 +126,14 @@ TEST_F(EnemyFixture, FighterExplodesAndDropsADiamondOrAnItem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     clearEnemies();
-    for (engine::Sprite* d : battle->arrDiamond->snapshot()) d->removeFromParent(true);
-    battle->arrDiamond->clear();
-    battle->iPowerUpItemState = c.powerBusy ? 1 : 0;
-    battle->iShieldItemState = battle->iHeartItemState = 0;
-    for (engine::Sprite* item : {battle->pPowerUpItem, battle->pShieldItem, battle->pHeartItem})
+    for (engine::Sprite* d : battle->record().arrDiamond->snapshot()) d->removeFromParent(true);
+    battle->record().arrDiamond->clear();
+    battle->record().iPowerUpItemState = c.powerBusy ? 1 : 0;
+    battle->record().iShieldItemState = battle->record().iHeartItemState = 0;
+    for (engine::Sprite* item :
+         {battle->record().pPowerUpItem, battle->record().pShieldItem, battle->record().pHeartItem})
       item->setVisible(false);
-    battle->bEquip2Active = c.equip2;
+    battle->record().bEquip2Active = c.equip2;
     mainPlane()->iHP = mainPlane()->iMaxHP * c.hp / 100;
 
     EnemyPlane* p = spawn(4, {150, 500}, 1);
@@ -116,9 +148,9 @@ TEST_F(EnemyFixture, FighterExplodesAndDropsADiamondOrAnItem) {
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "playEffect sound/explode6.mp3"),
               sounds.end());
     const std::string drop = c.drop;
-    EXPECT_EQ(battle->arrDiamond->size(), drop == "diamond" ? 1u : 0u);
+    EXPECT_EQ(battle->record().arrDiamond->size(), drop == "diamond" ? 1u : 0u);
     if (drop == "diamond") {
-      engine::Sprite* d = battle->arrDiamond->at(0);
+      engine::Sprite* d = battle->record().arrDiamond->at(0);
       EXPECT_EQ(d->position(), P);
       // It falls 150 x-units per second: 2.5 points a frame at 512 points across.
       h->step(1);
@@ -126,19 +158,19 @@ TEST_F(EnemyFixture, FighterExplodesAndDropsADiamondOrAnItem) {
       h->step(1);
       EXPECT_NEAR(y1 - d->y(), 2.5f, 1e-3);
     }
-    EXPECT_EQ(battle->iPowerUpItemState, drop == "PowerUp" || c.powerBusy ? 1 : 0);
-    EXPECT_EQ(battle->iShieldItemState, drop == "Shield" ? 1 : 0);
-    EXPECT_EQ(battle->iHeartItemState, drop == "Heart" ? 1 : 0);
-    engine::Sprite* item = drop == "PowerUp"  ? battle->pPowerUpItem
-                           : drop == "Shield" ? battle->pShieldItem
-                           : drop == "Heart"  ? battle->pHeartItem
+    EXPECT_EQ(battle->record().iPowerUpItemState, drop == "PowerUp" || c.powerBusy ? 1 : 0);
+    EXPECT_EQ(battle->record().iShieldItemState, drop == "Shield" ? 1 : 0);
+    EXPECT_EQ(battle->record().iHeartItemState, drop == "Heart" ? 1 : 0);
+    engine::Sprite* item = drop == "PowerUp"  ? battle->record().pPowerUpItem
+                           : drop == "Shield" ? battle->record().pShieldItem
+                           : drop == "Heart"  ? battle->record().pHeartItem
                                               : nullptr;
     if (item) {
       EXPECT_TRUE(item->isVisible());
       EXPECT_EQ(item->position(), P);
-      float speed = drop == "PowerUp"  ? battle->fPowerUpItemSpeedX
-                    : drop == "Shield" ? battle->fShieldItemSpeedX
-                                       : battle->fHeartItemSpeedX;
+      float speed = drop == "PowerUp"  ? battle->record().fPowerUpItemSpeedX
+                    : drop == "Shield" ? battle->record().fShieldItemSpeedX
+                                       : battle->record().fHeartItemSpeedX;
       EXPECT_FLOAT_EQ(std::fabs(speed), getX(1));
     }
     // Explosions and diamonds live on the layer at z 10.
@@ -152,7 +184,8 @@ TEST_F(EnemyFixture, FighterExplodesAndDropsADiamondOrAnItem) {
 }
 
 TEST_F(EnemyFixture, NothingDropsWhenAllThreeItemsFall) {
-  battle->iPowerUpItemState = battle->iShieldItemState = battle->iHeartItemState = 1;
+  battle->record().iPowerUpItemState = battle->record().iShieldItemState =
+      battle->record().iHeartItemState = 1;
   EnemyPlane* p = spawn(2, {150, 500}, 1);
   const long seed = kSeedItem[0];
   srand48(seed);
@@ -161,7 +194,7 @@ TEST_F(EnemyFixture, NothingDropsWhenAllThreeItemsFall) {
   srand48(seed);
   p->iLife = -5;
   p->hitEvent();
-  EXPECT_EQ(battle->arrDiamond->size(), 0u);
+  EXPECT_EQ(battle->record().arrDiamond->size(), 0u);
   // The full-slots check comes before the item draw: only the drop draw was taken.
   EXPECT_EQ(lrand48(), second);
 }
@@ -174,14 +207,14 @@ TEST_F(EnemyFixture, BossExplodesThreeTimesShowersDiamondsAndEndsTheStage) {
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     clearEnemies();
-    for (engine::Sprite* d : battle->arrDiamond->snapshot()) d->removeFromParent(true);
-    battle->arrDiamond->clear();
+    for (engine::Sprite* d : battle->record().arrDiamond->snapshot()) d->removeFromParent(true);
+    battle->record().arrDiamond->clear();
     g_iLevel = c.level;
-    battle->iScore = 0;
+    battle->record().iScore = 0;
     EnemyPlane* boss = spawn(6, {W() / 2, 500}, 3);
     boss->unschedule(&EnemyPlane::onTimerEnemyFlying);
     const engine::Vec2 P = boss->planePosition();
-    battle->bBossAppeared = true;
+    battle->record().bBossAppeared = true;
     engine::Audio::instance().clearHistory();
     boss->iLife = 0;
     boss->hitEvent();
@@ -189,21 +222,23 @@ TEST_F(EnemyFixture, BossExplodesThreeTimesShowersDiamondsAndEndsTheStage) {
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "playEffect sound/explode4.mp3"),
               sounds.end());
     EXPECT_EQ(countImages(battle, "explosion1_0"), 3);
-    EXPECT_EQ(battle->iScore, 1000);
-    ASSERT_EQ(battle->arrDiamond->size(), static_cast<size_t>(c.diamonds));
+    EXPECT_EQ(battle->record().iScore, 1000);
+    ASSERT_EQ(battle->record().arrDiamond->size(), static_cast<size_t>(c.diamonds));
     for (int k = 0; k < c.diamonds; ++k) {
-      const engine::Sprite* d = battle->arrDiamond->at(static_cast<size_t>(k));
+      const engine::Sprite* d = battle->record().arrDiamond->at(static_cast<size_t>(k));
       const float x = static_cast<float>(k - c.diamonds / 2) * W() / static_cast<float>(c.diamonds);
       EXPECT_NEAR(d->x() - P.x, x, 1e-3) << k;
       const float dy = d->y() - P.y;
       EXPECT_TRUE(std::fabs(dy) < 1e-3 || std::fabs(std::fabs(dy) - getY(758)) < 1e-3) << dy;
       EXPECT_EQ(d->zOrder(), 10);
     }
-    EXPECT_NEAR(battle->arrDiamond->at(0)->x() - P.x, -0.5f * W(), 1e-3);
+    EXPECT_NEAR(battle->record().arrDiamond->at(0)->x() - P.x, -0.5f * W(), 1e-3);
     // No item from a boss, and the stage ends.
-    EXPECT_EQ(battle->iPowerUpItemState + battle->iShieldItemState + battle->iHeartItemState, 0);
+    EXPECT_EQ(battle->record().iPowerUpItemState + battle->record().iShieldItemState +
+                  battle->record().iHeartItemState,
+              0);
     EXPECT_EQ(g_iLevel, c.level + 1);
-    EXPECT_FALSE(battle->bBossAppeared);
+    EXPECT_FALSE(battle->record().bBossAppeared);
     h->step(62);  // the next stage fades in with its first wave
     EXPECT_TRUE(battle->isScheduled(&BattleScene::onTimerEnemyAppear));
     battle->unschedule(&BattleScene::onTimerEnemyAppear);
@@ -212,12 +247,12 @@ TEST_F(EnemyFixture, BossExplodesThreeTimesShowersDiamondsAndEndsTheStage) {
 
 TEST_F(EnemyFixture, RammingDestroysFightersButNotBosses) {
   mainPlane()->iHP = 100;
-  battle->bShieldActive = false;
+  battle->record().bShieldActive = false;
   const engine::Vec2 Q = mainPlanePosition();
   EnemyPlane* fighter = spawn(0, Q, 1);
   fighter->unschedule(&EnemyPlane::onTimerEnemyFlying);
   h->step(1);
-  EXPECT_FALSE(battle->arrEnemy->contains(fighter));
+  EXPECT_FALSE(battle->record().arrEnemy->contains(fighter));
   EXPECT_EQ(mainPlane()->iHP, 95);  // crash damage 5
 
   EnemyPlane* boss = spawn(6, Q, 3);
@@ -225,7 +260,7 @@ TEST_F(EnemyFixture, RammingDestroysFightersButNotBosses) {
   // A boss stands on its bottom edge: lift it so that its box centre is on the main plane.
   boss->setPosition(0, -boss->pPlaneSprite->boundingBox().size.height / 2);
   h->step(2);
-  EXPECT_TRUE(battle->arrEnemy->contains(boss));
+  EXPECT_TRUE(battle->record().arrEnemy->contains(boss));
   EXPECT_EQ(boss->iLife, boss->iMaxLife);
   EXPECT_EQ(mainPlane()->iHP, 95 - 2 * 10);  // every frame of contact
 }
@@ -261,11 +296,11 @@ TEST_F(EnemyFixture, DropsAndShowerTakeExactlyTheirDraws) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     clearEnemies();
-    for (engine::Sprite* d : battle->arrDiamond->snapshot()) d->removeFromParent(true);
-    battle->arrDiamond->clear();
-    battle->iPowerUpItemState = c.powerBusy || c.allBusy ? 1 : 0;
-    battle->iShieldItemState = battle->iHeartItemState = c.allBusy ? 1 : 0;
-    battle->bEquip2Active = false;
+    for (engine::Sprite* d : battle->record().arrDiamond->snapshot()) d->removeFromParent(true);
+    battle->record().arrDiamond->clear();
+    battle->record().iPowerUpItemState = c.powerBusy || c.allBusy ? 1 : 0;
+    battle->record().iShieldItemState = battle->record().iHeartItemState = c.allBusy ? 1 : 0;
+    battle->record().bEquip2Active = false;
     mainPlane()->iHP = mainPlane()->iMaxHP * c.hp / 100;
     g_iLevel = c.level;
     EnemyPlane* p = spawn(c.type, {W() / 2, 500}, c.type >= 6 ? 3 : 1);
@@ -282,19 +317,19 @@ TEST_F(EnemyFixture, DropsAndShowerTakeExactlyTheirDraws) {
 
     const std::string drop = c.drop;
     const std::string colours = drop.size() == 2 && drop[0] == 'd' ? drop.substr(1) : c.colours;
-    ASSERT_EQ(battle->arrDiamond->size(), colours.size());
+    ASSERT_EQ(battle->record().arrDiamond->size(), colours.size());
     for (size_t k = 0; k < colours.size(); ++k) {
-      const engine::Sprite* d = battle->arrDiamond->at(k);
+      const engine::Sprite* d = battle->record().arrDiamond->at(k);
       EXPECT_EQ(d->imageName(), std::string("diamend") + colours[k] + "_0.png") << k;
       const float step =
           c.steps[0] ? static_cast<float>(std::string("-0+").find(c.steps[k])) - 1 : 0.0f;
       EXPECT_NEAR(d->y() - P.y, getY(758) * step, 1e-3) << k;
     }
     const char names[3] = {'P', 'S', 'H'};
-    const int states[3] = {battle->iPowerUpItemState, battle->iShieldItemState,
-                           battle->iHeartItemState};
-    const float speeds[3] = {battle->fPowerUpItemSpeedX, battle->fShieldItemSpeedX,
-                             battle->fHeartItemSpeedX};
+    const int states[3] = {battle->record().iPowerUpItemState, battle->record().iShieldItemState,
+                           battle->record().iHeartItemState};
+    const float speeds[3] = {battle->record().fPowerUpItemSpeedX,
+                             battle->record().fShieldItemSpeedX, battle->record().fHeartItemSpeedX};
     for (int i = 0; i < 3; ++i) {
       const bool busyBefore = c.allBusy || (i == 0 && c.powerBusy);
       const bool dropped = !drop.empty() && drop[0] == names[i];

@@ -110,9 +110,9 @@ TEST_F(EnemyFixture, TimersStartWithThePlane) {
   h->step(30);  // 0.5 s: 15 flight ticks
   EXPECT_FLOAT_EQ(p->planePosition().y, H() * 0.9f - 60);
   h->step(65);  // 95 frames: just before the first volley
-  EXPECT_EQ(battle->arrEnemyBullet->size(), 0u);
+  EXPECT_EQ(battle->record().arrEnemyBullet->size(), 0u);
   h->step(1);  // 96 frames = 1.6 s
-  EXPECT_EQ(battle->arrEnemyBullet->size(), 2u);
+  EXPECT_EQ(battle->record().arrEnemyBullet->size(), 2u);
 }
 
 TEST_F(EnemyFixture, SwerveDirectionFromStartingSide) {
@@ -162,7 +162,7 @@ TEST_F(EnemyFixture, BossWorldPlanesActOnTheirOwnerAndPlanesWithoutOneOnNothing)
   battle->addChild(boss);
   boss->runFlyingAction(3);
   boss->onTimerEnemyShooting(0);
-  EXPECT_GT(battle->arrEnemyBullet->size(), 0u);
+  EXPECT_GT(battle->record().arrEnemyBullet->size(), 0u);
   clearEnemyBullets();
 
   // Without an owner the plane keeps its record, and every step that needs one does nothing.
@@ -172,13 +172,13 @@ TEST_F(EnemyFixture, BossWorldPlanesActOnTheirOwnerAndPlanesWithoutOneOnNothing)
   orphan->onTimerEnemyFlying(0);
   orphan->onTimerEnemyShooting(0);
   EXPECT_EQ(orphan->planePosition(), engine::Vec2(256, 900));
-  EXPECT_EQ(battle->arrEnemyBullet->size(), 0u);
-  const int score = battle->iScore;
+  EXPECT_EQ(battle->record().arrEnemyBullet->size(), 0u);
+  const int score = battle->record().iScore;
   orphan->iLife = 0;
   orphan->hitEvent();  // life bar and flash only
   EXPECT_TRUE(orphan->pLifeFrame->isVisible());
   EXPECT_EQ(orphan->parent(), battle);
-  EXPECT_EQ(battle->iScore, score);
+  EXPECT_EQ(battle->record().iScore, score);
 
   // The hit flash shows the frames of the plane's type, whatever image its body was given.
   battle->addChild(other);

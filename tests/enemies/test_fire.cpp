@@ -41,7 +41,7 @@ class FireTest : public EnemyFixture {
     clearEnemyBullets();
     for (engine::Sprite* b : bullets) b->release();
     p->onTimerEnemyShooting(0);
-    bullets = battle->arrEnemyBullet->snapshot();
+    bullets = battle->record().arrEnemyBullet->snapshot();
     for (engine::Sprite* b : bullets) b->retain();
     std::vector<Measured> out;
     std::vector<engine::Vec2> starts, mid;
@@ -101,7 +101,7 @@ TEST_F(FireTest, FighterPatterns) {
 
 TEST_F(FireTest, NoFireWhileThePlayerIsDead) {
   EnemyPlane* boss = plane(9, 2, 0, {256, 500});
-  battle->bMyPlaneDead = true;
+  battle->record().bMyPlaneDead = true;
   EXPECT_TRUE(volley(boss).empty());
 }
 

@@ -20,10 +20,10 @@ std::vector<engine::Vec2> tickSteps(EnemyPlane* p, int ticks) {
 TEST_F(EnemyFixture, StraightFlightAndTheRush) {
   EnemyPlane* p = spawn(2, {100, H() * 1.5f}, 1);  // stage 0: 4 points per tick
   for (engine::Vec2 s : tickSteps(p, 10)) EXPECT_EQ(s, engine::Vec2(0, -4));
-  battle->bEquip2Active = true;
+  battle->record().bEquip2Active = true;
   for (engine::Vec2 s : tickSteps(p, 10)) EXPECT_EQ(s, engine::Vec2(0, -20));
   // 150 points per second at speed 5, on the plane's own 1/30 s timer.
-  battle->bEquip2Active = false;
+  battle->record().bEquip2Active = false;
   p->iSpeed = 5;
   const float y0 = p->planePosition().y;
   h->step(60);
@@ -62,9 +62,9 @@ TEST_F(EnemyFixture, SwerveBelowTwoThirdsTowardsTheOtherSide) {
     }
     EXPECT_EQ(tickSteps(p, 1)[0], engine::Vec2(c.dx, -4));
     EXPECT_TRUE(p->bTurned);
-    battle->bEquip2Active = true;  // the sideways part is not rushed
+    battle->record().bEquip2Active = true;  // the sideways part is not rushed
     EXPECT_EQ(tickSteps(p, 1)[0], engine::Vec2(c.dx, -20));
-    battle->bEquip2Active = false;
+    battle->record().bEquip2Active = false;
   }
 }
 
@@ -91,7 +91,7 @@ TEST_F(EnemyFixture, RetiredPastEachEdge) {
     EnemyPlane* p = spawn(0, c.at, 1);
     p->retain();
     p->onTimerEnemyFlying(1.0f / 30);
-    EXPECT_EQ(battle->arrEnemy->contains(p), !c.retired);
+    EXPECT_EQ(battle->record().arrEnemy->contains(p), !c.retired);
     EXPECT_EQ(p->parent() == battle, !c.retired);
     EXPECT_EQ(p->isScheduled(&EnemyPlane::onTimerEnemyShooting), !c.retired);
     EXPECT_EQ(p->isScheduled(&EnemyPlane::onTimerEnemyFlying), !c.retired);

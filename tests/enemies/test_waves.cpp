@@ -60,14 +60,14 @@ TEST_F(EnemyFixture, WaveCallDrawsTypeSizeFormationKindInOrder) {
   for (const WaveRow& w : kWaves) {
     SCOPED_TRACE("seed " + std::to_string(w.seed));
     clearEnemies();
-    battle->iWaveCount = 0;
+    battle->record().iWaveCount = 0;
     srand48(w.seed);
     battle->onTimerEnemyAppear(0.1f);
-    ASSERT_EQ(battle->iWaveCount, 1);
-    ASSERT_EQ(battle->arrEnemy->size(), static_cast<size_t>(w.size));
+    ASSERT_EQ(battle->record().iWaveCount, 1);
+    ASSERT_EQ(battle->record().arrEnemy->size(), static_cast<size_t>(w.size));
     const std::vector<engine::Vec2> at = expectedPositions(w.size, w.formation, W(), H());
     for (int i = 0; i < w.size; ++i) {
-      const EnemyPlane* p = battle->arrEnemy->at(static_cast<size_t>(i));
+      const EnemyPlane* p = battle->record().arrEnemy->at(static_cast<size_t>(i));
       EXPECT_EQ(p->iEnemyType, w.type);
       EXPECT_EQ(p->iFlyingType, w.kind);
       EXPECT_EQ(p->iShootingType, w.fire[i] - '0') << "plane " << i;
@@ -89,18 +89,19 @@ class StagePeriod : public EnemyFixture,
 TEST_P(StagePeriod, WaveTimerFollowsTheStage) {
   const auto [level, frames] = GetParam();
   g_iLevel = level;
-  battle->iWaveCount = 0;
+  battle->record().iWaveCount = 0;
   battle->onBackgroundChange();
-  EXPECT_EQ(battle->iWaveCount, 1);  // the first wave comes at once
+  EXPECT_EQ(battle->record().iWaveCount, 1);  // the first wave comes at once
   char name[40];
   std::snprintf(name, sizeof name, "img_bg_level_%d.png", level % 4);
-  ASSERT_EQ(battle->arrBackground->size(), 2u);
-  EXPECT_EQ(battle->arrBackground->at(0)->imageName(), name);
-  EXPECT_FLOAT_EQ(battle->arrBackground->at(1)->y() - battle->arrBackground->at(0)->y(), H());
+  ASSERT_EQ(battle->record().arrBackground->size(), 2u);
+  EXPECT_EQ(battle->record().arrBackground->at(0)->imageName(), name);
+  EXPECT_FLOAT_EQ(
+      battle->record().arrBackground->at(1)->y() - battle->record().arrBackground->at(0)->y(), H());
   h->step(frames - 1);
-  EXPECT_EQ(battle->iWaveCount, 1);
+  EXPECT_EQ(battle->record().iWaveCount, 1);
   h->step(1);
-  EXPECT_EQ(battle->iWaveCount, 2);
+  EXPECT_EQ(battle->record().iWaveCount, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StagePeriod,
@@ -114,66 +115,66 @@ TEST_F(EnemyFixture, BossCallsComeInOrderWithTheWarning) {
   for (auto [call, type] : calls) {
     SCOPED_TRACE("call " + std::to_string(call));
     clearEnemies();
-    battle->pWarning->stopAllActions();
+    battle->record().pWarning->stopAllActions();
     battle->schedule(&BattleScene::onTimerEnemyAppear, 6.0);
-    battle->iWaveCount = call - 1;
-    battle->bEquip2Active = true;
-    battle->bBossAppeared = false;
+    battle->record().iWaveCount = call - 1;
+    battle->record().bEquip2Active = true;
+    battle->record().bBossAppeared = false;
     testing_support::LogCapture log;
     battle->onTimerEnemyAppear(6.0f);
-    ASSERT_EQ(battle->arrEnemy->size(), 1u);
-    const EnemyPlane* boss = battle->arrEnemy->at(0);
+    ASSERT_EQ(battle->record().arrEnemy->size(), 1u);
+    const EnemyPlane* boss = battle->record().arrEnemy->at(0);
     EXPECT_EQ(boss->iEnemyType, type);
     EXPECT_EQ(boss->iFlyingType, 3);
     EXPECT_EQ(boss->planePosition(), engine::Vec2(W() * 0.5f, H() * 1.5f));
-    EXPECT_TRUE(battle->bBossAppeared);
-    EXPECT_FALSE(battle->bEquip2Active);
+    EXPECT_TRUE(battle->record().bBossAppeared);
+    EXPECT_FALSE(battle->record().bEquip2Active);
     EXPECT_FALSE(battle->isScheduled(&BattleScene::onTimerEnemyAppear));
-    EXPECT_TRUE(battle->pWarning->isVisible());
-    EXPECT_EQ(battle->pWarning->position(), engine::Vec2(W() * 0.5f, H() * 0.6f));
+    EXPECT_TRUE(battle->record().pWarning->isVisible());
+    EXPECT_EQ(battle->record().pWarning->position(), engine::Vec2(W() * 0.5f, H() * 0.6f));
     EXPECT_EQ(log.contains("Boss 4 Appear"), type == 9);
   }
   // The banner blinks for 1 s, then leaves through the top in 2 s and stays there.
   h->step(181);
-  EXPECT_NEAR(battle->pWarning->y(), H() * 1.6f, 1e-2);
+  EXPECT_NEAR(battle->record().pWarning->y(), H() * 1.6f, 1e-2);
 }
 
 TEST_F(EnemyFixture, LevelUpFadesIntoTheNextStage) {
   g_iLevel = 2;
-  battle->bBossAppeared = true;
-  battle->iWaveCount = 30;
-  std::vector<engine::Sprite*> old = battle->arrBackground->snapshot();
+  battle->record().bBossAppeared = true;
+  battle->record().iWaveCount = 30;
+  std::vector<engine::Sprite*> old = battle->record().arrBackground->snapshot();
   for (engine::Sprite* s : old) s->retain();
   battle->onLevelUp();
   EXPECT_EQ(g_iLevel, 3);
-  EXPECT_FALSE(battle->bBossAppeared);
+  EXPECT_FALSE(battle->record().bBossAppeared);
   h->step(58);
-  EXPECT_EQ(battle->iWaveCount, 30);  // still fading out
+  EXPECT_EQ(battle->record().iWaveCount, 30);  // still fading out
   EXPECT_GT(old[1]->opacity(), 0);
   h->step(3);
-  EXPECT_EQ(battle->iWaveCount, 31);  // the first wave of stage 3
+  EXPECT_EQ(battle->record().iWaveCount, 31);  // the first wave of stage 3
   EXPECT_TRUE(battle->isScheduled(&BattleScene::onTimerEnemyAppear));
-  ASSERT_EQ(battle->arrBackground->size(), 2u);
-  EXPECT_EQ(battle->arrBackground->at(0)->imageName(), "img_bg_level_3.png");
-  EXPECT_LT(battle->arrBackground->at(0)->opacity(), 255);  // fading in
+  ASSERT_EQ(battle->record().arrBackground->size(), 2u);
+  EXPECT_EQ(battle->record().arrBackground->at(0)->imageName(), "img_bg_level_3.png");
+  EXPECT_LT(battle->record().arrBackground->at(0)->opacity(), 255);  // fading in
   for (engine::Sprite* s : old) {
     EXPECT_EQ(s->parent(), nullptr);  // the faded pair has left the layer
     s->release();
   }
   h->step(60);
-  EXPECT_EQ(battle->arrBackground->at(1)->opacity(), 255);
+  EXPECT_EQ(battle->record().arrBackground->at(1)->opacity(), 255);
 }
 
 // The stage's background leaves the texture cache once the next one shows; the new one is the
 // cache's and draws.
 TEST_F(EnemyFixture, LevelUpFreesThePreviousStagesBackground) {
-  const std::string before = battle->arrBackground->at(0)->imageName();
+  const std::string before = battle->record().arrBackground->at(0)->imageName();
   battle->onLevelUp();
   h->step(62);  // faded out, swapped, and the frame after
-  const std::string after = battle->arrBackground->at(0)->imageName();
+  const std::string after = battle->record().arrBackground->at(0)->imageName();
   ASSERT_NE(after, before);
   engine::TextureCache& cache = engine::TextureCache::instance();
   EXPECT_EQ(cache.get(before), nullptr);
   ASSERT_NE(cache.get(after), nullptr);
-  EXPECT_EQ(battle->arrBackground->at(0)->texture(), cache.get(after));
+  EXPECT_EQ(battle->record().arrBackground->at(0)->texture(), cache.get(after));
 }

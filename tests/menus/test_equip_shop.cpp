@@ -75,8 +75,8 @@ TEST_F(EquipShopTest, APurchaseNeedsTheWholePriceAndIsSavedAtOnce) {
     g_iCoins = c.coins;
     g_iDiamonds = c.diamonds;
     *stock(c.item) = 3;
-    saveProfileKeys(
-        {"CoinS", "Diamonds", "Equip1Count", "Equip2Count", "Equip3Count", "Equip4Count"});
+    saveProfile({PKey::CoinS, PKey::Diamonds, PKey::Equip1Count, PKey::Equip2Count,
+                 PKey::Equip3Count, PKey::Equip4Count});
     EquipShopScene* s = open();
     auto& store = engine::Settings::instance();
     const int flushes = store.flushCount();
@@ -164,7 +164,7 @@ TEST_F(EquipShopTest, StartLeadsToTheBattleOrOnceToTheBossBattleTheFlagAskedFor)
   engine::Scene* boss = nullptr;
   registerSceneFactory("bossbattle", [&boss] { return boss = engine::Scene::create(); });
   g_bNextSceneFlag = true;
-  saveProfileKeys({"NextSceneFlag"});
+  saveProfile({PKey::NextSceneFlag});
   open();
   tapAt({kStartArea.rect().midX(), kStartArea.rect().midY()});
   EXPECT_FALSE(g_bNextSceneFlag);
@@ -184,7 +184,7 @@ TEST_F(EquipShopTest, StartLeadsToTheBattleOrOnceToTheBossBattleTheFlagAskedFor)
 TEST_F(EquipShopTest, TheFlagIsSpentEvenWhileNoBossBattleExists) {
   registerSceneFactory("bossbattle", nullptr);  // as before the boss world is built
   g_bNextSceneFlag = true;
-  saveProfileKeys({"NextSceneFlag"});
+  saveProfile({PKey::NextSceneFlag});
   open();
   testing_support::LogCapture log;
   tapAt({kStartArea.rect().midX(), kStartArea.rect().midY()});

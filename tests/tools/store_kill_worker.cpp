@@ -32,9 +32,9 @@ int save(const std::string& dir) {
   loadProfile();
   for (int n = g_iCoins + 1; n < 2000000000; ++n) {
     setSave(n);
-    for (const char* key : {"CoinS", "Diamonds", "Tool1Count", "Player2Level", "BossWorldFlag"})
-      writeProfileKey(key);
-    if (!store.flush()) return 3;
+    if (!saveProfile({PKey::CoinS, PKey::Diamonds, PKey::Tool1Count, PKey::Player2Level,
+                      PKey::BossWorldFlag}))
+      return 3;
   }
   return 0;
 }

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "sdl/SdlBackends.h"
+
 namespace testing_support {
 
 EngineHarness::EngineHarness(int width, int height) {
@@ -18,6 +20,7 @@ EngineHarness::EngineHarness(int width, int height) {
   config.height = height;
   config.headless = true;
   window_.open(config);
+  sdl::installBackends();
   engine::startEngine(
       {window_.sizeInPoints(), window_.sizeInPixels(), VORNIX_RESOURCE_DIR, dataDir_});
 }

@@ -80,9 +80,9 @@ class BattleFixture : public ScreenFixture {
     clearEnemies();
   }
   void clearEnemies() {
-    for (EnemyPlane* e : b->arrEnemy->snapshot()) e->removeFromParent(true);
-    b->arrEnemy->clear();
-    clearSprites(b->arrEnemyBullet);
+    for (EnemyPlane* e : b->record().arrEnemy->snapshot()) e->removeFromParent(true);
+    b->record().arrEnemy->clear();
+    clearSprites(b->record().arrEnemyBullet);
   }
   // Removes every sprite of a list from the layer and empties the list.
   void clearSprites(engine::Array<engine::Sprite>* list) {
@@ -91,11 +91,11 @@ class BattleFixture : public ScreenFixture {
   }
   void dropShield() {
     b->unschedule(&BattleScene::onReleaseShield);
-    b->bShieldActive = false;
+    b->record().bShieldActive = false;
   }
 
-  MainPlane* plane() const { return b->pMyPlane->pMainPlane; }
-  engine::Vec2 P() const { return battle::mainPlanePosition(b->pMyPlane); }
+  MainPlane* plane() const { return b->record().pMyPlane->pMainPlane; }
+  engine::Vec2 P() const { return battle::mainPlanePosition(b->record().pMyPlane); }
 
   // A sprite added to the layer at `pos` and listed in `list` (a bullet with its damage as tag).
   engine::Sprite* place(engine::Array<engine::Sprite>* list, const char* image, engine::Vec2 pos,
@@ -114,7 +114,7 @@ class BattleFixture : public ScreenFixture {
     EnemyPlane* e = EnemyPlane::initEnemyPlane(type, pos, b);
     b->addChild(e);
     e->runFlyingAction(kind ? kind : type >= 6 ? 3 : 1);
-    b->arrEnemy->push(e);
+    b->record().arrEnemy->push(e);
     return e;
   }
 

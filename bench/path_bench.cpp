@@ -1,0 +1,187 @@
+// The whole path a player takes, as the game's own screens change: loading, title, main menu,
+// equipment shop, battle (pause, five stage changes, game over, result), main menu, fighter
+// upgrade, main menu, Underworld, equipment shop, boss battle (game over, its way out), Underworld.
+// Every frame belongs to the change that began it (the frame that asks for the next screen and
+// builds it, the cross-fade, then the time on that screen, until the next change), and per change
+// it prints the longest frame (wall milliseconds from the start of the frame to after the swap,
+// glFinish included), the main thread's CPU in that frame, the longest gap between two shown
+// frames and the frames over 16.7 ms; then, of the change's last frame, the pixels shaded in the
+// window and the overdraw (the fill of the screen or panel it leaves up); the texture MB the
+// cache holds and the peak RSS. VORNIX_BENCH_SHOTS=DIR writes that last frame of each change as
+// DIR/NN.png (NN the change's number from 01), to compare builds with cmp.
+// With VORNIX_BENCH_WINDOW=1 it draws into a real 512x768 window on $DISPLAY, paced at 60 frames a
+// second as the game's loop is, which is what a player sees; without, offscreen, unpaced.
+// VORNIX_BENCH_DWELL_FRAMES sets the frames spent on each screen after its change (default 90).
+// A measuring tool: tools/compare-peer.sh --path runs it, nothing in CI does.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/CommonUtiles.h"
+#include "app/GameProfile.h"
+#include "app/LoadingLayer.h"
+#include "app/SceneRegistry.h"
+#include "battle/BattleScene.h"
+#include "bench/BenchGame.h"
+#include "bench/BenchProcess.h"
+#include "desktop/SceneFactories.h"
+#include "desktop/Screenshot.h"
+
+namespace {
+
+using namespace bench_support;
+
+struct Change {
+  std::string name;
+  int frames = 0;
+  double longestMs = 0, longestCpuMs = 0, longestGapMs = 0;
+  int longestAt = 0;  // frame of the run
+  int over = 0;       // frames over one period
+};
+
+class PathRun {
+ public:
+  explicit PathRun(Game& game) : game_(game), window_(onScreen()) {
+    const char* dwell = getenv("VORNIX_BENCH_DWELL_FRAMES");
+    if (dwell && *dwell) dwell_ = std::max(1, atoi(dwell));
+  }
+
+  // Starts a new change: `ask` runs at the start of its first frame (counted in it), then
+  // `frames` frames are played and counted (the dwell when 0).
+  void change(const std::string& name, const std::function<void()>& ask, int frames = 0) {
+    report();
+    current_ = Change{name};
+    play(frames > 0 ? frames : dwell_, ask);
+  }
+  // More frames of the current change.
+  void play(int frames, const std::function<void()>& first = {}) {
+    for (int i = 0; i < frames; ++i) {
+      if (window_) pacer_.wait();
+      const auto t0 = Clock::now();
+      const double cpu0 = threadCpuMs();
+      if (i == 0 && first) first();
+      double u = 0, d = 0;
+      timedFrame(game_, &u, &d);
+      const double ms = msSince(t0), cpu = threadCpuMs() - cpu0;
+      const auto shown = Clock::now();
+      const double gap =
+          frame_ > 0 ? std::chrono::duration<double, std::milli>(shown - lastShown_).count() : 0;
+      lastShown_ = shown;
+      ++frame_;
+      ++current_.frames;
+      if (ms > kFramePeriodMs) ++current_.over;
+      if (ms > current_.longestMs) {
+        current_.longestMs = ms;
+        current_.longestCpuMs = cpu;
+        current_.longestAt = frame_;
+      }
+      current_.longestGapMs = std::max(current_.longestGapMs, gap);
+    }
+  }
+  void report() {
+    if (current_.frames == 0) return;
+    worst_ = std::max(worst_, current_.longestMs);
+    ++changes_;
+    // The last frame drawn again (the swap left the back buffer undefined): what it shades, and
+    // its picture.
+    engine::Director& d = engine::Director::instance();
+    d.drawScene();
+    const double mpx = d.renderer().pixelsShadedLastFrame() / 1e6;
+    const double overdraw = d.renderer().overdrawLastFrame();
+    if (const char* dir = getenv("VORNIX_BENCH_SHOTS")) {
+      char name[16];
+      std::snprintf(name, sizeof name, "/%02d.png", changes_);
+      const engine::Size px = game_.window.sizeInPixels();
+      desktop::saveScreenshot(dir + std::string(name), static_cast<int>(px.width),
+                              static_cast<int>(px.height));
+    }
+    std::printf(
+        "%-26s frames %4d  longest %7.2f ms (cpu %6.2f, frame %5d)  gap %7.2f ms  over 16.7 ms "
+        "%3d  last %4.2f Mpx (overdraw %4.2f)  textures %5.1f MB  peak RSS %6.1f MB\n",
+        current_.name.c_str(), current_.frames, current_.longestMs, current_.longestCpuMs,
+        current_.longestAt, current_.longestGapMs, current_.over, mpx, overdraw,
+        static_cast<double>(engine::TextureCache::instance().residentBytes()) / (1 << 20),
+        peakRssMb());
+    std::fflush(stdout);
+    current_ = Change{};
+  }
+  double worst() const { return worst_; }
+
+ private:
+  Game& game_;
+  bool window_;
+  int dwell_ = 90;
+  Pacer pacer_;
+  Change current_;
+  int frame_ = 0;
+  int changes_ = 0;
+  Clock::time_point lastShown_;
+  double worst_ = 0;
+};
+
+BattleScene* runningBattle() {
+  engine::Scene* s = engine::Director::instance().runningScene();
+  return s ? dynamic_cast<BattleScene*>(s->mainLayer()) : nullptr;
+}
+
+// A tap on nothing in particular would do for the title; the screens are asked for by name as
+// their buttons ask for them.
+auto to(const char* screen) {
+  return [screen] { crossFadeToScene(screen); };
+}
+
+}  // namespace
+
+int main() {
+  Game game(onScreen());
+  desktop::registerGameScenes();
+  srand48(7);
+  g_iDiamonds = 100000;  // save-mes and tools never run short
+  PathRun run(game);
+  // The loading screen hands over to the title by itself after a second.
+  run.change(
+      "loading", [] { engine::Director::instance().runWithScene(LoadingLayer::scene()); }, 60);
+  run.change("loading -> title", {}, 30 + 90);
+  run.change("title -> menu", to("menu"));
+  run.change("menu -> equip", to("equip"));
+  run.change("equip -> battle", to("battle"), 240);
+  BattleScene* battle = runningBattle();
+  if (!battle) {
+    std::fprintf(stderr, "path_bench: no battle\n");
+    return 1;
+  }
+  battle->unschedule(&BattleScene::onReleaseShield);  // nothing ends the run early
+  run.change(
+      "battle: pause", [battle] { battle->onPause(nullptr); }, 60);
+  run.change(
+      "battle: resume", [battle] { battle->resumeFromPause(); }, 60);
+  for (int stage = 1; stage <= 5; ++stage)
+    run.change(
+        "battle: stage " + std::to_string(stage + 1), [battle] { battle->onLevelUp(); }, 130 + 60);
+  run.change(
+      "battle: game over", [battle] { battle->onShowGameOver(0); }, 60);
+  run.change(
+      "battle: result", [battle] { battle->onGameEnd(nullptr); }, 60);
+  run.change("result -> menu", [battle] { battle->onContinue(nullptr); });
+  run.change("menu -> fighter", to("fighter"));
+  run.change("fighter -> menu", to("menu"));
+  run.change("menu -> underworld", to("underworld"));
+  run.change("underworld -> equip", to("equip"));
+  run.change("equip -> boss battle", to("bossbattle"), 240);
+  BattleScene* boss = runningBattle();
+  if (!boss) {
+    std::fprintf(stderr, "path_bench: no boss battle\n");
+    return 1;
+  }
+  boss->unschedule(&BattleScene::onReleaseShield);
+  run.change(
+      "boss: game over", [boss] { boss->onShowGameOver(0); }, 60);
+  run.change("boss -> underworld", [boss] { boss->onGameEnd(nullptr); });
+  run.report();
+  std::printf("longest frame of the path: %.2f ms; cache holds %.1f MB\n", run.worst(),
+              static_cast<double>(engine::TextureCache::instance().residentBytes()) / (1 << 20));
+  return 0;
+}

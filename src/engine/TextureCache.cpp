@@ -1,0 +1,413 @@
+// Textures (PNG files through the host's image decoder, uploaded with premultiplied alpha) and the
+// texture cache: decoding, on a worker when prefetched, packing small images on atlas pages, and
+// freeing what no screen holds.
+#include "engine/TextureCache.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+float scaleFactor() {
+  const float s = Director::instance().contentScaleFactor();
+  return s > 0 ? s : 1.0f;
+}
+
+// Whether GL may be called: a texture released after the window and its context are gone must
+// not. Without the host's answer, while the director runs.
+bool glContextCurrent() {
+  if (const auto current = backends().glContextCurrent) return current();
+  return Director::instance().isInitialized();
+}
+
+// Whether the space-separated extension list names `name` (a whole entry, not a prefix).
+bool listsExtension(const char* list, std::string_view name) {
+  for (std::string_view rest = list ? list : ""; !rest.empty();) {
+    const size_t end = std::min(rest.find(' '), rest.size());
+    if (rest.substr(0, end) == name) return true;
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return false;
+}
+
+// The texel order textures are uploaded in: BGRA where the driver takes it, RGBA elsewhere. The
+// software rasteriser copies and blends textures into its BGRA frame on a fast path (several
+// times the fill rate) only when they are BGRA as well. Asked of the first current context.
+GLenum texelFormat() {
+  static GLenum format = 0;
+  if (format) return format;
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (!extensions) return GL_RGBA;  // no context yet: ask again next time
+  format = listsExtension(extensions, "GL_EXT_texture_format_BGRA8888") ? GL_BGRA_EXT : GL_RGBA;
+  logDebug("Textures: uploaded as %s", format == GL_BGRA_EXT ? "BGRA" : "RGBA");
+  return format;
+}
+
+// Straight-alpha RGBA8 rows (top first, `pitch` bytes apart) premultiplied into a tight buffer
+// in the upload order (texelFormat());
+// `opaque` tells whether every pixel has alpha 255, `box` where pixels that can show lie: those
+// with alpha above 0 and the one-pixel ring around them that linear filtering reaches.
+std::vector<uint8_t> premultiply(const uint8_t* rgba, int width, int height, size_t pitch,
+                                 bool* opaque, Texture::PixelBox* box) {
+  unsigned leastAlpha = 255;
+  int minX = width, minY = height, maxX = -1, maxY = -1;
+  const bool bgra = texelFormat() == GL_BGRA_EXT;
+  const int red = bgra ? 2 : 0, blue = bgra ? 0 : 2;
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* src = rgba + static_cast<size_t>(y) * pitch;
+    uint8_t* dst = &pixels[static_cast<size_t>(y) * static_cast<size_t>(width) * 4];
+    for (int x = 0; x < width; ++x, src += 4, dst += 4) {
+      const unsigned a = src[3];
+      leastAlpha = std::min(leastAlpha, a);
+      if (a) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = y;
+      }
+      dst[red] = static_cast<uint8_t>((src[0] * a + 127) / 255);
+      dst[1] = static_cast<uint8_t>((src[1] * a + 127) / 255);
+      dst[blue] = static_cast<uint8_t>((src[2] * a + 127) / 255);
+      dst[3] = static_cast<uint8_t>(a);
+    }
+  }
+  *opaque = leastAlpha == 255;
+  if (maxX < 0) {
+    *box = {};
+  } else {
+    box->x = std::max(minX - 1, 0);
+    box->y = std::max(minY - 1, 0);
+    box->w = std::min(maxX + 2, width) - box->x;
+    box->h = std::min(maxY + 2, height) - box->y;
+  }
+  return pixels;
+}
+
+// A new GL texture (linear filtering, clamped edges) holding `pixels`, tight rows top first in
+// texelFormat() order; null `pixels` leaves it undefined. Leaves it bound; 0 on failure.
+unsigned createGLTexture(const uint8_t* pixels, int width, int height) {
+  if (width <= 0 || height <= 0) return 0;
+  // Whatever is queued was recorded against the old binding state; submit it first.
+  Director::instance().renderer().flush();
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  if (!name) return 0;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const GLenum format = texelFormat();
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format,
+               GL_UNSIGNED_BYTE, pixels);
+  return name;
+}
+
+// The image with `pad` pixels around it repeating its outermost rows and columns, so that
+// sampling just past an edge on a page reads what a clamped texture of its own would.
+std::vector<uint8_t> extrude(const std::vector<uint8_t>& pixels, int w, int h, int pad) {
+  const int sw = w + 2 * pad, sh = h + 2 * pad;
+  std::vector<uint8_t> out(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 4);
+  for (int y = 0; y < sh; ++y) {
+    const int sy = std::clamp(y - pad, 0, h - 1);
+    for (int x = 0; x < sw; ++x) {
+      const int sx = std::clamp(x - pad, 0, w - 1);
+      std::memcpy(
+          &out[(static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)) * 4],
+          &pixels[(static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)) * 4],
+          4);
+    }
+  }
+  return out;
+}
+
+// GL memory of a texture of its own (RGBA8, no mipmaps); none for a single colour.
+size_t textureBytes(const Texture* t) {
+  if (t->solidColour(nullptr)) return 0;
+  return static_cast<size_t>(t->pixelWidth()) * static_cast<size_t>(t->pixelHeight()) * 4;
+}
+
+// Whether every 4-byte pixel equals the first.
+bool allPixelsEqual(const std::vector<uint8_t>& pixels) {
+  for (size_t i = 4; i + 4 <= pixels.size(); i += 4)
+    if (std::memcmp(&pixels[i], pixels.data(), 4) != 0) return false;
+  return pixels.size() >= 4;
+}
+
+}  // namespace
+
+// --- Texture -----------------------------------------------------------------------------------
+
+Texture::~Texture() {
+  if (page_) {
+    page_->release();  // the page's own texture goes with its last image
+  } else if (glName_ && glContextCurrent()) {
+    // Queued quads may still name this texture.
+    Director::instance().renderer().flush();
+    glDeleteTextures(1, &glName_);
+  }
+}
+
+void Texture::describe(int width, int height, bool opaque, PixelBox box, const std::string& name) {
+  pixelWidth_ = width;
+  pixelHeight_ = height;
+  opaque_ = opaque;
+  fileName_ = name;
+  boxKnown_ = TextureCache::instance().trimEnabled();
+  box_ = box;
+}
+
+Size Texture::contentSize() const {
+  const float s = scaleFactor();
+  return {static_cast<float>(pixelWidth_) / s, static_cast<float>(pixelHeight_) / s};
+}
+
+Texture* Texture::createFromPixels(const void* rgba, int width, int height,
+                                   const std::string& name) {
+  if (width <= 0 || height <= 0) return nullptr;
+  bool opaque = false;
+  Texture::PixelBox box;
+  const std::vector<uint8_t> pixels = premultiply(static_cast<const uint8_t*>(rgba), width, height,
+                                                  static_cast<size_t>(width) * 4, &opaque, &box);
+  unsigned gl = createGLTexture(pixels.data(), width, height);
+  if (!gl) return nullptr;
+  auto* t = new Texture();
+  t->glName_ = gl;
+  t->describe(width, height, opaque, box, name);
+  t->autorelease();
+  return t;
+}
+
+// --- TextureCache ------------------------------------------------------------------------------
+
+TextureCache& TextureCache::instance() {
+  static TextureCache cache;
+  return cache;
+}
+
+TextureCache::TextureCache() = default;
+
+std::string TextureCache::fullPath(const std::string& fileName) const {
+  if (fileName.empty() || fileName[0] == '/' || resourceDir_.empty()) return fileName;
+  return resourceDir_ + "/" + fileName;
+}
+
+// Decodes a PNG into premultiplied pixels; touches no cache state and, once the texel order is
+// known, no GL, so it may then run on a worker thread. `ok` false when the file is missing or
+// unreadable.
+TextureCache::Decoded TextureCache::decode(const std::string& path) {
+  Decoded d;
+  const DecodedImage image = decodeImageFile(path);
+  if (image.ok()) {
+    d.w = image.width;
+    d.h = image.height;
+    d.pixels =
+        premultiply(image.rgba.data(), d.w, d.h, static_cast<size_t>(d.w) * 4, &d.opaque, &d.box);
+    d.solid = allPixelsEqual(d.pixels);
+    d.ok = true;
+  }
+  return d;
+}
+
+void TextureCache::prefetch(const std::string& fileName) {
+  if (fileName.empty() || textures_.count(fileName) || decoding_.count(fileName)) return;
+  // The worker asks no GL: the texel order is settled here first, while a context is current.
+  if (!glContextCurrent()) return;
+  texelFormat();
+  decoding_[fileName] = std::async(std::launch::async, &TextureCache::decode, fullPath(fileName));
+}
+
+Texture* TextureCache::add(const std::string& fileName) {
+  auto it = textures_.find(fileName);
+  if (it != textures_.end()) {
+    asked(it->second);
+    return it->second;
+  }
+  Decoded image;
+  auto pending = decoding_.find(fileName);
+  if (pending != decoding_.end()) {
+    image = pending->second.get();  // waits for the rest when it is not done yet
+    decoding_.erase(pending);
+  } else {
+    image = decode(fullPath(fileName));
+  }
+  Texture* t = nullptr;
+  if (image.ok) {
+    const int w = image.w, h = image.h;
+    const bool packable = w <= kAtlasMaxSide && h <= kAtlasMaxSide;
+    if (atlasEnabled_ && packable) {
+      t = pack(image.pixels, w, h);
+    } else if (image.solid && !packable) {
+      t = new Texture();
+      t->solid_ = true;
+      // Held in file order (RGBA): the renderer's colours are not swizzled for the upload.
+      const bool bgra = texelFormat() == GL_BGRA_EXT;
+      const uint8_t* p = image.pixels.data();
+      t->solidTexel_ = {p[bgra ? 2 : 0], p[1], p[bgra ? 0 : 2], p[3]};
+    } else if (unsigned gl = createGLTexture(image.pixels.data(), w, h)) {
+      t = new Texture();
+      t->glName_ = gl;
+    }
+    if (t) t->describe(w, h, image.opaque, image.box, fileName);  // the cache owns this reference
+  }
+  // The decoded pixels go as soon as they are on the GL side.
+  image = Decoded();
+  if (!t) {
+    if (!missingLogged_[fileName]) {
+      missingLogged_[fileName] = true;
+      log("Missing image: %s", fileName.c_str());
+    }
+    return nullptr;
+  }
+  asked(t);
+  textures_[fileName] = t;
+  return t;
+}
+
+Texture* TextureCache::pack(const std::vector<uint8_t>& pixels, int w, int h) {
+  int x = 0, y = 0;
+  AtlasPage* page = nullptr;
+  for (AtlasPage& p : pages_)
+    if (p.packer.insert(w, h, &x, &y)) {
+      page = &p;
+      break;
+    }
+  if (!page) {
+    // A fresh page: only the packed slots are ever sampled, so it needs no contents of its own.
+    const unsigned gl = createGLTexture(nullptr, kAtlasPageSize, kAtlasPageSize);
+    if (!gl) return nullptr;
+    auto* texture = new Texture();
+    texture->glName_ = gl;
+    texture->pixelWidth_ = texture->pixelHeight_ = kAtlasPageSize;
+    texture->fileName_ = "atlas page " + std::to_string(pages_.size() + 1);
+    pages_.push_back({texture, AtlasPacker(kAtlasPageSize, kAtlasPageSize, kAtlasPadding)});
+    page = &pages_.back();
+    if (!page->packer.insert(w, h, &x, &y)) return nullptr;  // larger than a page
+    logDebug("Texture atlas: %s opened", texture->fileName_.c_str());
+  }
+  const int pad = kAtlasPadding;
+  const std::vector<uint8_t> slot = extrude(pixels, w, h, pad);
+  Director::instance().renderer().flush();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, page->texture->glName());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x - pad, y - pad, w + 2 * pad, h + 2 * pad, texelFormat(),
+                  GL_UNSIGNED_BYTE, slot.data());
+  auto* t = new Texture();
+  page->texture->retain();
+  t->page_ = page->texture;
+  t->glName_ = page->texture->glName();
+  const float size = static_cast<float>(kAtlasPageSize);
+  t->uv_ = {static_cast<float>(x) / size, static_cast<float>(y) / size,
+            static_cast<float>(w) / size, static_cast<float>(h) / size};
+  return t;
+}
+
+Texture* TextureCache::get(const std::string& fileName) const {
+  auto it = textures_.find(fileName);
+  if (it == textures_.end()) return nullptr;
+  asked(it->second);
+  return it->second;
+}
+
+size_t TextureCache::releaseUnused() {
+  const auto idle = [this](const Texture* t) {
+    return t->refCount() == 1 && !t->warm_ && t->askedInRound_ < round_;
+  };
+  size_t freed = 0;
+  size_t images = 0;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    Texture* t = it->second;
+    if (t->atlasPage() || !idle(t)) {
+      ++it;
+      continue;
+    }
+    freed += textureBytes(t);
+    ++images;
+    it = textures_.erase(it);
+    t->release();
+  }
+  for (size_t i = pages_.size(); i-- > 0;) {
+    const Texture* page = pages_[i].texture;
+    unsigned onPage = 0;
+    bool busy = false;
+    for (const auto& [name, t] : textures_) {
+      if (t->atlasPage() != page) continue;
+      ++onPage;
+      busy = busy || !idle(t);
+    }
+    // Every other reference to a page is one of its images'.
+    if (busy || page->refCount() != onPage + 1) continue;
+    freed += textureBytes(page);
+    images += onPage;
+    freePage(i);
+  }
+  ++round_;
+  if (images)
+    logDebug("Texture cache: freed %zu images, %.1f MB; %.1f MB resident", images,
+             static_cast<double>(freed) / (1 << 20),
+             static_cast<double>(residentBytes()) / (1 << 20));
+  return freed;
+}
+
+void TextureCache::freePage(size_t index) {
+  Texture* page = pages_[index].texture;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    Texture* t = it->second;
+    if (t->atlasPage() != page) {
+      ++it;
+      continue;
+    }
+    it = textures_.erase(it);
+    t->release();
+  }
+  pages_.erase(pages_.begin() + static_cast<long>(index));
+  page->release();
+}
+
+bool TextureCache::release(const std::string& fileName) {
+  auto it = textures_.find(fileName);
+  if (it == textures_.end()) return false;
+  Texture* t = it->second;
+  if (t->atlasPage() || t->refCount() != 1) return false;
+  textures_.erase(it);
+  t->release();
+  return true;
+}
+
+size_t TextureCache::residentBytes() const {
+  size_t bytes = 0;
+  for (const auto& [name, t] : textures_)
+    if (!t->atlasPage()) bytes += textureBytes(t);
+  for (const AtlasPage& p : pages_) bytes += textureBytes(p.texture);
+  return bytes;
+}
+
+void TextureCache::clear() {
+  decoding_.clear();  // waits for decodes still running
+  std::map<std::string, Texture*> old;
+  old.swap(textures_);
+  for (auto& [name, texture] : old) texture->release();
+  // Pages still holding images in use live on with them; new images go to new pages.
+  std::vector<AtlasPage> pages;
+  pages.swap(pages_);
+  for (AtlasPage& p : pages) p.texture->release();
+  missingLogged_.clear();
+}
+
+}  // namespace engine

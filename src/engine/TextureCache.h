@@ -1,0 +1,169 @@
+// Textures (GL textures of decoded images, on a page of their own or packed on a shared atlas
+// page) and the cache that adds each image file by name once. Image files are PNGs found by name
+// under the resource directory.
+#pragma once
+
+#include <cstdint>
+#include <future>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/AtlasPacker.h"
+#include "engine/Base.h"
+
+namespace engine {
+
+class Texture : public Ref {
+ public:
+  // Where the image lies in the GL texture it is drawn from, in that texture's coordinates: its
+  // top-left corner (u, v) and its extent (du, dv). {0, 0, 1, 1} for a texture of its own.
+  struct UvRect {
+    float u = 0, v = 0, du = 1, dv = 1;
+  };
+  // A box of image pixels, from the top-left.
+  struct PixelBox {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+
+  ~Texture() override;
+  // The GL texture drawn from: the atlas page's for an image on one.
+  unsigned glName() const { return glName_; }
+  int pixelWidth() const { return pixelWidth_; }
+  int pixelHeight() const { return pixelHeight_; }
+  // Pixel size divided by the content scale factor.
+  Size contentSize() const;
+  const std::string& fileName() const { return fileName_; }
+  bool premultipliedAlpha() const { return true; }
+  // No pixel lets anything show through (alpha 255 everywhere): drawn at full opacity, it needs
+  // no blending. Render textures are never opaque.
+  bool opaque() const { return opaque_; }
+  // The pixels that can show: every pixel outside is fully transparent, and so far from the
+  // rest (one pixel) that filtering draws nothing there either. The whole image when unknown.
+  PixelBox drawnBox() const { return boxKnown_ ? box_ : PixelBox{0, 0, pixelWidth_, pixelHeight_}; }
+  // Every pixel of the image is this one premultiplied colour (RGBA, whatever the upload order),
+  // and it has no GL texture: the renderer draws it as a colour quad, the same pixels without a
+  // texture to hold or sample. Only images too large for an atlas page are kept this way (a dim
+  // over the whole window); small ones share their page's draw calls.
+  bool solidColour(Color4B* premultiplied) const {
+    if (solid_ && premultiplied) *premultiplied = solidTexel_;
+    return solid_;
+  }
+  // The shared page this image was packed on (retained while the image lives), or null.
+  Texture* atlasPage() const { return page_; }
+  const UvRect& uvRect() const { return uv_; }
+  // Image texture coordinates (0..1 over the image, v = 0 at its top row) on the GL texture.
+  float pageU(float u) const { return uv_.u + u * uv_.du; }
+  float pageV(float v) const { return uv_.v + v * uv_.dv; }
+  // Creates a texture of its own from RGBA8 pixels (top row first), e.g. rendered text.
+  static Texture* createFromPixels(const void* rgba, int width, int height,
+                                   const std::string& name);
+
+ private:
+  friend class TextureCache;
+  friend class RenderTexture;
+  Texture() = default;
+  // What decoding told about the image.
+  void describe(int width, int height, bool opaque, PixelBox box, const std::string& name);
+  unsigned glName_ = 0;  // owned unless the image sits on `page_`
+  int pixelWidth_ = 0, pixelHeight_ = 0;
+  bool opaque_ = false;
+  std::string fileName_;
+  Texture* page_ = nullptr;
+  UvRect uv_;
+  bool boxKnown_ = false;
+  PixelBox box_;
+  bool solid_ = false;
+  Color4B solidTexel_;
+  mutable uint64_t askedInRound_ = 0;  // the cache's release round it was last asked for in
+  mutable bool warm_ = false;          // asked for while the cache kept images warm
+};
+
+// Adds each image by name once and looks it up afterwards. Small images are packed onto shared
+// atlas pages as they are first added, so that sprites of different images can be drawn in one
+// call; large ones (backgrounds, panels) keep a texture of their own. Images nobody holds any
+// more are freed at release points (the director's after a scene change), so that a screen's
+// pictures do not stay resident for the rest of the run.
+class TextureCache {
+ public:
+  static constexpr int kAtlasPageSize = 1024;  // pixels per side of a page
+  static constexpr int kAtlasMaxSide = 256;    // larger images are not packed
+  static constexpr int kAtlasPadding = 2;      // extruded edge around each packed image
+
+  static TextureCache& instance();
+  // Loads the file on first use; null and one log line when it is missing or unreadable.
+  Texture* add(const std::string& fileName);
+  // Starts decoding the file on a worker thread, so that its add() later only uploads it: a
+  // large image (the next stage's background) then shows without a hitch. Does nothing when it
+  // is in the cache or already on its way, or when no GL context is current (add() decodes it).
+  void prefetch(const std::string& fileName);
+  Texture* get(const std::string& fileName) const;  // null if never added
+  void clear();
+  void setResourceDir(const std::string& dir) { resourceDir_ = dir; }
+  const std::string& resourceDir() const { return resourceDir_; }
+  std::string fullPath(const std::string& fileName) const;
+  // Packing is on by default; switching it decides for the images added afterwards.
+  void setAtlasEnabled(bool on) { atlasEnabled_ = on; }
+  bool atlasEnabled() const { return atlasEnabled_; }
+  // Sprites draw only the drawn box of an image (its transparent margins cost fill and add
+  // nothing); on by default, and again deciding for the images added afterwards.
+  void setTrimEnabled(bool on) { trimEnabled_ = on; }
+  bool trimEnabled() const { return trimEnabled_; }
+  // Pages opened since the last clear() and not freed since.
+  size_t atlasPageCount() const { return pages_.size(); }
+
+  // A release point: frees every image that only the cache holds, that is not kept warm and that
+  // nobody asked for (add or get) since the previous release point, so that what a screen preloads
+  // while it is built survives the release that follows its arrival. A packed image goes only with
+  // its page, once no image on the page is held or recent: a lone freed slot would save nothing,
+  // and the packer cannot reuse it. Returns the GL texture bytes freed.
+  size_t releaseUnused();
+  // Frees this image now when only the cache holds it (one that no longer shows, e.g. the last
+  // stage's background); a packed image stays with its page. True when it was freed.
+  bool release(const std::string& fileName);
+  // While on, every image added or asked for is kept warm: release points pass it by, so that a
+  // screen that keeps coming back (the battle, after each visit to the menus) finds its images
+  // without decoding them again. release() and clear() still free it.
+  void setKeepWarm(bool on) { keepWarm_ = on; }
+  bool keepWarm() const { return keepWarm_; }
+  // GL texture bytes the cache keeps: its images' own textures and its open pages.
+  size_t residentBytes() const;
+
+ private:
+  // A decoded image: premultiplied RGBA8 rows, top first.
+  struct Decoded {
+    bool ok = false;
+    int w = 0, h = 0;
+    bool opaque = false;
+    bool solid = false;  // every pixel the same: pixels[0..3] (RGBA)
+    Texture::PixelBox box;
+    std::vector<uint8_t> pixels;
+  };
+  static Decoded decode(const std::string& path);
+  TextureCache();
+  struct AtlasPage {
+    Texture* texture;  // retained by the cache and by every image on it
+    AtlasPacker packer;
+  };
+  // Places premultiplied pixels on a page (opening one when none has room); null when the GL
+  // texture cannot be made.
+  Texture* pack(const std::vector<uint8_t>& pixels, int w, int h);
+  // Frees the page at `index` and every cached image on it.
+  void freePage(size_t index);
+
+  bool atlasEnabled_ = true;
+  bool trimEnabled_ = true;
+  bool keepWarm_ = false;
+  std::vector<AtlasPage> pages_;
+  std::map<std::string, Texture*> textures_;
+  std::map<std::string, std::future<Decoded>> decoding_;  // prefetched, not added yet
+  std::map<std::string, bool> missingLogged_;
+  std::string resourceDir_ = "resources";
+  uint64_t round_ = 1;  // release points so far, plus one
+  void asked(const Texture* t) const {
+    t->askedInRound_ = round_;
+    t->warm_ = t->warm_ || keepWarm_;
+  }
+};
+
+}  // namespace engine
