@@ -19,6 +19,7 @@
 #include "desktop/Window.h"
 
 #include "engine/Engine.h"
+#include "engine/Frame.h"
 #include "engine/TouchTracker.h"
 #include "sdl/SdlBackends.h"
 
@@ -38,6 +39,11 @@ struct Game {
   std::string dataDir;
   AppStartup startup;
   engine::TouchTracker touches;
+  // glFinish before the swap, so that software GL's rasterising is counted in the draw, not
+  // only its queueing; a paced window benchmark presents as the game does, without it.
+  bool finishBeforeSwap = true;
+  // The hosts' frame: step, draw, present (glFinish, then the swap).
+  engine::FrameLoop loop{frameLoop()};
 
   explicit Game(bool onScreen = false) {
     if (!onScreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -58,6 +64,17 @@ struct Game {
     window.close();
     std::filesystem::remove_all(dataDir);
   }
+
+ private:
+  engine::FrameLoopConfig frameLoop() {
+    engine::FrameLoopConfig config;
+    config.drawEveryFrame = true;
+    config.present = [this] {
+      if (finishBeforeSwap) glFinish();
+      window.swap();
+    };
+    return config;
+  }
 };
 
 // The q-quantile of the samples (nearest rank); 0 when there are none.
@@ -68,17 +85,14 @@ inline double percentile(std::vector<double> v, double q) {
   return v[std::min(i, v.size() - 1)];
 }
 
-// One frame as the host runs it, timed: the step (update) and the drawing up to the swap, with
-// glFinish so that software GL's rasterising is counted, not only the queueing. Milliseconds.
+// One frame as the host runs it, timed: the step (update) and the drawing up to the swap
+// (Game::finishBeforeSwap). Milliseconds.
 inline void timedFrame(Game& game, double* updateMs, double* drawMs) {
-  auto& d = engine::Director::instance();
   auto t0 = Clock::now();
-  d.step(1.0 / 60.0);
+  game.loop.step();
   *updateMs = msSince(t0);
   t0 = Clock::now();
-  d.drawScene();
-  glFinish();
-  game.window.swap();
+  game.loop.draw();
   *drawMs = msSince(t0);
 }
 

@@ -18,6 +18,7 @@
 #include "bench/BenchProcess.h"
 #include "desktop/Window.h"
 #include "engine/Engine.h"
+#include "engine/Frame.h"
 #include "engine/Image.h"
 #include "sdl/SdlBackends.h"
 
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kTextures = 20;
 constexpr int kSprites = 2000;
-constexpr double kFrame = 1.0 / 60.0;  // seconds
 
 // Image sizes in pixels: fourteen bullet and pick-up sizes, then six plane sizes.
 int imageWidth(int t) {
@@ -175,9 +175,12 @@ void runFrames(benchmark::State& state, bool grouped) {
   BenchLayer* layer = BenchLayer::create(grouped);
   scene->addChild(layer);
   d.runWithScene(scene);
+  // The hosts' frame, drawn offscreen with nothing to present: glFinish is timed on its own.
+  engine::FrameLoopConfig config;
+  config.drawEveryFrame = true;
+  engine::FrameLoop loop(config);
   for (int i = 0; i < 10; ++i) {  // warm up: first uploads, font opening
-    d.step(kFrame);
-    d.drawScene();
+    loop.runFrame();
     glFinish();
   }
   using Clock = std::chrono::steady_clock;
@@ -190,9 +193,9 @@ void runFrames(benchmark::State& state, bool grouped) {
   const double mainCpu0 = bench_support::threadCpuMs();
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    d.step(kFrame);
+    loop.step();
     const auto t1 = Clock::now();
-    d.drawScene();
+    loop.draw();
     const auto t2 = Clock::now();
     glFinish();
     const auto t3 = Clock::now();
@@ -231,17 +234,15 @@ void BM_UnturnedSprites(benchmark::State& state) {
   }
   d.runWithScene(scene);
   d.renderer().setQuadsPerCall(static_cast<int>(state.range(0)));
-  for (int i = 0; i < 10; ++i) {
-    d.step(kFrame);
-    d.drawScene();
-    glFinish();
-  }
+  engine::FrameLoopConfig config;
+  config.drawEveryFrame = true;
+  config.present = [] { glFinish(); };
+  engine::FrameLoop loop(config);
+  for (int i = 0; i < 10; ++i) loop.runFrame();
   int64_t frames = 0;
   const double cpu0 = bench_support::processCpuMs();
   for (auto _ : state) {
-    d.step(kFrame);
-    d.drawScene();
-    glFinish();
+    loop.runFrame();
     ++frames;
   }
   const double n = static_cast<double>(std::max<int64_t>(frames, 1));
