@@ -19,7 +19,9 @@
 #include "desktop/Window.h"
 
 #include "engine/Engine.h"
+#include "engine/Frame.h"
 #include "engine/TouchTracker.h"
+#include "sdl/SdlBackends.h"
 
 namespace bench_support {
 
@@ -37,6 +39,11 @@ struct Game {
   std::string dataDir;
   AppStartup startup;
   engine::TouchTracker touches;
+  // glFinish before the swap, so that software GL's rasterising is counted in the draw, not
+  // only its queueing; a paced window benchmark presents as the game does, without it.
+  bool finishBeforeSwap = true;
+  // The hosts' frame: step, draw, present (glFinish, then the swap).
+  engine::FrameLoop loop{frameLoop()};
 
   explicit Game(bool onScreen = false) {
     if (!onScreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -46,6 +53,7 @@ struct Game {
     desktop::WindowConfig config;
     config.headless = !onScreen;
     window.open(config);
+    sdl::installBackends();
     startup.start({window.sizeInPoints(), window.sizeInPixels(), VORNIX_RESOURCE_DIR, dataDir},
                   nullptr);
     engine::setLogQuiet(true);
@@ -55,6 +63,17 @@ struct Game {
     startup.stop();
     window.close();
     std::filesystem::remove_all(dataDir);
+  }
+
+ private:
+  engine::FrameLoopConfig frameLoop() {
+    engine::FrameLoopConfig config;
+    config.drawEveryFrame = true;
+    config.present = [this] {
+      if (finishBeforeSwap) glFinish();
+      window.swap();
+    };
+    return config;
   }
 };
 
@@ -66,17 +85,14 @@ inline double percentile(std::vector<double> v, double q) {
   return v[std::min(i, v.size() - 1)];
 }
 
-// One frame as the host runs it, timed: the step (update) and the drawing up to the swap, with
-// glFinish so that software GL's rasterising is counted, not only the queueing. Milliseconds.
+// One frame as the host runs it, timed: the step (update) and the drawing up to the swap
+// (Game::finishBeforeSwap). Milliseconds.
 inline void timedFrame(Game& game, double* updateMs, double* drawMs) {
-  auto& d = engine::Director::instance();
   auto t0 = Clock::now();
-  d.step(1.0 / 60.0);
+  game.loop.step();
   *updateMs = msSince(t0);
   t0 = Clock::now();
-  d.drawScene();
-  glFinish();
-  game.window.swap();
+  game.loop.draw();
   *drawMs = msSince(t0);
 }
 

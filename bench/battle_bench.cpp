@@ -117,6 +117,9 @@ void measureBattle(benchmark::State& state, Game& game, BattleScene* battle,
                    const std::function<void()>& before) {
   engine::Director& d = engine::Director::instance();
   const bool window = onScreen();
+  // In the window as the game's loop runs a frame: no glFinish, the swap presents (and waits
+  // for) the frame.
+  game.finishBeforeSwap = !window;
   Pacer pacer;
   auto oneFrame = [&](double* updateMs, double* drawMs) {
     if (window) {
@@ -124,18 +127,7 @@ void measureBattle(benchmark::State& state, Game& game, BattleScene* battle,
       SDL_PumpEvents();  // the window stays responsive to the X server
     }
     before();
-    if (!window) {
-      timedFrame(game, updateMs, drawMs);
-      return;
-    }
-    // As the game's loop runs a frame: no glFinish, the swap presents (and waits for) the frame.
-    auto t0 = Clock::now();
-    d.step(1.0 / 60.0);
-    *updateMs = msSince(t0);
-    t0 = Clock::now();
-    d.drawScene();
-    game.window.swap();
-    *drawMs = msSince(t0);
+    timedFrame(game, updateMs, drawMs);
   };
 
   double u, dr;

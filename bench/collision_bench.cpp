@@ -140,7 +140,7 @@ void BM_PixelTest(benchmark::State& state) {
   engine::Scene* scene = BattleScene::scene();
   d.runWithScene(scene);
   auto* battle = dynamic_cast<BattleScene*>(scene->mainLayer());
-  d.step(1.0 / 60.0);
+  game.loop.step();
   const int type = static_cast<int>(state.range(0));
   EnemyPlane* enemy = EnemyPlane::initEnemyPlane(type, {256, 500}, battle);
   battle->addChild(enemy);

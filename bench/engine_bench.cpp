@@ -1,5 +1,8 @@
 // Engine drawing cost headless on Mesa's software GL: 2,000 moving sprites from 20 textures,
-// text labels (one changing every frame) and a progress bar in a 512 x 768 window.
+// text labels (one changing every frame) and a progress bar in a 512 x 768 window; and
+// BM_UnturnedSprites/N: 300 unturned sprites of one image with draw calls cut at N quads, which
+// shows where the rasteriser's rectangle path stops taking a call whole (Renderer.cpp's
+// kDefaultQuadsPerCall).
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -15,13 +18,14 @@
 #include "bench/BenchProcess.h"
 #include "desktop/Window.h"
 #include "engine/Engine.h"
+#include "engine/Frame.h"
 #include "engine/Image.h"
+#include "sdl/SdlBackends.h"
 
 namespace {
 
 constexpr int kTextures = 20;
 constexpr int kSprites = 2000;
-constexpr double kFrame = 1.0 / 60.0;  // seconds
 
 // Image sizes in pixels: fourteen bullet and pick-up sizes, then six plane sizes.
 int imageWidth(int t) {
@@ -46,6 +50,7 @@ struct Engine {
     config.height = 768;
     config.headless = true;
     window.open(config);
+    sdl::installBackends();
     engine::Director::instance().init(window.sizeInPoints(), window.sizeInPixels());
     engine::TextureCache::instance().setResourceDir(dir);
     engine::setLogQuiet(true);
@@ -170,9 +175,12 @@ void runFrames(benchmark::State& state, bool grouped) {
   BenchLayer* layer = BenchLayer::create(grouped);
   scene->addChild(layer);
   d.runWithScene(scene);
+  // The hosts' frame, drawn offscreen with nothing to present: glFinish is timed on its own.
+  engine::FrameLoopConfig config;
+  config.drawEveryFrame = true;
+  engine::FrameLoop loop(config);
   for (int i = 0; i < 10; ++i) {  // warm up: first uploads, font opening
-    d.step(kFrame);
-    d.drawScene();
+    loop.runFrame();
     glFinish();
   }
   using Clock = std::chrono::steady_clock;
@@ -185,9 +193,9 @@ void runFrames(benchmark::State& state, bool grouped) {
   const double mainCpu0 = bench_support::threadCpuMs();
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    d.step(kFrame);
+    loop.step();
     const auto t1 = Clock::now();
-    d.drawScene();
+    loop.draw();
     const auto t2 = Clock::now();
     glFinish();
     const auto t3 = Clock::now();
@@ -213,6 +221,36 @@ void runFrames(benchmark::State& state, bool grouped) {
   state.counters["sprite_pixels"] = static_cast<double>(layer->pixels_);
 }
 
+// 300 unturned, unmoving 62x62 sprites of one image in rows across the window (1.15 Mpx, about
+// three layers deep), drawn in calls of at most state.range(0) quads.
+void BM_UnturnedSprites(benchmark::State& state) {
+  Engine e;
+  auto& d = engine::Director::instance();
+  engine::Scene* scene = engine::Scene::create();
+  for (int i = 0; i < 300; ++i) {
+    engine::Sprite* s = engine::Sprite::create("t19.png");
+    s->setPosition(static_cast<float>(31 + (i % 20) * 24), static_cast<float>(31 + (i / 20) * 47));
+    scene->addChild(s);
+  }
+  d.runWithScene(scene);
+  d.renderer().setQuadsPerCall(static_cast<int>(state.range(0)));
+  engine::FrameLoopConfig config;
+  config.drawEveryFrame = true;
+  config.present = [] { glFinish(); };
+  engine::FrameLoop loop(config);
+  for (int i = 0; i < 10; ++i) loop.runFrame();
+  int64_t frames = 0;
+  const double cpu0 = bench_support::processCpuMs();
+  for (auto _ : state) {
+    loop.runFrame();
+    ++frames;
+  }
+  const double n = static_cast<double>(std::max<int64_t>(frames, 1));
+  state.counters["cpu_ms_per_frame"] = (bench_support::processCpuMs() - cpu0) / n;
+  state.counters["draw_calls"] = d.renderer().drawCallsLastFrame();
+  state.counters["pixels_shaded"] = d.renderer().pixelsShadedLastFrame();
+}
+
 void BM_Sprites2000Grouped(benchmark::State& state) {
   runFrames(state, true);
 }
@@ -234,6 +272,15 @@ int main(int argc, char** argv) {
     } else {
       b->MinTime(3.0);
     }
+  }
+  auto* quads = benchmark::RegisterBenchmark("BM_UnturnedSprites", &BM_UnturnedSprites)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
+  for (int n : {100, 150, 169, 170, 171, 200, 300}) quads->Arg(n);
+  if (fixed && atoi(fixed) > 0) {
+    quads->Iterations(atoi(fixed));
+  } else {
+    quads->MinTime(1.0);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -5,7 +5,10 @@
 // builds it, the cross-fade, then the time on that screen, until the next change), and per change
 // it prints the longest frame (wall milliseconds from the start of the frame to after the swap,
 // glFinish included), the main thread's CPU in that frame, the longest gap between two shown
-// frames and the frames over 16.7 ms; then the texture MB the cache holds and the peak RSS.
+// frames and the frames over 16.7 ms; then, of the change's last frame, the pixels shaded in the
+// window and the overdraw (the fill of the screen or panel it leaves up); the texture MB the
+// cache holds and the peak RSS. VORNIX_BENCH_SHOTS=DIR writes that last frame of each change as
+// DIR/NN.png (NN the change's number from 01), to compare builds with cmp.
 // With VORNIX_BENCH_WINDOW=1 it draws into a real 512x768 window on $DISPLAY, paced at 60 frames a
 // second as the game's loop is, which is what a player sees; without, offscreen, unpaced.
 // VORNIX_BENCH_DWELL_FRAMES sets the frames spent on each screen after its change (default 90).
@@ -25,6 +28,7 @@
 #include "bench/BenchGame.h"
 #include "bench/BenchProcess.h"
 #include "desktop/SceneFactories.h"
+#include "desktop/Screenshot.h"
 
 namespace {
 
@@ -80,11 +84,25 @@ class PathRun {
   void report() {
     if (current_.frames == 0) return;
     worst_ = std::max(worst_, current_.longestMs);
+    ++changes_;
+    // The last frame drawn again (the swap left the back buffer undefined): what it shades, and
+    // its picture.
+    engine::Director& d = engine::Director::instance();
+    d.drawScene();
+    const double mpx = d.renderer().pixelsShadedLastFrame() / 1e6;
+    const double overdraw = d.renderer().overdrawLastFrame();
+    if (const char* dir = getenv("VORNIX_BENCH_SHOTS")) {
+      char name[16];
+      std::snprintf(name, sizeof name, "/%02d.png", changes_);
+      const engine::Size px = game_.window.sizeInPixels();
+      desktop::saveScreenshot(dir + std::string(name), static_cast<int>(px.width),
+                              static_cast<int>(px.height));
+    }
     std::printf(
         "%-26s frames %4d  longest %7.2f ms (cpu %6.2f, frame %5d)  gap %7.2f ms  over 16.7 ms "
-        "%3d  textures %5.1f MB  peak RSS %6.1f MB\n",
+        "%3d  last %4.2f Mpx (overdraw %4.2f)  textures %5.1f MB  peak RSS %6.1f MB\n",
         current_.name.c_str(), current_.frames, current_.longestMs, current_.longestCpuMs,
-        current_.longestAt, current_.longestGapMs, current_.over,
+        current_.longestAt, current_.longestGapMs, current_.over, mpx, overdraw,
         static_cast<double>(engine::TextureCache::instance().residentBytes()) / (1 << 20),
         peakRssMb());
     std::fflush(stdout);
@@ -99,6 +117,7 @@ class PathRun {
   Pacer pacer_;
   Change current_;
   int frame_ = 0;
+  int changes_ = 0;
   Clock::time_point lastShown_;
   double worst_ = 0;
 };

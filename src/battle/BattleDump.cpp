@@ -29,11 +29,7 @@ nlohmann::json sprites(const engine::Array<engine::Sprite>* list) {
 }  // namespace
 
 const char* BattleScene::shownPanel() const {
-  if (pResultPanel) return "result";
-  if (pSaveMeMenu && pSaveMeMenu->isVisible()) return "gameover";
-  if (iPendingTool != 0) return "dialog";
-  if (bPaused) return "pause";
-  return "none";
+  return panels_.shown();
 }
 
 void BattleScene::dumpState(nlohmann::json& out) const {

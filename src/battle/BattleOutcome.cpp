@@ -19,15 +19,11 @@ constexpr int kDiamondShop = 2;
 }  // namespace
 
 void BattleScene::freezeBattle() {
-  g_bBattleSceneFlag = false;
-  engine::Director::instance().pause();
-  if (bOptionMusic) engine::Audio::instance().pauseMusic();
+  battle::BattlePanels::freeze();
 }
 
 void BattleScene::thawBattle() {
-  g_bBattleSceneFlag = true;
-  engine::Director::instance().resume();
-  if (bOptionMusic) engine::Audio::instance().resumeMusic();
+  battle::BattlePanels::thaw();
 }
 
 void BattleScene::openShopOverBattle() {
@@ -56,15 +52,8 @@ void BattleScene::onShowGameOver(float dt) {
     pMyPlane = nullptr;
   }
   for (EnemyPlane* enemy : *arrEnemy) enemy->pause();
-  freezeBattle();
-  pDimLayer->setVisible(true);
-  pGameOverTitle->setVisible(true);
-  pSaveMeMenu->setVisible(true);
-  pPauseMenu->setEnabled(false);
-  pToolMenu->setEnabled(false);
   iSaveMeCount += 1;
-  pSaveMeCostLabel->setText(battle::format("%d", sat::mul(iSaveMeCount, kSaveMePriceStep)));
-  pSaveMeCostLabel->setVisible(true);
+  panels_.showGameOver(sat::mul(iSaveMeCount, kSaveMePriceStep));
 }
 
 // Revival for iSaveMeCount x 20 diamonds: a fresh squadron under a new 7 s shield; score, stage,
@@ -79,13 +68,7 @@ void BattleScene::onSaveMe(engine::Node* item) {
   g_iDiamonds -= price;
   saveProfile({PKey::Diamonds});
 
-  pSaveMeCostLabel->setVisible(false);
-  pDimLayer->setVisible(false);
-  pGameOverTitle->setVisible(false);
-  pSaveMeMenu->setVisible(false);
-  pPauseMenu->setEnabled(true);
-  pToolMenu->setEnabled(true);
-  thawBattle();
+  panels_.hideGameOver();
 
   addSquadron();
   MainPlane* plane = pMyPlane->pMainPlane;

@@ -14,13 +14,8 @@ void BattleScene::onPause(engine::Node* item) {
   showPauseMenu();
 }
 
-// The tool buttons stay live under the panel; the pause and sound buttons do not.
 void BattleScene::showPauseMenu() {
-  pDimLayer->setVisible(true);
-  pPauseTitle->setVisible(true);
-  freezeBattle();
-  bPaused = true;
-  pPauseMenu->setEnabled(false);
+  panels_.showPause();
 }
 
 // Resume first, then leave; a touch outside both keeps the battle paused.
@@ -32,14 +27,7 @@ void BattleScene::answerPause(engine::Vec2 at) {
 }
 
 void BattleScene::resumeFromPause() {
-  bPaused = false;
-  pPauseTitle->setVisible(false);
-  // A buy dialog opened under the panel keeps the battle frozen until it is answered.
-  if (iPendingTool == 0) {
-    pDimLayer->setVisible(false);
-    pPauseMenu->setEnabled(true);
-    thawBattle();
-  }
+  panels_.hidePause();
 }
 
 void BattleScene::onSound(engine::Node* item) {

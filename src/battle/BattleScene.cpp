@@ -112,11 +112,12 @@ void BattleScene::initLoadImage() {
 void BattleScene::initBackground() {
   startBattleMusic();
   initRenderTexture();
-  addGround(battle::format("img_bg_level_%d.png", g_iLevel));
+  addGround(groundImage());
   initHud();
   startShooting();
   initWarning();
-  startWaves();
+  startEnemies();
+  scheduleUpdate();
   initOverlays();
 }
 
@@ -153,16 +154,7 @@ void BattleScene::initHud() {
   hud_.addHPLabel(pMyPlane->pMainPlane->iHP);
   hud_.drawStartScore();
 
-  pDimLayer = addFullScreen(this, "black_alpha.png", 60);
-  pGameOverTitle = addFullScreen(this, "font_gameover.png", 61);
-
-  pSaveMeCostLabel = engine::Label::create("", "arial", 20, engine::Size(getX(100), getY(718)),
-                                           engine::HAlign::Center, engine::VAlign::Center);
-  pSaveMeCostLabel->setColor(engine::Color3B{0, 255, 255});
-  CommonUtiles::setNormalScale(pSaveMeCostLabel);
-  pSaveMeCostLabel->setPosition(getX(190), getY(475));
-  addChild(pSaveMeCostLabel, 61);
-  pSaveMeCostLabel->setVisible(false);
+  panels_.addGameOver();
 
   pDamageFlash = addFullScreen(this, "red_bg.png", 52);
 }
@@ -204,15 +196,17 @@ void BattleScene::initWarning() {
 
 // The first wave comes at once; later ones at the stage's period (6 s at stage 0, 0.5 s less per
 // stage, never below 3 s).
-void BattleScene::startWaves() {
+void BattleScene::startEnemies() {
   onTimerEnemyAppear(0.1f);
   schedule(&BattleScene::onTimerEnemyAppear, std::max(3.0, (60.0 - 5.0 * g_iLevel) / 10.0));
-  scheduleUpdate();
+}
+
+std::string BattleScene::groundImage() const {
+  return battle::format("img_bg_level_%d.png", g_iLevel);
 }
 
 void BattleScene::initOverlays() {
-  pPauseTitle = addFullScreen(this, "font_gamepause.png", 61);
-  pDialogBg = addFullScreen(this, "alertdialog_bg.png", 61);
+  panels_.addPauseAndDialog();
 
   pMsgBox = engine::Sprite::create("msg.png");
   pMsgBox->setPosition(windowAt(0.5f, 0.2f));

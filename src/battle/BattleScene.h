@@ -10,6 +10,7 @@
 #include "app/ScreenKit.h"
 #include "app/StateDump.h"
 #include "battle/BattleHud.h"
+#include "battle/BattlePanels.h"
 #include "battle/BattleRecord.h"
 #include "battle/FallingItems.h"
 #include "enemies/EnemyOwner.h"
@@ -53,7 +54,9 @@ class BattleScene : public Screen<BattleScene>,
   // --- set-up, always in this order (BattleScene.cpp) ---
   virtual void initVariable();  // virtual: the boss battle's own
   void initLoadImage();
-  virtual void initBackground();  // virtual: the boss battle's own
+  // Music, ground, HUD, squadron, fire, warning, the enemies' start, the frame update and the
+  // overlays, in this order; a variant changes only its ground and its enemies' start.
+  void initBackground();
   void initMenu();
 
   // Digit strip of the battle: `pos` in points, one sprite per digit tagged tagBase + i, gap 1
@@ -177,8 +180,11 @@ class BattleScene : public Screen<BattleScene>,
   // lowers the flag as it starts. Without a screen of that name the battle stays as it was.
   void leaveTo(const std::string& name, double crossFadeSeconds, double blackFadeSeconds = 0);
 
-  // The steps initBackground is made of, in their order, so that a variant's initBackground
-  // reuses them around its own ground and enemy timer (BattleScene.cpp).
+  // What a variant changes of the set-up; virtual: the boss battle's own.
+  virtual std::string groundImage() const;  // the stage's ground
+  virtual void startEnemies();              // the first wave now, then the wave timer
+
+  // The steps initBackground is made of, in their order (BattleScene.cpp).
   void startBattleMusic();
   void initRenderTexture();
   void addGround(const std::string& image);  // the scrolling pair, at 0.5 and 1.5 window heights
@@ -187,7 +193,6 @@ class BattleScene : public Screen<BattleScene>,
   void addSquadron();                        // a fresh squadron on the layer, iLastHP its maximum
   void startShooting();
   void initWarning();
-  void startWaves();  // the first wave now, then the wave timer; and the frame update
   // The boss call of either world: the warning banner, the boss flag (which ends a running rush),
   // and a boss of `type` made by `make` at (0.5, 1.5) of the window, added to the layer on its
   // entry flight (kind 3) and to arrEnemy. Returns the boss.
@@ -198,5 +203,6 @@ class BattleScene : public Screen<BattleScene>,
  private:
   // The battle's parts; each builds and changes its own nodes of the layer, on the record.
   battle::BattleHud hud_{*this, record()};
+  battle::BattlePanels panels_{*this, record()};
   battle::FallingItems items_{*this, record()};
 };

@@ -38,20 +38,6 @@ constexpr int kStrikeBossDamage = 500;
 constexpr double kRushSeconds = 5.0;
 constexpr int kFullPower = 8;
 constexpr double kMessageFadeSeconds = 1.5;
-constexpr int kDialogIconTag = 111;
-constexpr int kDialogTextTag = 112;
-constexpr int kDialogZ = 61;
-
-// Removes the dialog's child tagged `tag`. Bullets carry their damage as their tag, and a damage
-// can equal 111 or 112: only the child on the dialog's z-order 61 is the dialog's.
-void removeDialogPart(engine::Node* layer, int tag) {
-  for (engine::Node* child : layer->children()) {
-    if (child->tag() == tag && child->zOrder() == kDialogZ) {
-      layer->removeChild(child, true);
-      return;
-    }
-  }
-}
 
 }  // namespace
 
@@ -158,26 +144,7 @@ void BattleScene::showMsg() {
 // --- the buy dialog ---
 
 void BattleScene::openBuyDialog(int kind) {
-  const battle::BattleTool& tool = battle::battleTool(kind);
-  iPendingTool = kind;
-  freezeBattle();
-  pToolMenu->setEnabled(false);
-  pPauseMenu->setEnabled(false);
-  pDimLayer->setVisible(true);
-  pDialogBg->setVisible(true);
-
-  engine::Sprite* icon = engine::Sprite::create(tool.image);
-  CommonUtiles::setAdjustScale(icon);
-  icon->setPosition(getX(115), getY(345));
-  addChild(icon, kDialogZ, kDialogIconTag);
-
-  engine::Label* text = engine::Label::create(
-      battle::format("Would you like buy\n this item with %d diamonds?", tool.price), "arial", 20,
-      engine::Size(getX(200), getY(668)), engine::HAlign::Left, engine::VAlign::Center);
-  text->setColor(engine::Color3B{255, 255, 0});
-  text->setPosition(getX(302), getY(350));
-  CommonUtiles::setAdjustScale(text);
-  addChild(text, kDialogZ, kDialogTextTag);
+  panels_.openDialog(battle::battleTool(kind));
 }
 
 // Yes first, then no; a touch outside both leaves the dialog open.
@@ -207,15 +174,5 @@ void BattleScene::buyPendingTool() {
 }
 
 void BattleScene::closeBuyDialog() {
-  pDialogBg->setVisible(false);
-  removeDialogPart(this, kDialogIconTag);
-  removeDialogPart(this, kDialogTextTag);
-  iPendingTool = 0;
-  pToolMenu->setEnabled(true);
-  // Opened under the pause panel (the tool buttons stay live there): the pause panel still
-  // shows, so the battle stays frozen under it and only its answers resume it.
-  if (bPaused) return;
-  pDimLayer->setVisible(false);
-  pPauseMenu->setEnabled(true);
-  thawBattle();
+  panels_.closeDialog();
 }

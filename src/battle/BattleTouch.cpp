@@ -80,7 +80,7 @@ void BattleScene::steerBy(Vec2 delta) {
 }
 
 bool BattleScene::steersWithKeys() const {
-  return !bMyPlaneDead && std::strcmp(shownPanel(), "none") == 0 && pShopLayer == nullptr;
+  return panels_.letsSteer();
 }
 
 // Held direction keys or the stick steer like a finger dragged at kKeySteerSpeed, unless a finger
@@ -102,14 +102,5 @@ void BattleScene::touchesEnded(const engine::TouchSet& touches) {
 }
 
 std::vector<engine::FocusArea> BattleScene::focusAreas() const {
-  std::vector<engine::FocusArea> areas;
-  if (bPaused) {
-    areas.push_back({"resume", battle::pauseResumeArea()});
-    areas.push_back({"leave", battle::pauseLeaveArea()});
-  }
-  if (iPendingTool != 0) {
-    areas.push_back({"yes", battle::buyYesArea()});
-    areas.push_back({"no", battle::buyNoArea()});
-  }
-  return areas;
+  return panels_.answerAreas();
 }

@@ -33,17 +33,13 @@ void BossBattleScene::initVariable() {
   iBossScore = 0;
 }
 
-void BossBattleScene::initBackground() {
-  startBattleMusic();
-  initRenderTexture();
-  addGround("black_bg.png");
-  initHud();
-  startShooting();
-  initWarning();
+std::string BossBattleScene::groundImage() const {
+  return "black_bg.png";
+}
+
+void BossBattleScene::startEnemies() {
   // Through the base's member pointer, so the timer is the one the battle knows (see BattleScene).
   scheduleOnce(&BattleScene::onTimerEnemyAppear, kBossDelaySeconds);
-  scheduleUpdate();
-  initOverlays();
 }
 
 void BossBattleScene::onTimerEnemyAppear(float) {

@@ -2,6 +2,8 @@
 // world's differences overridden and nothing else, so every fix to the battle reaches both.
 #pragma once
 
+#include <string>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "app/ScreenKit.h"
@@ -12,7 +14,8 @@ class BossBattleScene : public Screen<BossBattleScene, BattleScene> {
  public:
   // --- the boss world's differences ---
   void initVariable() override;                  // scene code 7, iBossScore 0
-  void initBackground() override;                // black ground; the boss alone, once, 0.5 s in
+  std::string groundImage() const override;      // black ground
+  void startEnemies() override;                  // the boss alone, once, 0.5 s in
   void onTimerEnemyAppear(float dt) override;    // sends in the boss of the level
   void onBackgroundChange() override;            // there are no stages
   void onLevelUp() override;                     // the level is won

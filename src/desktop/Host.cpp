@@ -19,14 +19,13 @@
 #include "desktop/TreeDump.h"
 #include "engine/Engine.h"
 #include "platform/DesktopPlatform.h"
+#include "sdl/SdlBackends.h"
 
 namespace desktop {
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr double kPausedRedrawSeconds = 0.25;  // a paused director is redrawn ~4 times a second
-constexpr int kIdleWaitMs = 250;               // background: wake up this often to look at events
+constexpr int kIdleWaitMs = 250;  // background: wake up this often to look at events
 constexpr int kHeadlessWidth = 512, kHeadlessHeight = 768;  // points
 
 bool writeJson(const std::string& path, const nlohmann::json& j) {
@@ -45,6 +44,12 @@ double secondsSince(uint64_t counter) {
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// The host's clock for the frame loop, seconds.
+double clockNow() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 }  // namespace
 
 Host::Host(HostOptions options, std::vector<InputEvent> replay)
@@ -56,6 +61,7 @@ Host::~Host() {
 
 bool Host::boot() {
   engine::setLogVerbose(options_.verbose);
+  sdl::installBackends();
   const std::string resources = findResources();
   if (resources.empty() || !openWindow()) return false;
   // Laid out for the window as opened: --fullscreen shows that frame letterboxed. Sound waits
@@ -73,8 +79,16 @@ bool Host::boot() {
   DesktopPlatform::Config platform;
   if (!options_.headless) platform.openUrl = openInBrowser;  // headless runs only record
   platform.storeAccepts = options_.storeAccepts;
+  // A window's store waits on the real clock; a headless run's on its fixed frames.
+  if (!options_.headless) platform.clock = [] { return secondsSince(0); };
   installDesktopPlatform(std::move(platform));
   app_ = &startup_.launch();
+  engine::FrameLoopConfig loop;
+  loop.drawEveryFrame = options_.headless;
+  loop.deliverInput = [this](int64_t frame) { return deliverReplayEvents(frame); };
+  loop.viewport = [this] { return window_.letterbox().viewport; };
+  loop.present = [this] { window_.swap(); };
+  loop_ = std::make_unique<engine::FrameLoop>(std::move(loop));
   startupTimes_.screen = SDL_GetPerformanceCounter();
   // Launch switches the director's frame-rate overlay off; --show-fps turns it back on.
   if (options_.showFps) engine::Director::instance().setDisplayStats(true);
@@ -162,23 +176,22 @@ int Host::run() {
   nextFrameAt_ = SDL_GetPerformanceCounter();
   const uint64_t started = nextFrameAt_;
   while (!quit_) {
-    if (options_.frames >= 0 && frame_ >= options_.frames) break;
+    if (options_.frames >= 0 && loop_->frame() >= options_.frames) break;
     inputThisFrame_ = false;
     if (!options_.headless)
       pollEvents();
     else if (SDL_QuitRequested())  // Ctrl-C; input comes only from the replay
       quit_ = true;
     if (quit_) break;
-    deliverReplayEvents();
-    runFrame();
+    if (loop_->runFrame(clockNow(), inputThisFrame_)) afterDraw();
     if (framesShown_ > 0 && !startedAfterFirstFrame_) startAfterFirstFrame();
-    ++frame_;
     if (!options_.headless) pace();
   }
+  const int64_t frames = loop_->frame();
   if (options_.showFps) {
     const double s = secondsSince(started);
     engine::log("fps: %.1f on average over %lld frames, %lld shown",
-                s > 0 ? static_cast<double>(frame_) / s : 0.0, static_cast<long long>(frame_),
+                s > 0 ? static_cast<double>(frames) / s : 0.0, static_cast<long long>(frames),
                 static_cast<long long>(framesShown_));
   }
   const bool outputsOk = writeOutputs();
@@ -186,14 +199,16 @@ int Host::run() {
   return outputsOk ? 0 : 1;
 }
 
-void Host::deliverReplayEvents() {
-  while (replayNext_ < replay_.size() && replay_[replayNext_].frame <= frame_)
+bool Host::deliverReplayEvents(int64_t frame) {
+  const size_t first = replayNext_;
+  while (replayNext_ < replay_.size() && replay_[replayNext_].frame <= frame)
     deliver(replay_[replayNext_++]);
+  return replayNext_ != first;
 }
 
 void Host::deliver(const InputEvent& in) {
   InputEvent event = in;
-  event.frame = frame_;
+  event.frame = loop_->frame();
   switch (event.kind) {
     case InputEvent::kDown:
     case InputEvent::kMove:
@@ -240,23 +255,7 @@ void Host::runHostAction(HostAction action) {
   }
 }
 
-void Host::runFrame() {
-  auto& director = engine::Director::instance();
-  // In the background the game neither advances nor draws.
-  if (background_ || !director.isAnimating()) return;
-  director.step(kFrameSeconds);
-  if (options_.headless || !director.isPaused() || inputThisFrame_ ||
-      secondsSince(lastPausedDraw_) >= kPausedRedrawSeconds) {
-    draw();
-    if (director.isPaused()) lastPausedDraw_ = SDL_GetPerformanceCounter();
-  }
-}
-
-void Host::draw() {
-  auto& director = engine::Director::instance();
-  director.setViewport(window_.letterbox().viewport);
-  director.drawScene();
-  window_.swap();
+void Host::afterDraw() {
   drewAnything_ = true;
   ++framesShown_;
   if (framesShown_ == 1) logFirstFrame();
@@ -300,7 +299,7 @@ void Host::pace() {
   }
   if (director.isPaused() && !inputThisFrame_) {
     // Paused: sleep until input arrives or the next slow redraw is due.
-    const double left = kPausedRedrawSeconds - secondsSince(lastPausedDraw_);
+    const double left = loop_->pausedRedrawDue() - clockNow();
     if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000) + 1);
     nextFrameAt_ = SDL_GetPerformanceCounter();
     return;
@@ -317,7 +316,7 @@ void Host::pace() {
 bool Host::writeOutputs() {
   bool ok = true;
   if (!options_.dumpStateFile.empty())
-    ok &= writeJson(options_.dumpStateFile, dumpGameState(frame_));
+    ok &= writeJson(options_.dumpStateFile, dumpGameState(loop_ ? loop_->frame() : 0));
   if (!options_.dumpTreeFile.empty())
     ok &= writeJson(options_.dumpTreeFile, dumpRunningSceneTree());
   if (!options_.screenshotFile.empty()) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "app/AppStartup.h"
@@ -11,6 +12,7 @@
 #include "desktop/Options.h"
 #include "desktop/ReplayFile.h"
 #include "desktop/Window.h"
+#include "engine/Frame.h"
 #include "engine/TouchTracker.h"
 
 class GameApplication;
@@ -34,13 +36,12 @@ class Host {
   bool openWindow();            // SDL, the hints and the window of the options
   void startAfterFirstFrame();  // what the first frame does not need: game pads, sound
   void shutdown();
-  void pollEvents();                      // window events, mouse, fingers, keys
-  void deliverReplayEvents();             // the replay's events of the current frame
-  void deliver(const InputEvent& event);  // to the game, and to the recording
-  void runHostAction(HostAction action);  // the host's own keys (F11)
-  void runFrame();                        // one fixed step, then draw unless minimised or idle
-  void draw();
-  void logFirstFrame();   // its wall-clock time, and where the time to it went
+  void pollEvents();                        // window events, mouse, fingers, keys
+  bool deliverReplayEvents(int64_t frame);  // the replay's events of that frame; true if any
+  void deliver(const InputEvent& event);    // to the game, and to the recording
+  void runHostAction(HostAction action);    // the host's own keys (F11)
+  void afterDraw();                         // counts a frame shown, and the logs that go with it
+  void logFirstFrame();                     // its wall-clock time, and where the time to it went
   void logFramesShown();  // --show-fps: a running count of frames shown, for measuring
   void pace();
   bool writeOutputs();
@@ -53,7 +54,8 @@ class Host {
   GameApplication* app_ = nullptr;  // owned by startup_ once launched
   ReplayRecorder recorder_;
 
-  int64_t frame_ = 0;  // the frame about to run; frame 0 is the first after launch
+  // Frame numbers (frame 0 is the first after launch), the step and the draw.
+  std::unique_ptr<engine::FrameLoop> loop_;
   bool quit_ = false;
   bool background_ = false;      // minimised or hidden: neither stepped nor drawn
   bool inputThisFrame_ = false;  // a paused director is redrawn at once after input
@@ -64,9 +66,8 @@ class Host {
     uint64_t video = 0, window = 0, engine = 0, screen = 0;
   } startupTimes_;
   bool startedAfterFirstFrame_ = false;
-  uint64_t lastShownLog_ = 0;    // --show-fps: performance counter of the last "frames shown" line
-  uint64_t lastPausedDraw_ = 0;  // performance counter of the last draw while paused
-  uint64_t nextFrameAt_ = 0;     // performance counter deadline of the next frame
+  uint64_t lastShownLog_ = 0;  // --show-fps: performance counter of the last "frames shown" line
+  uint64_t nextFrameAt_ = 0;   // performance counter deadline of the next frame
   InputTranslator input_;
   engine::TouchTracker touches_;
 };

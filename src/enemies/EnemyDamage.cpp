@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
@@ -44,12 +45,22 @@ void EnemyPlane::hitEvent() {
 
   // 3. Hit flash: the two frames of the plane's type, 0.25 s each, then its normal image again.
   // The frames go by type alone, in either world (a boss-world body may carry another image).
+  // Hits overlap (a volley every 1/6 s), so a flash may start while another shows its bright
+  // frame: it ends on the body's own image, never on the image it found, which would leave the
+  // plane bright after the last hit.
   engine::Animation* flash = engine::Animation::create();
   flash->addFrameWithFile(flashImageName(iEnemyType, 0));
   flash->addFrameWithFile(flashImageName(iEnemyType, 1));
   flash->setDelayPerUnit(0.25);
-  flash->setRestoreOriginalFrame(true);
-  pPlaneSprite->runAction(engine::Animate::create(flash));
+  flash->setRestoreOriginalFrame(false);
+  std::vector<engine::IntervalAction*> steps{engine::Animate::create(flash)};
+  if (engine::SpriteFrame* normal = engine::SpriteFrame::createFromFile(bodyImageName(0))) {
+    auto keep = std::make_shared<Keep>(normal);
+    steps.push_back(engine::CallBackNode::create([normal, keep](engine::Node* body) {
+      static_cast<engine::Sprite*>(body)->setFrame(normal);
+    }));
+  }
+  pPlaneSprite->runAction(engine::Sequence::create(steps));
 
   if (iLife > 0) return;
   if (EnemyOwner* o = owner()) destroy(*o);

@@ -1,5 +1,5 @@
-// The audio engine: background music and sound effects (MP3) on SDL2_mixer. Without a device or
-// a file it is silent and says so once in the log; it never fails the game.
+// The audio engine: background music and sound effects (MP3) on the host's sound device. Without a
+// device or a file it is silent and says so once in the log; it never fails the game.
 #pragma once
 
 #include <map>

@@ -26,7 +26,8 @@ struct DecodedImage {
 using DecodeImageFn = DecodedImage (*)(const uint8_t* bytes, size_t size, std::string* error);
 
 // Writes `w x h` RGBA8 pixels (tight rows, top first) as a PNG file. False, with *error, on
-// failure; it never leaves a partial file under `path` (engine::savePng checks the result).
+// failure. engine::savePng writes beside the target and reads the file back before renaming it,
+// so a writer need not guard against a full disk itself.
 using WritePngFn = bool (*)(const std::string& path, const uint8_t* rgba, int w, int h,
                             std::string* error);
 

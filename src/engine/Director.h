@@ -160,7 +160,7 @@ class Director {
   void drawStats();
   void releaseStats();
   Label* statsLabel_ = nullptr;  // retained
-  uint64_t statsLastCounter_ = 0;
+  double statsLastClock_ = 0;    // seconds of the host clock
   double statsSeconds_ = 0;
   int statsFrames_ = 0;
 };

@@ -2,10 +2,9 @@
 // time (or the last 60 frames), and the renderer's draw calls, quads, megapixels shaded (and of
 // them blended) and overdraw factor of the previous frame, and the texture cache's resident GL
 // memory, bottom left.
-#include <SDL.h>
-
 #include <cstdio>
 
+#include "engine/Backends.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/TextureCache.h"
@@ -20,7 +19,7 @@ constexpr float kMargin = 4;            // points
 }  // namespace
 
 void Director::drawStats() {
-  const uint64_t now = SDL_GetPerformanceCounter();
+  const double now = backends().clock ? backends().clock() : 0;  // seconds
   if (!statsLabel_) {
     statsLabel_ = Label::create("-- fps", "arial", kFontSize, {}, HAlign::Left, VAlign::Bottom);
     if (!statsLabel_) return;
@@ -28,13 +27,12 @@ void Director::drawStats() {
     statsLabel_->setAnchorPoint({0, 0});
     statsLabel_->setPosition(kMargin, kMargin);
     statsLabel_->setColor(Color3B{255, 255, 255});
-    statsLastCounter_ = now;
+    statsLastClock_ = now;
     statsSeconds_ = 0;
     statsFrames_ = 0;
   } else {
-    statsSeconds_ += static_cast<double>(now - statsLastCounter_) /
-                     static_cast<double>(SDL_GetPerformanceFrequency());
-    statsLastCounter_ = now;
+    statsSeconds_ += now - statsLastClock_;
+    statsLastClock_ = now;
     ++statsFrames_;
     if (statsSeconds_ >= kAveragePeriod || statsFrames_ >= kAverageFrames) {
       char text[128];

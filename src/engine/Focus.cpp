@@ -110,8 +110,8 @@ std::vector<FocusTarget> focusTargets(Scene* scene, Size window) {
       const Affine toWorld = item->nodeToWorldTransform();
       const Vec2 centre = toWorld.apply(Vec2(size.width / 2, size.height / 2));
       if (!inWindow(centre, window) || tappedItem(menus, centre) != item) continue;
-      targets.push_back(
-          {item->imageName(), toWorld.apply(Rect(0, 0, size.width, size.height)), centre, item});
+      targets.push_back({item->imageName(), toWorld.apply(Rect(0, 0, size.width, size.height)),
+                         centre, item, item->serial()});
     }
   }
   for (Layer* layer : layers) {
@@ -119,7 +119,7 @@ std::vector<FocusTarget> focusTargets(Scene* scene, Size window) {
     for (const FocusArea& area : layer->focusAreas()) {
       const Vec2 centre(area.rect.midX(), area.rect.midY());
       if (!inWindow(centre, window) || tappedItem(menus, centre)) continue;
-      targets.push_back({area.name, area.rect, centre, layer});
+      targets.push_back({area.name, area.rect, centre, layer, layer->serial(), true, area.first});
     }
   }
   sortInWalkingOrder(targets);
@@ -190,7 +190,9 @@ std::optional<Vec2> Focus::handleKey(Scene* scene, Key key, Size window) {
     for (size_t i = 0; i < targets.size(); ++i)
       if (targets[i].sameAs(*focused_)) at = static_cast<int>(i);
   if (at < 0) {
-    focused_ = targets.front();
+    auto first =
+        std::find_if(targets.begin(), targets.end(), [](const FocusTarget& t) { return t.first; });
+    focused_ = first != targets.end() ? *first : targets.front();
     return std::nullopt;
   }
   const int n = static_cast<int>(targets.size());

@@ -15,11 +15,18 @@ class Renderer;
 
 // One place the focus can rest: a usable menu item or a touch area a layer declares.
 struct FocusTarget {
-  std::string name;             // the item's image name, or the area's name
+  std::string name;             // the item's image name now, or the area's name
   Rect rect;                    // world points
   Vec2 centre;                  // world points; where a press taps
   const Node* owner = nullptr;  // the item, or the layer that declares the area
-  bool sameAs(const FocusTarget& o) const { return owner == o.owner && name == o.name; }
+  uint64_t ownerSerial = 0;     // owner->serial()
+  bool isArea = false;
+  bool first = false;  // where a hidden focus shows (FocusArea::first)
+  // An item is itself whatever it shows (an animated button changes its image every few
+  // frames); an area is its layer's area of that name.
+  bool sameAs(const FocusTarget& o) const {
+    return ownerSerial == o.ownerSerial && isArea == o.isArea && (!isArea || name == o.name);
+  }
 };
 
 // The targets of `scene` in walking order: rows from the top down, each row from left to right.
@@ -42,7 +49,8 @@ class Focus {
   static bool isFocusKey(Key key);
 
   // A focus key on `scene`. A hidden focus (or one whose target went away) shows on the first
-  // target and does nothing else, whatever the key; after that the direction keys move to the
+  // target (an area marked `first` if there is one, else the first in walking order) and does
+  // nothing else, whatever the key; after that the direction keys move to the
   // nearest target that way (staying put when there is none), Next and Previous walk the order
   // and wrap, and Press returns where to tap. Nothing to focus: nothing happens.
   std::optional<Vec2> handleKey(Scene* scene, Key key, Size window);

@@ -9,21 +9,43 @@ namespace engine {
 
 FrameLoop::FrameLoop(FrameLoopConfig config) : config_(std::move(config)) {}
 
-bool FrameLoop::runFrame(double now, bool inputArrived, bool drawWanted) {
-  if (config_.deliverInput && config_.deliverInput(frame_)) inputArrived = true;
+bool FrameLoop::stepOnly(bool* inputArrived) {
+  if (config_.deliverInput && config_.deliverInput(frame_)) *inputArrived = true;
   auto& director = Director::instance();
-  bool drew = false;
   // In the background the game neither advances nor draws; the frame still counts.
-  if (director.isAnimating()) {
-    director.step(kFrameSeconds);
-    if (drawWanted && (config_.drawEveryFrame || !director.isPaused() || inputArrived ||
-                       now - lastPausedDraw_ >= kPausedRedrawSeconds)) {
-      draw();
-      drew = true;
-      if (director.isPaused()) lastPausedDraw_ = now;
-    }
-  }
+  const bool animating = director.isAnimating();
+  if (animating) director.step(kFrameSeconds);
   ++frame_;
+  return animating;
+}
+
+bool FrameLoop::drawIfDue(double now, bool inputArrived) {
+  const auto& director = Director::instance();
+  if (!config_.drawEveryFrame && director.isPaused() && !inputArrived &&
+      now - lastPausedDraw_ < kPausedRedrawSeconds)
+    return false;
+  draw();
+  if (director.isPaused()) lastPausedDraw_ = now;
+  return true;
+}
+
+bool FrameLoop::step() {
+  bool input = false;
+  return stepOnly(&input);
+}
+
+bool FrameLoop::runFrame(double now, bool inputArrived) {
+  return stepOnly(&inputArrived) && drawIfDue(now, inputArrived);
+}
+
+bool FrameLoop::runFrames(int count, double now, bool inputArrived) {
+  bool drew = false;
+  for (int i = 0; i < count; ++i) {
+    const bool stepped = stepOnly(&inputArrived);
+    if (stepped && (config_.drawEveryFrame || i == count - 1))
+      drew = drawIfDue(now, inputArrived) || drew;
+    if (config_.drawEveryFrame) inputArrived = false;
+  }
   return drew;
 }
 

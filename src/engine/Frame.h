@@ -27,9 +27,9 @@ struct FrameLoopConfig {
   std::function<void()> present;
 };
 
-// The frame counter and the one step-draw-present sequence. Frame N is the N-th call of
-// runFrame, counted also while the game is in the background (the director stopped: nothing is
-// stepped or drawn): recorded input names these numbers, on every host.
+// The frame counter and the one step-draw-present sequence. Frame N is the N-th frame run,
+// counted also while the game is in the background (the director stopped: nothing is stepped or
+// drawn): recorded input names these numbers, on every host.
 class FrameLoop {
  public:
   static constexpr double kPausedRedrawSeconds = 0.25;
@@ -39,17 +39,28 @@ class FrameLoop {
   // Runs frame frame(): its recorded input, one step of kFrameSeconds unless the director is
   // stopped, then the draw (see FrameLoopConfig::drawEveryFrame). `now` is the host's clock in
   // seconds, used only to space a paused screen's redraws; `inputArrived` says that the host
-  // delivered input for this frame (a paused screen is then redrawn at once). `drawWanted`
-  // false skips the draw: a host tick that runs several steps draws only after its last, since
-  // only that one is shown. True when drawn.
-  bool runFrame(double now = 0, bool inputArrived = false, bool drawWanted = true);
-  // Draws the scene as it stands and presents it (a resized window, a screenshot's last frame).
+  // delivered input for this frame (a paused screen is then redrawn at once). True when drawn.
+  bool runFrame(double now = 0, bool inputArrived = false);
+  // Runs `count` frames in one tick of a paced host (FramePacer::stepsDue): each stepped, only
+  // the last one drawn (every one with drawEveryFrame). `inputArrived` belongs to the first.
+  // True when a frame was drawn.
+  bool runFrames(int count, double now, bool inputArrived = false);
+
+  // The two halves of a frame, for a host that times them apart (the benchmarks). step() is
+  // frame frame()'s input and step; true when the director stepped (it was not stopped).
+  bool step();
+  // Draws the scene as it stands and presents it (also a resized window's redraw).
   void draw();
 
   int64_t frame() const { return frame_; }  // frames run so far: the number of the next one
   int64_t framesDrawn() const { return drawn_; }
+  // Host clock seconds at which a paused screen is next redrawn by itself.
+  double pausedRedrawDue() const { return lastPausedDraw_ + kPausedRedrawSeconds; }
 
  private:
+  bool stepOnly(bool* inputArrived);  // step(), telling whether the frame's input arrived
+  bool drawIfDue(double now, bool inputArrived);
+
   FrameLoopConfig config_;
   int64_t frame_ = 0;
   int64_t drawn_ = 0;

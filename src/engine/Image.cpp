@@ -1,41 +1,57 @@
-// Writing RGBA8 pixel buffers as PNG files through SDL2_image.
-// Used by the host for screenshots and by tests to make small images.
+// Image files through the host's image backend: read and decode, and PNG writing checked by
+// reading the file back. Used for every texture, for screenshots and by tests to make images.
 #include "engine/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "engine/Log.h"
 
 namespace engine {
+
+namespace {
+bool readFile(const std::string& path, std::vector<uint8_t>* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+}  // namespace
+
+DecodedImage decodeImageFile(const std::string& path, std::string* error) {
+  std::vector<uint8_t> bytes;
+  if (path.empty() || !readFile(path, &bytes)) {
+    if (error) *error = "cannot read the file";
+    return {};
+  }
+  if (!backends().decodeImage) {
+    if (error) *error = "this machine has no image decoder";
+    return {};
+  }
+  return backends().decodeImage(bytes.data(), bytes.size(), error);
+}
 
 bool savePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h) {
   if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
     log("savePng: %s: %dx%d does not match %zu bytes", path.c_str(), w, h, rgba.size());
     return false;
   }
-  // The surface only borrows the buffer; SDL does not write through it.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h,
-                                                            32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    log("savePng: %s: %s", path.c_str(), SDL_GetError());
+  if (!backends().writePng) {
+    log("savePng: cannot write %s: this machine has no PNG writer", path.c_str());
     return false;
   }
   // Written beside the target and read back before it takes the name: a full disk can make the
   // writer report success over a truncated file, which must not end up under `path`.
   const std::string part = path + ".part";
-  const bool written = IMG_SavePNG(surface, part.c_str()) == 0;
-  SDL_FreeSurface(surface);
-  if (!written) {
-    log("savePng: cannot write %s: %s", path.c_str(), IMG_GetError());
+  std::string error;
+  if (!backends().writePng(part, rgba.data(), w, h, &error)) {
+    log("savePng: cannot write %s: %s", path.c_str(), error.c_str());
     std::remove(part.c_str());
     return false;
   }
-  SDL_Surface* back = IMG_Load(part.c_str());
-  const bool whole = back && back->w == w && back->h == h;
-  if (back) SDL_FreeSurface(back);
+  const DecodedImage back = decodeImageFile(part);
+  const bool whole = back.width == w && back.height == h;
   if (!whole || std::rename(part.c_str(), path.c_str()) != 0) {
     log("savePng: cannot write %s: the image did not reach the disk whole (is it full?)",
         path.c_str());

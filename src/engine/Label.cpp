@@ -1,19 +1,18 @@
-// TrueType labels: lines rendered white with SDL2_ttf, composited into one texture laid out in
-// the label's box, and tinted by the node colour when drawn.
+// TrueType labels: lines rasterised by the host's font backend (Backends::openFont) as white,
+// composited into one texture laid out in the label's box, and tinted by the node colour when
+// drawn.
 #include "engine/Label.h"
-
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "engine/Backends.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
@@ -48,38 +47,30 @@ std::string defaultSans() {
 
 // Open fonts by (file, size in pixels). Fonts stay open for the life of the process; the table
 // is never destroyed, so that it outlives every label and keeps the fonts reachable.
-TTF_Font* openFont(const std::string& path, int pixels) {
-  static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
+Font* openFont(const std::string& path, int pixels) {
+  static auto& fonts = *new std::map<std::pair<std::string, int>, std::unique_ptr<Font>>();
   static auto& failed = *new std::set<std::string>();
-  if (!TTF_WasInit()) {
-    fonts.clear();  // a shut-down library invalidated them
-    if (TTF_Init() != 0) {
-      log("Label: cannot start the font library: %s", TTF_GetError());
-      return nullptr;
-    }
-  }
   auto key = std::make_pair(path, pixels);
   auto it = fonts.find(key);
-  if (it != fonts.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(path.c_str(), pixels);
+  if (it != fonts.end()) return it->second.get();
+  std::string error = "this machine has no font backend";
+  std::unique_ptr<Font> font;
+  if (backends().openFont) font = backends().openFont(path, pixels, &error);
   if (!font) {
     if (failed.insert(path).second)
-      log("Label: cannot open font %s: %s", path.c_str(), TTF_GetError());
+      log("Label: cannot open font %s: %s", path.c_str(), error.c_str());
     return nullptr;
   }
-  fonts[key] = font;
-  return font;
+  return (fonts[key] = std::move(font)).get();
 }
 
-int textWidth(TTF_Font* font, const std::string& s) {
-  int w = 0, h = 0;
-  if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-  return w;
+int textWidth(Font* font, const std::string& s) {
+  return s.empty() ? 0 : font->textWidth(s);
 }
 
 // Splits at "\n" and, when `maxWidth` (pixels) is positive, wraps at spaces so that each line
 // fits; a single word wider than the box stays whole on its own line.
-std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, int maxWidth) {
+std::vector<std::string> layoutLines(Font* font, const std::string& text, int maxWidth) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (true) {
@@ -177,7 +168,7 @@ void Label::rebuild() {
   }
   const float scale = scaleFactor();
   const int pixels = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
-  TTF_Font* font = openFont(fontPath(font_), pixels);
+  Font* font = openFont(fontPath(font_), pixels);
   if (!font) {
     setContentSize(boxed ? box_ : Size{});
     return;
@@ -186,8 +177,8 @@ void Label::rebuild() {
   const bool wrapOnly = !boxed && box_.width > 0;
   const int boxW = boxed || wrapOnly ? static_cast<int>(std::ceil(box_.width * scale)) : 0;
   const std::vector<std::string> lines = layoutLines(font, text_, boxW);
-  const int lineSkip = std::max(1, TTF_FontLineSkip(font));
-  const int fontHeight = TTF_FontHeight(font);
+  const int lineSkip = std::max(1, font->lineSkip());
+  const int fontHeight = font->height();
   int textW = 0;
   for (const auto& l : lines) textW = std::max(textW, textWidth(font, l));
   const int textH = lineSkip * static_cast<int>(lines.size() - 1) + fontHeight;
@@ -199,34 +190,30 @@ void Label::rebuild() {
   int top = 0;  // pixels from the buffer's top to the first line
   if (vAlign_ == VAlign::Center) top = (H - textH) / 2;
   if (vAlign_ == VAlign::Bottom) top = H - textH;
-  const SDL_Color white{255, 255, 255, 255};
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, lines[i].c_str(), white);
-    if (!rendered) continue;
-    SDL_Surface* line = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
-    if (!line) continue;
+    const TextCoverage line = font->renderLine(lines[i]);
+    if (line.width <= 0 || line.height <= 0) continue;
     int left = 0;
-    if (hAlign_ == HAlign::Center) left = (W - line->w) / 2;
-    if (hAlign_ == HAlign::Right) left = W - line->w;
+    if (hAlign_ == HAlign::Center) left = (W - line.width) / 2;
+    if (hAlign_ == HAlign::Right) left = W - line.width;
     const int y0 = top + static_cast<int>(i) * lineSkip;
-    SDL_LockSurface(line);
-    for (int y = 0; y < line->h; ++y) {
+    for (int y = 0; y < line.height; ++y) {
       const int dy = y0 + y;
       if (dy < 0 || dy >= H) continue;
-      const uint8_t* src = static_cast<const uint8_t*>(line->pixels) + y * line->pitch;
-      for (int x = 0; x < line->w; ++x) {
+      const uint8_t* src = &line.alpha[static_cast<size_t>(y) * static_cast<size_t>(line.width)];
+      for (int x = 0; x < line.width; ++x) {
         const int dx = left + x;
         if (dx < 0 || dx >= W) continue;
         uint8_t* dst =
             &rgba[(static_cast<size_t>(dy) * static_cast<size_t>(W) + static_cast<size_t>(dx)) * 4];
         // Lines do not overlap much; keep the stronger coverage where they do.
-        if (src[x * 4 + 3] > dst[3]) std::memcpy(dst, src + x * 4, 4);
+        if (src[x] > dst[3]) {
+          dst[0] = dst[1] = dst[2] = 255;
+          dst[3] = src[x];
+        }
       }
     }
-    SDL_UnlockSurface(line);
-    SDL_FreeSurface(line);
   }
   texture_ = Texture::createFromPixels(rgba.data(), W, H, "label:" + text_);
   if (texture_) texture_->retain();

@@ -1,5 +1,6 @@
-// TrueType text labels (SDL2_ttf): font name and size, an optional box with horizontal and
-// vertical alignment, colour. "arial"/"Arial" map to Liberation Sans, which has Arial's metrics.
+// TrueType text labels (the host's font backend): font name and size, an optional box with
+// horizontal and vertical alignment, colour. "arial"/"Arial" map to Liberation Sans, which has
+// Arial's metrics.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -29,7 +30,10 @@ Scheduler& Node::scheduler() {
   return Director::instance().scheduler();
 }
 
-Node::Node() = default;
+Node::Node() {
+  static std::atomic<uint64_t> made{0};
+  serial_ = made.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Node::~Node() {
   // Nothing may keep calling a node that is gone.

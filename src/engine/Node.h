@@ -23,6 +23,9 @@ class Node : public Ref {
 
   // Class name of the most derived type, for state dumps ("BattleScene").
   std::string className() const;
+  // Unique for the life of the process: unlike the node's address, never given to another node,
+  // so it names a node that may have gone (the menu focus holds on to it).
+  uint64_t serial() const { return serial_; }
 
   // --- children: drawn in z order, then insertion order; the tree retains them ---
   virtual void addChild(Node* child, int z = 0, int tag = kNoTag);
@@ -133,6 +136,7 @@ class Node : public Ref {
 
   std::vector<Node*> children_;
   Node* parent_ = nullptr;
+  uint64_t serial_;
   int z_ = 0;
   int tag_ = kNoTag;
   unsigned orderOfArrival_ = 0;
@@ -164,7 +168,8 @@ enum class Key { Back, Menu, Up, Down, Left, Right, Next, Previous, Press, Pause
 // A rectangle a layer's touch handlers answer to, named for the focus and its tests ("start").
 struct FocusArea {
   std::string name;
-  Rect rect;  // world points
+  Rect rect;           // world points
+  bool first = false;  // a hidden focus shows here first (a panel's default answer)
 };
 
 // A layer has the window's size at position 0 and can take touch sets and hardware keys.

@@ -17,9 +17,17 @@ namespace engine {
 
 namespace {
 
-// 16-bit indices address at most 65536 vertices, i.e. 16384 quads; a batch that fills up is
-// simply submitted and a new one started.
+// 16-bit indices address at most 65536 vertices, i.e. 16384 quads: the index buffer's size.
 constexpr int kMaxQuads = 16384;
+
+// Quads per draw call: a batch that reaches it is submitted and a new one started. The software
+// rasteriser hands a call's triangles to its rectangle path (several times the fill rate) only in
+// one piece of at most 1,024 indices, i.e. 170 quads; a larger call is split into pieces that
+// break quads in two, and every quad of the call then takes the general path.
+// bench/engine_bench BM_UnturnedSprites/N (300 unturned 62x62 sprites of one image, calls cut at
+// N quads; headless, GL on the main thread) measured it: 10.5 M instructions a frame under
+// callgrind and 1.95 ms of CPU at 170 quads a call, 37.8 M and 8.6 ms at 171 (9.8 ms in one call).
+constexpr int kDefaultQuadsPerCall = 170;
 
 constexpr GLuint kAttrPos = 0, kAttrUv = 1, kAttrColor = 2;
 
@@ -243,6 +251,7 @@ struct Renderer::Impl {
   GLuint batchTexture = 0;
   bool batchBlend = true;
   bool batching = true;
+  int quadsPerCall = kDefaultQuadsPerCall;
   bool ready = false;
   // Fixed pipeline state (blending, buffers, attribute layout) is set once per frame, not per
   // batch; only this renderer touches it, and a draw call is dear on the software rasteriser.
@@ -279,7 +288,7 @@ void Renderer::Impl::applyState() {
 
 void Renderer::Impl::key(Renderer& r, Program* program, GLuint texture, bool blend) {
   if (!batching || batchProgram != program || batchTexture != texture || batchBlend != blend ||
-      vertices.size() >= static_cast<size_t>(kMaxQuads) * 4) {
+      vertices.size() >= static_cast<size_t>(quadsPerCall) * 4) {
     r.flush();
     batchProgram = program;
     batchTexture = texture;
@@ -300,6 +309,15 @@ void Renderer::setBatching(bool on) {
 
 bool Renderer::batching() const {
   return impl_->batching;
+}
+
+void Renderer::setQuadsPerCall(int quads) {
+  flush();
+  impl_->quadsPerCall = std::clamp(quads, 1, kMaxQuads);
+}
+
+int Renderer::quadsPerCall() const {
+  return impl_->quadsPerCall;
 }
 
 bool Renderer::initGL() {
@@ -391,7 +409,9 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const float uv[
 void Renderer::drawQuadUV(Texture* texture, const Vec2 cornersIn[4], const Vec2 uvsIn[4],
                           Color3B color, uint8_t opacity) {
   Impl& m = *impl_;
-  if (!m.ready || !texture || texture->glName() == 0) return;
+  Color4B solid;
+  const bool isSolid = texture && texture->solidColour(&solid);
+  if (!m.ready || !texture || (texture->glName() == 0 && !isSolid)) return;
   const unsigned alpha = static_cast<unsigned>(static_cast<float>(opacity) * globalAlpha_ + 0.5f);
   if (alpha == 0) return;  // adds nothing under premultiplied blending
   const bool blend = !(texture->opaque() && alpha >= 255);
@@ -400,10 +420,21 @@ void Renderer::drawQuadUV(Texture* texture, const Vec2 cornersIn[4], const Vec2 
   Vec2 uvs[4] = {uvsIn[0], uvsIn[1], uvsIn[2], uvsIn[3]};
   if (!blend) snapTexelForPixel(corners, uvs, *texture, pixelsPerPoint_);
   if (!clipAxisAligned(corners, uvs, projection_.width, projection_.height)) return;
-  const bool untinted = alpha >= 255 && color.r == 255 && color.g == 255 && color.b == 255;
-  m.key(*this, untinted ? &m.plain : &m.textured, texture->glName(), blend);
   const uint8_t r = scale255(color.r, alpha), g = scale255(color.g, alpha),
                 b = scale255(color.b, alpha), a = static_cast<uint8_t>(std::min(alpha, 255u));
+  if (isSolid) {
+    // The texel times the vertex colour, as the textured shader makes it, rounded as the
+    // rasteriser rounds that product.
+    m.key(*this, &m.colored, 0, blend);
+    const uint8_t out[4] = {scale255(solid.r, r), scale255(solid.g, g), scale255(solid.b, b),
+                            scale255(solid.a, a)};
+    for (int i = 0; i < 4; ++i)
+      m.vertices.push_back({corners[i].x, corners[i].y, 0, 0, out[0], out[1], out[2], out[3]});
+    ++quads_;
+    return;
+  }
+  const bool untinted = alpha >= 255 && color.r == 255 && color.g == 255 && color.b == 255;
+  m.key(*this, untinted ? &m.plain : &m.textured, texture->glName(), blend);
   if (texture->atlasPage()) {
     for (int i = 0; i < 4; ++i)
       m.vertices.push_back({corners[i].x, corners[i].y, texture->pageU(uvs[i].x),

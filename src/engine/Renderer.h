@@ -60,6 +60,10 @@ class Renderer {
   // Off: every quad is its own draw call (to compare against; the pixels are the same).
   void setBatching(bool on);
   bool batching() const;
+  // The most quads one draw call takes (170 by default, the software rasteriser's fast-path
+  // limit; see Renderer.cpp); another value is for measuring it. Clamped to 1..16384.
+  void setQuadsPerCall(int quads);
+  int quadsPerCall() const;
 
   // Submits queued quads. Anything that changes GL state directly calls this first.
   void flush();

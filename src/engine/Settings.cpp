@@ -50,11 +50,25 @@ int StoreFiles::rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str());
 }
 int StoreFiles::renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
   // File systems without the flag: a hard link never replaces anything either.
-  if (::link(from.c_str(), to.c_str()) != 0) return -1;
-  return ::unlink(from.c_str());
+  if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str());
+#ifdef RENAME_NOREPLACE
+  return -1;
+#else
+  // A C library without renameat2 (the web build's), on a file system without hard links (the
+  // browser's): the game is the folder's only writer there, so a look before the rename is enough.
+  if (errno != EMLINK && errno != EPERM && errno != ENOSYS) return -1;
+  struct stat st;
+  if (::lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::rename(from.c_str(), to.c_str());
+#endif
 }
 int StoreFiles::unlink(const std::string& path) {
   return ::unlink(path.c_str());

@@ -1,12 +1,10 @@
-// Textures (PNG files through SDL2_image, uploaded with premultiplied alpha) and the texture
-// cache: decoding, on a worker when prefetched, packing small images on atlas pages, and freeing
-// what no screen holds.
+// Textures (PNG files through the host's image decoder, uploaded with premultiplied alpha) and the
+// texture cache: decoding, on a worker when prefetched, packing small images on atlas pages, and
+// freeing what no screen holds.
 #include "engine/TextureCache.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 
@@ -24,6 +23,13 @@ namespace {
 float scaleFactor() {
   const float s = Director::instance().contentScaleFactor();
   return s > 0 ? s : 1.0f;
+}
+
+// Whether GL may be called: a texture released after the window and its context are gone must
+// not. Without the host's answer, while the director runs.
+bool glContextCurrent() {
+  if (const auto current = backends().glContextCurrent) return current();
+  return Director::instance().isInitialized();
 }
 
 // Whether the space-separated extension list names `name` (a whole entry, not a prefix).
@@ -130,9 +136,17 @@ std::vector<uint8_t> extrude(const std::vector<uint8_t>& pixels, int w, int h, i
   return out;
 }
 
-// GL memory of a texture of its own (RGBA8, no mipmaps).
+// GL memory of a texture of its own (RGBA8, no mipmaps); none for a single colour.
 size_t textureBytes(const Texture* t) {
+  if (t->solidColour(nullptr)) return 0;
   return static_cast<size_t>(t->pixelWidth()) * static_cast<size_t>(t->pixelHeight()) * 4;
+}
+
+// Whether every 4-byte pixel equals the first.
+bool allPixelsEqual(const std::vector<uint8_t>& pixels) {
+  for (size_t i = 4; i + 4 <= pixels.size(); i += 4)
+    if (std::memcmp(&pixels[i], pixels.data(), 4) != 0) return false;
+  return pixels.size() >= 4;
 }
 
 }  // namespace
@@ -142,7 +156,7 @@ size_t textureBytes(const Texture* t) {
 Texture::~Texture() {
   if (page_) {
     page_->release();  // the page's own texture goes with its last image
-  } else if (glName_ && SDL_GL_GetCurrentContext()) {
+  } else if (glName_ && glContextCurrent()) {
     // Queued quads may still name this texture.
     Director::instance().renderer().flush();
     glDeleteTextures(1, &glName_);
@@ -198,34 +212,31 @@ std::string TextureCache::fullPath(const std::string& fileName) const {
 // unreadable.
 TextureCache::Decoded TextureCache::decode(const std::string& path) {
   Decoded d;
-  SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(path.c_str());
-  SDL_Surface* rgba =
-      loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-  if (loaded) SDL_FreeSurface(loaded);
-  if (rgba && rgba->w > 0 && rgba->h > 0) {
-    SDL_LockSurface(rgba);
-    d.w = rgba->w;
-    d.h = rgba->h;
-    d.pixels = premultiply(static_cast<const uint8_t*>(rgba->pixels), d.w, d.h,
-                           static_cast<size_t>(rgba->pitch), &d.opaque, &d.box);
-    SDL_UnlockSurface(rgba);
+  const DecodedImage image = decodeImageFile(path);
+  if (image.ok()) {
+    d.w = image.width;
+    d.h = image.height;
+    d.pixels =
+        premultiply(image.rgba.data(), d.w, d.h, static_cast<size_t>(d.w) * 4, &d.opaque, &d.box);
+    d.solid = allPixelsEqual(d.pixels);
     d.ok = true;
   }
-  if (rgba) SDL_FreeSurface(rgba);
   return d;
 }
 
 void TextureCache::prefetch(const std::string& fileName) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // A browser build has no threads: std::async would abort the game. add() decodes it then.
-  return;
-#endif
   if (fileName.empty() || textures_.count(fileName) || decoding_.count(fileName)) return;
   // The worker asks no GL: the texel order is settled here first, while a context is current.
-  if (!SDL_GL_GetCurrentContext()) return;
+  if (!glContextCurrent()) return;
   texelFormat();
-  if (!(IMG_Init(0) & IMG_INIT_PNG)) IMG_Init(IMG_INIT_PNG);
-  decoding_[fileName] = std::async(std::launch::async, &TextureCache::decode, fullPath(fileName));
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A web build without threads, where starting one throws: decoded on the game thread when the
+  // image is first asked for, as before prefetching.
+  constexpr auto kPolicy = std::launch::deferred;
+#else
+  constexpr auto kPolicy = std::launch::async;
+#endif
+  decoding_[fileName] = std::async(kPolicy, &TextureCache::decode, fullPath(fileName));
 }
 
 Texture* TextureCache::add(const std::string& fileName) {
@@ -234,8 +245,6 @@ Texture* TextureCache::add(const std::string& fileName) {
     asked(it->second);
     return it->second;
   }
-  if (!(IMG_Init(0) & IMG_INIT_PNG)) IMG_Init(IMG_INIT_PNG);
-
   Decoded image;
   auto pending = decoding_.find(fileName);
   if (pending != decoding_.end()) {
@@ -247,8 +256,16 @@ Texture* TextureCache::add(const std::string& fileName) {
   Texture* t = nullptr;
   if (image.ok) {
     const int w = image.w, h = image.h;
-    if (atlasEnabled_ && w <= kAtlasMaxSide && h <= kAtlasMaxSide) {
+    const bool packable = w <= kAtlasMaxSide && h <= kAtlasMaxSide;
+    if (atlasEnabled_ && packable) {
       t = pack(image.pixels, w, h);
+    } else if (image.solid && !packable) {
+      t = new Texture();
+      t->solid_ = true;
+      // Held in file order (RGBA): the renderer's colours are not swizzled for the upload.
+      const bool bgra = texelFormat() == GL_BGRA_EXT;
+      const uint8_t* p = image.pixels.data();
+      t->solidTexel_ = {p[bgra ? 2 : 0], p[1], p[bgra ? 0 : 2], p[3]};
     } else if (unsigned gl = createGLTexture(image.pixels.data(), w, h)) {
       t = new Texture();
       t->glName_ = gl;

@@ -41,6 +41,14 @@ class Texture : public Ref {
   // The pixels that can show: every pixel outside is fully transparent, and so far from the
   // rest (one pixel) that filtering draws nothing there either. The whole image when unknown.
   PixelBox drawnBox() const { return boxKnown_ ? box_ : PixelBox{0, 0, pixelWidth_, pixelHeight_}; }
+  // Every pixel of the image is this one premultiplied colour (RGBA, whatever the upload order),
+  // and it has no GL texture: the renderer draws it as a colour quad, the same pixels without a
+  // texture to hold or sample. Only images too large for an atlas page are kept this way (a dim
+  // over the whole window); small ones share their page's draw calls.
+  bool solidColour(Color4B* premultiplied) const {
+    if (solid_ && premultiplied) *premultiplied = solidTexel_;
+    return solid_;
+  }
   // The shared page this image was packed on (retained while the image lives), or null.
   Texture* atlasPage() const { return page_; }
   const UvRect& uvRect() const { return uv_; }
@@ -65,6 +73,8 @@ class Texture : public Ref {
   UvRect uv_;
   bool boxKnown_ = false;
   PixelBox box_;
+  bool solid_ = false;
+  Color4B solidTexel_;
   mutable uint64_t askedInRound_ = 0;  // the cache's release round it was last asked for in
   mutable bool warm_ = false;          // asked for while the cache kept images warm
 };
@@ -125,6 +135,7 @@ class TextureCache {
     bool ok = false;
     int w = 0, h = 0;
     bool opaque = false;
+    bool solid = false;  // every pixel the same: pixels[0..3] (RGBA)
     Texture::PixelBox box;
     std::vector<uint8_t> pixels;
   };

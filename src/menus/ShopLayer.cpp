@@ -1,12 +1,15 @@
 // ShopLayer: set-up, the two menus with their pages, the button handler, the purchase credit.
 #include "menus/ShopLayer.h"
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
 #include "app/NodeHelpers.h"
 #include "app/SaturatingMath.h"
+#include "app/ScreenNotice.h"
 #include "platform/AdsManager.h"
 #include "platform/PurchaseReport.h"
 
@@ -43,11 +46,31 @@ constexpr RowLayout kCoinRow = {"charge_ic_coin.png",  0.1f, 0.21f, 0.24f,
 constexpr RowLayout kDiamondRow = {"charge_ic_diamond.png",  0.14f, 0.265f, 0.3f,
                                    "charge_btn_diamond.png", false};
 constexpr float kRowY = 0.5f;
+// A diamond pack asked for and not yet credited: a caption on its row, its buy button dimmed.
+constexpr int kPendingTag = 900;
+constexpr int kBuyButtonTag = 901;
+constexpr float kPendingX = 0.62f;
+constexpr float kPendingFontSize = 16;  // points, on the unscaled bar
+constexpr uint8_t kDimmedOpacity = 110;
+const engine::Color3B kPendingColour{255, 230, 120};
 constexpr float kBuyButtonX = 0.85f;
 constexpr float kPriceX = 0.825f, kPriceY = 0.37f;
 
 void saveBalances() {
   saveProfile({PKey::CoinS, PKey::Diamonds});
+}
+
+// Why a purchase is not made: it could not be credited whole.
+constexpr const char* kCoinsFull = "Your coins are at their limit: this pack would not fit";
+constexpr const char* kDiamondsFull = "Your diamonds are at their limit: this pack would not fit";
+
+bool fitsWhole(int balance, int amount) {
+  return balance <= std::numeric_limits<int>::max() - amount;
+}
+
+void refuse(const char* why) {
+  engine::log("ShopLayer: purchase not made: %s", why);
+  showScreenNotice(why);
 }
 
 bool menuScreenBeneath() {
@@ -124,7 +147,15 @@ engine::MenuItemImage* ShopLayer::packRow(int pack, bool coins) {
   addChildSprite(bar, "charge_x.png", row.timesX, kRowY);
   DrawNum(bar, coins ? coinNum[pack] : diamondNum[pack],
           {size.width * row.amountX, size.height * kRowY}, kDigitLeft, 100, 1);
-  addChildSprite(bar, row.buyButton, kBuyButtonX, kRowY);
+  addChildSprite(bar, row.buyButton, kBuyButtonX, kRowY)->setTag(kBuyButtonTag);
+  if (!coins) {
+    engine::Label* pending = engine::Label::create("Pending...", "arial", kPendingFontSize);
+    pending->setColor(kPendingColour);
+    pending->setPosition(size.width * kPendingX, size.height * kRowY);
+    pending->setTag(kPendingTag);
+    pending->setVisible(false);
+    bar->addChild(pending, 2);
+  }
   if (row.showsPrice)
     DrawNum(bar, coinDiamondNum[pack], {size.width * kPriceX, size.height * kPriceY}, kDigitLeft,
             100, 0);
@@ -158,6 +189,25 @@ void ShopLayer::buildPages(bool coins, engine::Menu*& page1, engine::Menu*& page
     addChild(page);
   }
   page2->setVisible(false);
+  if (!coins) showPending();
+}
+
+void ShopLayer::showPending() {
+  for (engine::Menu* page : {pDiamondMenu1, pDiamondMenu2}) {
+    if (!page) continue;
+    for (engine::MenuItemImage* item : page->items()) {
+      const int pack = item->tag() - kFirstDiamondPack;
+      if (pack < 0 || pack >= kPacks) continue;  // the page button
+      const bool pending = AdsManager::purchasePending(pack);
+      if (engine::Node* caption = item->getChildByTag(kPendingTag)) caption->setVisible(pending);
+      if (engine::Node* buy = item->getChildByTag(kBuyButtonTag))
+        buy->setOpacity(pending ? kDimmedOpacity : 255);
+    }
+  }
+}
+
+bool ShopLayer::packPending(int pack) const {
+  return AdsManager::purchasePending(pack);
 }
 
 void ShopLayer::DrawNum(engine::Node* target, int value, engine::Vec2 pos, int alignment,
@@ -185,7 +235,13 @@ void ShopLayer::backCallBack(engine::Node* item) {
   } else if (tag >= kFirstCoinPack && tag < kFirstCoinPack + kPacks) {
     buyCoins(tag - kFirstCoinPack);
   } else if (tag >= kFirstDiamondPack && tag < kFirstDiamondPack + kPacks) {
-    AdsManager::sendBuyDiamondPack(tag - kFirstDiamondPack);  // the diamonds come with the report
+    // The diamonds come with the report. A pack on its way already asks for nothing more.
+    const int pack = tag - kFirstDiamondPack;
+    if (!fitsWhole(g_iDiamonds, diamondNum[pack]))
+      refuse(kDiamondsFull);  // paid money the balance could not hold: never asked for
+    else if (!packPending(pack))
+      AdsManager::sendBuyDiamondPack(pack);
+    showPending();
   } else if (tag == kClose) {
     closing = true;
   } else {
@@ -200,7 +256,12 @@ void ShopLayer::backCallBack(engine::Node* item) {
 void ShopLayer::buyCoins(int pack) {
   const int price = coinDiamondNum[pack];
   if (g_iDiamonds < price) return;  // too few diamonds: ignored silently
-  sat::addTo(g_iCoins, coinNum[pack]);
+  // Diamonds taken for coins the balance cannot hold would be lost: nothing is taken.
+  if (!fitsWhole(g_iCoins, coinNum[pack])) {
+    refuse(kCoinsFull);
+    return;
+  }
+  g_iCoins += coinNum[pack];
   g_iDiamonds -= price;
   redrawBeneath(true);
 }
@@ -208,6 +269,7 @@ void ShopLayer::buyCoins(int pack) {
 void ShopLayer::DrawDiamond(int amount) {
   creditDiamonds(amount);
   redrawBeneath(false);
+  showPending();
 }
 
 void ShopLayer::redrawBeneath(bool coins) {

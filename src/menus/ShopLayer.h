@@ -47,6 +47,9 @@ class ShopLayer : public engine::Layer, public StateDumpable {
   void buildPages(bool coins, engine::Menu*& page1, engine::Menu*& page2);
   void buyCoins(int pack);
   void close();
+  // The rows of diamond packs on their way show it (see AdsManager::purchasePending).
+  void showPending();
+  bool packPending(int pack) const;
   void redrawBeneath(bool coins);
 };
 

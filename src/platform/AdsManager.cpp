@@ -199,6 +199,10 @@ void AdsManager::sendBuy2000Diamond() {
   send(PlatformOp::sendBuy2000Diamond);
 }
 
+bool AdsManager::purchasePending(int pack) {
+  return platformSide() && platformSide()->purchasePending(pack);
+}
+
 void AdsManager::sendBuyDiamondPack(int pack) {
   using Request = void (*)();
   static constexpr Request kRequests[kPacks] = {

@@ -67,6 +67,12 @@ class PlatformSide {
  public:
   virtual ~PlatformSide() = default;
   virtual void call(const PlatformMethod& method, const PlatformArgs& args) = 0;
+  // True while a purchase of pack 0..7 was asked for and not yet credited, on a side that knows
+  // (the phone's store answers in its own screens; its side says false).
+  virtual bool purchasePending(int pack) const {
+    (void)pack;
+    return false;
+  }
 };
 
 // Installs the side every later call goes to; null installs nothing (calls are then dropped with
@@ -110,6 +116,8 @@ class AdsManager {
   static void sendBuy2000Diamond();
   // The request of diamond pack 0..7 (the shop's pack rows); out of range sends nothing.
   static void sendBuyDiamondPack(int pack);
+  // A request of pack 0..7 is on its way (see PlatformSide::purchasePending).
+  static bool purchasePending(int pack);
 
   // What the screens do with these calls, kept next to them so both battles and the menu share
   // one copy:

@@ -1,12 +1,12 @@
 // The desktop platform side: the call record, the browser, and the sandbox store.
 #include "platform/DesktopPlatform.h"
 
-#include <SDL.h>
-
 #include <nlohmann/json.hpp>
 
 #include "app/GameProfile.h"
+#include "app/ScreenNotice.h"
 #include "app/StateDump.h"
+#include "engine/Backends.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -14,18 +14,24 @@
 #include "platform/PurchaseReport.h"
 
 namespace {
-constexpr int kNoticeZ = 100000;       // above every overlay of every screen
-constexpr float kNoticeFontSize = 18;  // points
+constexpr int kPacks = 8;
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr double kEpsilon = 1e-9;  // thirty frames of 1/60 s make 0.5 s
 DesktopPlatform* g_installed = nullptr;
 }  // namespace
 
 DesktopPlatform::DesktopPlatform(Config config) : config_(std::move(config)) {
-  hook_ = engine::Director::instance().addFrameHook([this](double dt) { onFrame(dt); });
+  hook_ = engine::Director::instance().addFrameHook([this](double) { onFrame(); });
+  // Asked for in an earlier session and never credited: completed at the first frame, once the
+  // profile they are credited to has been read.
+  const engine::Settings& store = engine::Settings::instance();
+  for (int pack = 0; pack < kPacks; ++pack)
+    if (store.getBool(pendingKey(pack), false)) pending_.push_back({pack, now()});
 }
 
 DesktopPlatform::~DesktopPlatform() {
   engine::Director::instance().removeFrameHook(hook_);
-  hideNotice();
+  hideScreenNotice();
   if (leaderboardOverlay()) boardOverlay_->removeFromParent(true);
   leaderboardOverlay();  // lets go of it
 }
@@ -53,57 +59,66 @@ void DesktopPlatform::call(const PlatformMethod& method, const PlatformArgs& arg
   if (pack < 0) return;  // adverts, rating, sharing, mail, achievements: the record is all
   if (!config_.storeAccepts) {
     engine::log("Sandbox store: purchase of %d diamonds declined", diamondNum[pack]);
+    showScreenNotice("Purchase cancelled", kNoticeSeconds);
     return;
   }
-  pending_.push_back({diamondNum[pack], kPurchaseDelay});
+  if (purchasePending(pack)) {
+    engine::log("Sandbox store: %d diamonds already on their way", diamondNum[pack]);
+    return;
+  }
+  // On disk before it can complete: a quit or a kill in the next half second loses nothing.
+  engine::Settings& store = engine::Settings::instance();
+  store.setBool(pendingKey(pack), true);
+  store.flush();
+  pending_.push_back({pack, now() + kPurchaseDelay});
 }
 
-void DesktopPlatform::onFrame(double dt) {
-  constexpr double kEpsilon = 1e-9;  // thirty frames of 1/60 s make 0.5 s
+bool DesktopPlatform::purchasePending(int pack) const {
+  for (const Pending& p : pending_)
+    if (p.pack == pack) return true;
+  return false;
+}
+
+std::string DesktopPlatform::pendingKey(int pack) {
+  return "SandboxPurchasePending" + std::to_string(pack + 1);
+}
+
+double DesktopPlatform::now() const {
+  if (config_.clock) return config_.clock();
+  return static_cast<double>(engine::Director::instance().frameCount()) * kFrameSeconds;
+}
+
+engine::Label* DesktopPlatform::notice() const {
+  return screenNotice();
+}
+
+void DesktopPlatform::onFrame() {
   // Completing may open or close nodes but never adds a purchase, so a plain loop is safe.
   std::vector<int> due;
+  const double t = now();
   for (auto it = pending_.begin(); it != pending_.end();) {
-    it->left -= dt;
-    if (it->left <= kEpsilon) {
-      due.push_back(it->diamonds);
+    if (it->due - t <= kEpsilon) {
+      due.push_back(it->pack);
       it = pending_.erase(it);
     } else {
       ++it;
     }
   }
-  // The notice's time runs before a completion of this frame shows a fresh one.
-  if (notice_) {
-    noticeLeft_ -= dt;
-    if (noticeLeft_ <= kEpsilon) hideNotice();
-  }
-  for (int diamonds : due) completePurchase(diamonds);
+  for (int pack : due) completePurchase(pack);
 }
 
-void DesktopPlatform::completePurchase(int diamonds) {
-  engine::log("Sandbox store: %d diamonds bought, no money was charged", diamonds);
-  showNotice("Sandbox store: " + std::to_string(diamonds) + " diamonds, no money was charged");
-  // The same path as the phone's report; this runs on the game thread.
+void DesktopPlatform::completePurchase(int pack) {
+  const int diamonds = diamondNum[pack];
+  engine::Settings& store = engine::Settings::instance();
+  // Marked done in the flush that credits it, so it is credited once whatever moment a kill
+  // comes; the same path as the phone's report, on the game thread.
+  store.setBool(pendingKey(pack), false);
+  const int flushes = store.flushCount();
   deliverPurchaseReport(diamonds);
-}
-
-void DesktopPlatform::showNotice(const std::string& text) {
-  hideNotice();
-  engine::Scene* scene = engine::Director::instance().runningScene();
-  if (!scene) return;
-  const engine::Size win = engine::Director::instance().winSize();
-  notice_ = engine::Label::create(text, "arial", kNoticeFontSize);
-  notice_->retain();
-  notice_->setColor({255, 230, 120});
-  notice_->setPosition(win.width * 0.5f, win.height * 0.06f);
-  scene->addChild(notice_, kNoticeZ);
-  noticeLeft_ = kNoticeSeconds;
-}
-
-void DesktopPlatform::hideNotice() {
-  if (!notice_) return;
-  notice_->removeFromParent();
-  notice_->release();
-  notice_ = nullptr;
+  if (store.flushCount() == flushes) store.flush();  // a report that credited nothing
+  engine::log("Sandbox store: %d diamonds bought, no money was charged", diamonds);
+  showScreenNotice("Sandbox store: " + std::to_string(diamonds) + " diamonds, no money was charged",
+                   kNoticeSeconds);
 }
 
 LocalLeaderboard& DesktopPlatform::leaderboard() {
@@ -139,8 +154,10 @@ nlohmann::json DesktopPlatform::callsJson() const {
 }
 
 void openInBrowser(const std::string& url) {
-  if (SDL_OpenURL(url.c_str()) != 0)
-    engine::log("Platform: cannot open %s: %s", url.c_str(), SDL_GetError());
+  std::string error = "this machine has no web browser";
+  const auto open = engine::backends().openUrl;
+  if (!open || !open(url, &error))
+    engine::log("Platform: cannot open %s: %s", url.c_str(), error.c_str());
 }
 
 DesktopPlatform* installDesktopPlatform(DesktopPlatform::Config config) {

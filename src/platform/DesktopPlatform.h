@@ -33,8 +33,13 @@ class DesktopPlatform : public PlatformSide {
     std::function<void(const std::string& url)> openUrl;
     // The sandbox store completes a purchase (true) or drops it as a cancelled one (false).
     bool storeAccepts = true;
+    // The clock the store's delay is counted on, in seconds. Empty: 1/60 s per frame stepped,
+    // the clock of a headless run (fixed frames), so that replays stay exact. A window gives
+    // the real clock: a paused battle draws few frames a second, and a purchase still takes
+    // half a second.
+    std::function<double()> clock;
   };
-  // Seconds of game time between a purchase request and its report.
+  // Seconds between a purchase request and its report.
   static constexpr double kPurchaseDelay = 0.5;
   // Seconds the "no money was charged" notice stays on screen.
   static constexpr double kNoticeSeconds = 2.0;
@@ -43,40 +48,43 @@ class DesktopPlatform : public PlatformSide {
   ~DesktopPlatform() override;
 
   void call(const PlatformMethod& method, const PlatformArgs& args) override;
+  // A request of this pack was asked for and has not been credited yet.
+  bool purchasePending(int pack) const override;
+  // The store key that marks a request of pack 0..7 as asked for and not yet credited.
+  static std::string pendingKey(int pack);
 
   const std::vector<PlatformCall>& calls() const { return calls_; }
   // [{"op": name, "args": [...], "frame": n}, ...] in call order.
   nlohmann::json callsJson() const;
   int pendingPurchases() const { return static_cast<int>(pending_.size()); }
   // The notice on the running scene, or null.
-  engine::Label* notice() const { return notice_; }
+  engine::Label* notice() const;
   // The scores submitted on this machine (read from the data directory at first use).
   LocalLeaderboard& leaderboard();
   // The leaderboard overlay while it is open, or null.
   engine::Layer* leaderboardOverlay();
 
  private:
-  void onFrame(double dt);
-  void completePurchase(int diamonds);
-  void showNotice(const std::string& text);
-  void hideNotice();
+  void onFrame();
+  double now() const;
+  void completePurchase(int pack);
   void showBoard();
 
   Config config_;
   std::vector<PlatformCall> calls_;
+  // A request asked for and written to the store as pending; a real store re-delivers what the
+  // game has not taken, so one left pending by a quit or a kill is completed at the next start.
   struct Pending {
-    int diamonds;
-    double left;  // seconds of game time
+    int pack;
+    double due;  // on the clock, seconds
   };
   std::vector<Pending> pending_;
-  engine::Label* notice_ = nullptr;  // retained while shown
-  double noticeLeft_ = 0;            // seconds
   int hook_ = 0;
   std::unique_ptr<LocalLeaderboard> board_;
   engine::Layer* boardOverlay_ = nullptr;  // retained while we may still ask about it
 };
 
-// The browser opener of the desktop: SDL_OpenURL, with a log line when it fails.
+// Opens a web page through the engine's browser backend, with a log line when it fails.
 void openInBrowser(const std::string& url);
 
 // Installs a DesktopPlatform as the platform side, lists its calls in the state dump as

@@ -30,13 +30,29 @@ PurchaseReceiver& receiver() {
   return r;
 }
 
+// Game thread only. While a frame's queued reports are applied, their credits are written and
+// saved together once at the end: thousands of reports are one flush, not thousands.
+struct Batch {
+  bool open = false;
+  bool unsaved = false;
+};
+Batch& batch() {
+  static Batch b;
+  return b;
+}
+
 void drainQueue() {
   std::vector<int> reports;
   {
     std::lock_guard<std::mutex> lock(queue().mutex);
     reports.swap(queue().reports);
   }
+  if (reports.empty()) return;
+  batch().open = true;
   for (int diamonds : reports) applyPurchaseReport(diamonds);
+  batch().open = false;
+  if (batch().unsaved) saveProfile({PKey::Diamonds});
+  batch().unsaved = false;
 }
 
 }  // namespace
@@ -67,6 +83,10 @@ void applyPurchaseReport(int diamonds) {
 
 void creditDiamonds(int amount) {
   sat::addTo(g_iDiamonds, amount);
+  if (batch().open) {
+    batch().unsaved = true;  // saved with the rest of this frame's reports
+    return;
+  }
   saveProfile({PKey::Diamonds});
 }
 

@@ -17,7 +17,7 @@ void deliverPurchaseReport(int diamonds);
 void applyPurchaseReport(int diamonds);
 
 // g_iDiamonds += amount, held at 2^31 - 1 instead of wrapping; "Diamonds" written and the store
-// flushed.
+// flushed (once for all the reports queued for one frame).
 void creditDiamonds(int amount);
 
 // The calling thread becomes the game thread, and the queue is drained at the start of every

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -293,26 +294,24 @@ void WebHost::watchInput() {
 
 bool WebHost::animationFrame(double millis) {
   if (!booted_) return true;
-  const bool stopped = options_.frames >= 0 && loop_->frame() >= options_.frames;
-  if (background_ || stopped) return true;  // keep the loop: a shown page runs again
+  // Past frames=N nothing is stepped; the canvas keeps the last frame. In the background the
+  // frames still count (the director, stopped, neither steps nor draws), as on desktop, so a
+  // replay's foreground arrives at its frame; a page really hidden gets no animation frames.
+  if (options_.frames >= 0 && loop_->frame() >= options_.frames) return true;
   const double now = millis / 1000.0;
   int steps = options_.fast ? kFastStepsPerTick : pacer_.stepsDue(now);
-  // Input that arrived before this tick may redraw a paused screen: at the tick's drawn step.
-  bool input = false;
-  for (; steps > 0; --steps) {
-    if (options_.frames >= 0 && loop_->frame() >= options_.frames) break;
-    // Only the tick's last step is shown: the browser presents once per animation frame. So a
-    // slow device drops drawn frames, never steps, and fast=1 draws once per tick, not 120 times.
-    const bool last = steps == 1 || (options_.frames >= 0 && loop_->frame() + 1 >= options_.frames);
-    input = input || inputArrived_;
-    inputArrived_ = false;
-    loop_->runFrame(now, input, last);
-    persistIfSaved();
-    // As on desktop, the sound device opens once the first frame is drawn, before the next.
-    if (!audioOpened_ && loop_->framesDrawn() > 0) {
-      audioOpened_ = true;
-      engine::Audio::instance().open();
-    }
+  // The first frame runs alone: the sound device opens once it is drawn, before the next, as on
+  // desktop.
+  if (loop_->framesDrawn() == 0) steps = std::min(steps, 1);
+  if (options_.frames >= 0) steps = static_cast<int>(std::min<int64_t>(steps, options_.frames - loop_->frame()));
+  // Only the tick's last step is drawn: the browser shows one picture per animation frame. So a
+  // slow device drops drawn frames, never steps, and fast=1 draws once a tick, not 120 times.
+  loop_->runFrames(steps, now, inputArrived_);
+  inputArrived_ = false;
+  persistIfSaved();
+  if (!audioOpened_ && loop_->framesDrawn() > 0) {
+    audioOpened_ = true;
+    engine::Audio::instance().open();
   }
   const bool done = options_.frames >= 0 && loop_->frame() >= options_.frames;
   web_api_flags(loop_->framesDrawn() > 0, done);

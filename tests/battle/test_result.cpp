@@ -162,7 +162,7 @@ TEST_F(ResultTest, TheWholeResultIsOneSave) {
   DiesAfterOneSave files;
   engine::Settings::instance().setFilesForTesting(&files);
   const int flushes = engine::Settings::instance().flushCount();
-  b->iScore = 12345;
+  b->record().iScore = 12345;
   g_iLevel = 3;
   b->onGameEnd(nullptr);
   EXPECT_EQ(engine::Settings::instance().flushCount(), flushes + 1);

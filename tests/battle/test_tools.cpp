@@ -266,5 +266,30 @@ TEST_F(ToolTest, ADialogAnsweredUnderThePausePanelLeavesTheBattlePaused) {
   EXPECT_TRUE(b->record().pDimLayer->isVisible() && b->record().pPauseTitle->isVisible());
 }
 
+// The other order: the pause answered while a dialog opened under it is still up. The dialog is a
+// modal panel of its own, so the battle stays frozen under it until it is answered.
+TEST_F(ToolTest, APauseResumedUnderAnOpenDialogKeepsTheBattleFrozenUntilTheDialogIsAnswered) {
+  g_iEquip3 = 0;
+  g_iDiamonds = 10;
+  startQuiet();
+  b->showPauseMenu();
+  tapDesign(kToolX, kRushY);
+  ASSERT_EQ(b->record().iPendingTool, 2);
+  tapDesign(220, 410);  // inside the pause panel's resume area, right of the dialog's yes
+  EXPECT_FALSE(b->record().bPaused);
+  EXPECT_FALSE(b->record().pPauseTitle->isVisible());
+  EXPECT_EQ(b->record().iPendingTool, 2);
+  EXPECT_TRUE(h->director().isPaused());
+  EXPECT_FALSE(g_bBattleSceneFlag);
+  EXPECT_TRUE(b->record().pDimLayer->isVisible() && b->record().pDialogBg->isVisible());
+  EXPECT_FALSE(b->record().pPauseMenu->isEnabled());
+  tapDesign(kNoX, kAnswerY);
+  EXPECT_EQ(b->record().iPendingTool, 0);
+  EXPECT_FALSE(h->director().isPaused());
+  EXPECT_TRUE(g_bBattleSceneFlag);
+  EXPECT_FALSE(b->record().pDimLayer->isVisible());
+  EXPECT_TRUE(b->record().pPauseMenu->isEnabled());
+}
+
 }  // namespace
 }  // namespace battle_test

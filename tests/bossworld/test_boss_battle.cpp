@@ -226,7 +226,7 @@ TEST_F(BossBattleTest, TheWinIsSavedWholeAtOnceAndTheResultShowsWhatWasSaved) {
     const bool fourth = onDisk("Tool4Count") == 15, sixth = onDisk("Tool6Count") == 15;
 
     h->stepSeconds(2.1);
-    ASSERT_NE(b->pResultPanel, nullptr);
+    ASSERT_NE(b->record().pResultPanel, nullptr);
     EXPECT_EQ(engine::Settings::instance().flushCount(), flushes + 1);  // nothing more to save
     EXPECT_EQ(countImage("got_tool3.png"), fourth ? 1 : 0);
     EXPECT_EQ(countImage("got_tool2.png"), fourth ? 0 : 1);

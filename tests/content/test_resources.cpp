@@ -277,6 +277,46 @@ TEST_F(ContentTest, FullScreenArtIsTheDesignCanvas) {
   }
 }
 
+// The result panel centres the coins earned on (310, 390) and the best score on (295, 425), in
+// design units (the panel is the 512x768 canvas): each number's dark box is centred on it and
+// holds nine digits of "num_small.png".
+TEST_F(ContentTest, ResultBoxesAreCentredOnTheirNumbers) {
+  Image img = load("got_bg.png");
+  ASSERT_TRUE(img.s);
+  const auto dark = [&](int x, int y) {
+    const Uint8* p = img.px(x, y);
+    return (p[0] * 3 + p[1] * 6 + p[2]) / 10 < 40;
+  };
+  const struct {
+    const char* what;
+    int x, y;
+  } numbers[] = {{"coins earned", 310, 390}, {"best score", 295, 425}};
+  for (const auto& n : numbers) {
+    ASSERT_TRUE(dark(n.x, n.y)) << n.what << ": no box under the number";
+    int left = n.x, right = n.x;
+    while (left > 0 && dark(left - 1, n.y)) --left;
+    while (right < img.w() - 1 && dark(right + 1, n.y)) ++right;
+    EXPECT_NEAR((left + right) / 2.0, n.x, 3.0) << n.what << ": box " << left << ".." << right;
+    EXPECT_GE(right - left, 100) << n.what;
+  }
+}
+
+// Pause, game over, the dialogs and the shop overlay lie over a dimmed screen: the dim hides what
+// is beneath well enough that the panel on top reads on its own.
+TEST_F(ContentTest, DimHidesWhatIsBeneath) {
+  Image img = load("black_alpha.png");
+  ASSERT_TRUE(img.s);
+  int minAlpha = 255, maxLight = 0;
+  for (int y = 0; y < img.h(); ++y)
+    for (int x = 0; x < img.w(); ++x) {
+      const Uint8* p = img.px(x, y);
+      minAlpha = std::min<int>(minAlpha, p[3]);
+      maxLight = std::max<int>(maxLight, std::max({p[0], p[1], p[2]}));
+    }
+  EXPECT_GE(minAlpha, 200);  // at most a fifth of the screen beneath shows through
+  EXPECT_LE(maxLight, 16);   // a dim, not a tint
+}
+
 TEST_F(ContentTest, DigitStripsHoldTenDrawnCells) {
   const char* const strips[] = {"score.png",     "num_xxbig.png",   "num_small.png",
                                 "num_money.png", "num_levelup.png", "charge_font_b.png"};

@@ -92,14 +92,14 @@ TEST_F(KeyboardPlay, NextWalksEveryScreenTopToBottomLeftToRightAndWraps) {
        },
        {"charge_back.png", "charge_barbg.png", "charge_barbg.png", "charge_barbg.png",
         "charge_barbg.png", "charge_barbg.png", "charge_barbg.png", "charge_next.png"}},
-      // The tool buttons stay live under the pause panel.
+      // The tool buttons stay live under the pause panel; the walk starts on its resume.
       {"battle, pause panel",
        [&] {
          start();
          quiet();
          b->showPauseMenu();
        },
-       {"btn_tool0.png", "resume", "leave", "btn_tool1.png", "btn_tool2.png"}},
+       {"resume", "leave", "btn_tool1.png", "btn_tool2.png", "btn_tool0.png"}},
       {"battle, buy dialog",
        [&] {
          g_iEquip2 = 0;
@@ -129,7 +129,7 @@ TEST_F(KeyboardPlay, NextWalksEveryScreenTopToBottomLeftToRightAndWraps) {
          quiet();
          b->showPauseMenu();
        },
-       {"btn_tool0.png", "resume", "leave", "btn_tool1.png", "btn_tool2.png"}},
+       {"resume", "leave", "btn_tool1.png", "btn_tool2.png", "btn_tool0.png"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -149,6 +149,79 @@ TEST_F(KeyboardPlay, NextWalksEveryScreenTopToBottomLeftToRightAndWraps) {
     EXPECT_EQ(focused(), walked.front());  // wrapped
     key(Key::Previous);
     EXPECT_EQ(focused(), walked.back());
+  }
+}
+
+// The fighter is a button whose image changes with its idle loop (two frames, 0.15 s each): the
+// focus on it must outlive every frame of the loop, whatever the moment Tab comes.
+TEST_F(KeyboardPlay, TabReachesEveryMainMenuStopWhateverTheFramesBetweenPresses) {
+  const std::vector<std::string> order = {"coin_add.png",    "diamond_add.png",
+                                          "select_rank.png", "select_store.png",
+                                          "btn_fb.png",      "btn_rank.png",
+                                          "previous",        "next",
+                                          "select_dice.png", "p0_*",
+                                          "underworld",      "equip",
+                                          "companions"};
+  const struct {
+    int offset, gap;  // frames before the first Tab, frames between two Tabs
+  } timings[] = {{0, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 5}, {4, 6}, {5, 9}, {7, 13}, {8, 31}};
+  for (const auto& t : timings) {
+    SCOPED_TRACE("offset " + std::to_string(t.offset) + ", gap " + std::to_string(t.gap));
+    h.reset();
+    h = std::make_unique<testing_support::GameHarness>();
+    show("menu");
+    frames(t.offset);
+    std::vector<std::string> walked;
+    for (size_t i = 0; i <= order.size(); ++i) {  // the last one wraps
+      key(Key::Next);
+      frames(t.gap);
+      walked.push_back(focused());
+    }
+    for (size_t i = 0; i < order.size(); ++i)
+      EXPECT_TRUE(sameName(order[i], walked[i])) << i << ": " << walked[i];
+    EXPECT_EQ(walked.back(), walked.front());
+  }
+  // Resting on the fighter through several loops, the press still opens its upgrade.
+  h.reset();
+  h = std::make_unique<testing_support::GameHarness>();
+  show("menu");
+  ASSERT_TRUE(moveTo(Key::Next, "p0_2.png") || focused() == "p0_3.png");
+  frames(40);
+  EXPECT_TRUE(sameName("p0_*", focused())) << focused();
+  key(Key::Press);
+  frames(30);
+  EXPECT_EQ(std::string(h->director().runningScene()->mainLayer()->className()), "AirplaneScene");
+}
+
+// The strike button stays live under the pause panel, dimmed: the first focus key must not rest
+// there, or the press meant to resume spends a strike. Paused with the focus hidden, and paused
+// again with the focus left on the strike button by the pause before.
+TEST_F(KeyboardPlay, ThePausePanelsFocusStartsOnResumeNotOnTheStrikeBehindIt) {
+  for (const bool focusOnStrikeFirst : {false, true}) {
+    SCOPED_TRACE(focusOnStrikeFirst ? "focus on the strike before the pause" : "no focus");
+    h.reset();
+    h = std::make_unique<testing_support::GameHarness>();
+    g_iEquip2 = 3;
+    start();
+    quiet();
+    frames(1);
+    if (focusOnStrikeFirst) {
+      key(Key::Pause);
+      ASSERT_TRUE(moveTo(Key::Next, "btn_tool0.png"));
+      key(Key::Pause);  // resumes; the highlight stays on the strike button in play
+      frames(2);
+      ASSERT_FALSE(b->record().bPaused);
+      ASSERT_EQ(focused(), "btn_tool0.png");
+    }
+    key(Key::Pause);
+    frames(2);
+    ASSERT_TRUE(b->record().bPaused);
+    key(Key::Next);
+    EXPECT_EQ(focused(), "resume");
+    key(Key::Press);
+    frames(2);
+    EXPECT_FALSE(b->record().bPaused);
+    EXPECT_EQ(g_iEquip2, 3);  // no strike spent
   }
 }
 

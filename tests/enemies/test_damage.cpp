@@ -52,6 +52,37 @@ TEST_F(EnemyFixture, HitShowsLifeBarAndFlashesUntilLifeIsGone) {
   p->release();
 }
 
+// Hits come faster than a flash lasts (a companion volley every 1/6 s): each hit's flash starts
+// while another shows its bright frame. Whatever the overlap, the plane ends on its own image, and
+// while the hits go on it shows each image part of the time instead of staying bright.
+TEST_F(EnemyFixture, OverlappingFlashesEndOnTheNormalImage) {
+  struct Case {
+    int type;
+    int framesBetweenHits;
+    int hits;
+  };
+  const Case cases[] = {{1, 18, 2}, {1, 10, 6}, {0, 25, 3}, {6, 10, 8}};
+  for (const Case& c : cases) {
+    EnemyPlane* p = spawn(c.type, {200, 500}, 1);
+    const std::string normal = p->pPlaneSprite->imageName();
+    const std::string bright =
+        p->isBoss() ? "boss_1_1.png" : "enemy_" + std::to_string(c.type) + "_1.png";
+    int brightFrames = 0, frames = 0;
+    for (int k = 0; k < c.hits; ++k) {
+      p->iLife = 1000;
+      p->hitEvent();
+      for (int f = 0; f < c.framesBetweenHits; ++f, ++frames) {
+        h->step(1);
+        brightFrames += p->pPlaneSprite->imageName() == bright ? 1 : 0;
+      }
+    }
+    h->step(40);  // past the last flash (0.5 s)
+    EXPECT_EQ(p->pPlaneSprite->imageName(), normal)
+        << "type " << c.type << ", a hit every " << c.framesBetweenHits << " frames";
+    EXPECT_LT(brightFrames, frames) << "type " << c.type << " stays bright while hit";
+  }
+}
+
 TEST_F(EnemyFixture, ScoreRedrawRemovesTheOldDigits) {
   // 99 + 100 = 199: the children tagged 100, 101 and 102 go, then three digits are drawn.
   battle->record().iScore = 99;

@@ -185,6 +185,39 @@ TEST_F(FocusTest, ARealTouchASceneChangeOrAVanishedTargetDropsTheFocus) {
   EXPECT_FALSE(h.director().focus().isShown());
 }
 
+// A target is the item itself, not the image it shows (an animated button changes it every few
+// frames); an item removed and replaced by a new one at the same place is another target.
+TEST_F(FocusTest, AnItemKeepsTheFocusWhenItsImageChangesAndANewItemIsAnotherTarget) {
+  key(Key::Next);
+  key(Key::Next);
+  ASSERT_EQ(focused(), "b");
+  b->setNormalImage(probes::solidSprite(40, 20, 0, 0, 0, "b-next-frame"));
+  h.step();
+  EXPECT_EQ(focused(), "b-next-frame");
+  key(Key::Next);
+  EXPECT_EQ(focused(), "c");  // walked on from b, not restarted
+
+  key(Key::Previous);
+  ASSERT_EQ(focused(), "b-next-frame");
+  const Vec2 at = b->position();
+  menu->removeChild(b);                   // freed at once: the menu held the last reference
+  b = addItem(menu, "b-next-frame", at);  // the allocator may well hand it b's address
+  EXPECT_EQ(focused(), "-");
+  h.step();
+  EXPECT_EQ(focused(), "-");
+}
+
+// An area marked `first` is where a hidden focus shows, wherever it falls in the walking order.
+TEST_F(FocusTest, AHiddenFocusShowsOnTheAreaMarkedFirst) {
+  layer->areas = {{"d", Rect(270, 380, 60, 40), true}};
+  key(Key::Next);
+  EXPECT_EQ(focused(), "d");
+  key(Key::Next);
+  EXPECT_EQ(focused(), "e");  // then the usual order
+  key(Key::Next);
+  EXPECT_EQ(focused(), "a");
+}
+
 TEST_F(FocusTest, ASteeringLayerKeepsTheDirectionKeysAndTheFocusStaysStill) {
   layer->steering = true;
   for (Key k : {Key::Next, Key::Down, Key::Press}) key(k);

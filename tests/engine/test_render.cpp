@@ -74,6 +74,84 @@ TEST_F(RenderTest, DrawCallsFollowRunsOfTheSameTexture) {
   cache.setAtlasEnabled(true);
 }
 
+// A dim over the whole window is one colour: the cache keeps no texture for it and the renderer
+// draws it as a colour quad, with the pixels the same image drawn from a texture would give,
+// tinted, faded or opaque, over a picture that shows through.
+TEST_F(RenderTest, ALargeSingleColourImageDrawsAsAColourQuadWithTheSamePixelsAndNoTexture) {
+  writeImage("ground.png", 64, 64, [](int x, int y) {
+    return Rgba{static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 90, 255};
+  });
+  const struct {
+    Rgba colour;
+    engine::Color3B tint;
+    uint8_t opacity;
+  } cases[] = {
+      {{0, 0, 8, 158}, {255, 255, 255}, 255},     // the battle's dim
+      {{0, 0, 8, 158}, {200, 100, 50}, 255},      // tinted
+      {{0, 0, 8, 158}, {255, 255, 255}, 97},      // fading in
+      {{30, 60, 90, 255}, {255, 255, 255}, 255},  // opaque: drawn without blending
+      {{30, 60, 90, 255}, {10, 200, 90}, 180},   {{250, 251, 252, 3}, {255, 255, 255}, 255},
+  };
+  engine::TextureCache& cache = engine::TextureCache::instance();
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string name = "dim" + std::to_string(n++) + ".png";
+    constexpr int kSide = engine::TextureCache::kAtlasMaxSide + 44;  // too large for a page
+    writeSolid(name, kSide, kSide, c.colour);
+    const size_t before = cache.residentBytes();
+    engine::Texture* solid = cache.add(name);
+    ASSERT_NE(solid, nullptr);
+    EXPECT_TRUE(solid->solidColour(nullptr)) << name;
+    EXPECT_EQ(solid->glName(), 0u) << name;
+    EXPECT_EQ(cache.residentBytes(), before) << name;
+    const std::vector<Rgba> pixels(static_cast<size_t>(kSide) * kSide, c.colour);
+    engine::Texture* textured =
+        engine::Texture::createFromPixels(pixels.data(), kSide, kSide, "twin");
+    ASSERT_NE(textured, nullptr);
+    ASSERT_FALSE(textured->solidColour(nullptr));
+    textured->retain();  // past the frames' autorelease drains
+    std::vector<uint8_t> shown[2];
+    for (int k = 0; k < 2; ++k) {
+      auto* scene = engine::Scene::create();
+      Sprite* ground = Sprite::create("ground.png");
+      ground->setPosition(32, 32);
+      scene->addChild(ground);
+      const engine::Rect whole(0, 0, kSide, kSide);
+      Sprite* dim = k == 0 ? Sprite::create(name) : Sprite::createWithTexture(textured, whole);
+      dim->setPosition(32, 32);
+      dim->setColor(c.tint);
+      dim->setOpacity(c.opacity);
+      scene->addChild(dim);
+      harness_.director().runWithScene(scene);
+      harness_.step(1);
+      ASSERT_TRUE(harness_.director().renderer().readFramebuffer(64, 64, shown[k]));
+    }
+    textured->release();
+    EXPECT_EQ(shown[0], shown[1]) << name;
+  }
+}
+
+// The software rasteriser keeps a call on its rectangle path only up to 170 quads, so a long run
+// of one texture is cut there; the order of drawing, and so every pixel, stays as it was.
+TEST_F(RenderTest, ALongRunOfOneTextureIsCutIntoCallsOfAtMost170Quads) {
+  writeSolid("a.png", 4, 4, kRed);
+  auto& renderer = harness_.director().renderer();
+  EXPECT_EQ(renderer.quadsPerCall(), 170);
+  const struct { int sprites, calls; } cases[] = {{170, 1}, {171, 2}, {340, 2}, {341, 3}};
+  for (const auto& c : cases) {
+    auto* scene = engine::Scene::create();
+    for (int i = 0; i < c.sprites; ++i) {
+      Sprite* s = Sprite::create("a.png");
+      s->setPosition(static_cast<float>(4 + (i % 8) * 6), static_cast<float>(4 + (i / 8) % 8 * 6));
+      scene->addChild(s);
+    }
+    harness_.director().runWithScene(scene);
+    harness_.step(1);
+    EXPECT_EQ(renderer.drawCallsLastFrame(), c.calls) << c.sprites << " sprites";
+    EXPECT_EQ(renderer.quadsLastFrame(), c.sprites);
+  }
+}
+
 TEST_F(RenderTest, HiddenSubtreesAndZeroOpacityQueueNothing) {
   writeSolid("a.png", 4, 4, kRed);
   auto* scene = engine::Scene::create();

@@ -8,6 +8,7 @@
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
 #include "app/ScreenKit.h"
+#include "app/ScreenNotice.h"
 #include "app/StateDump.h"
 #include "menus/ShopLayer.h"
 #include "platform/DesktopPlatform.h"
@@ -213,11 +214,38 @@ TEST_F(ShopLayerTest, CoinPackOneNeedsFiveDiamondsAndEveryPressSavesTheBalances)
   }
 }
 
-TEST_F(ShopLayerTest, CoinSumsSaturateInsteadOfWrapping) {
-  HeaderScreen* s = screenWithShop(1, 180, 2147483647 - 1000);
-  itemTagged(shopOver(s), 9)->activate();
-  EXPECT_EQ(g_iCoins, 2147483647);
-  EXPECT_EQ(g_iDiamonds, 0);
+// A pack the balance cannot hold whole is not bought: nothing is taken, no request is sent, and
+// the notice says why. One that fits exactly is bought.
+TEST_F(ShopLayerTest, APackThatCannotBeCreditedWholeIsNotMadeAndThePlayerIsToldWhy) {
+  constexpr int kMax = 2147483647;
+  const struct {
+    int kind, tag, diamonds, coins;
+    bool made;
+    int diamondsAfter, coinsAfter;
+    size_t requests;
+  } cases[] = {
+      {1, 9, 180, kMax - 1000, false, 180, kMax - 1000, 0},  // 200000 coins
+      {1, 2, 15, kMax - 4999, false, 15, kMax - 4999, 0},    // 5000 coins
+      {1, 2, 15, kMax - 5000, true, 10, kMax, 0},            // fits exactly
+      {2, 17, kMax - 1999, 0, false, kMax - 1999, 0, 0},     // 2000 diamonds
+      {2, 10, kMax, 0, false, kMax, 0, 0},                   // at the limit
+      {2, 10, kMax - 50, 0, true, kMax - 50, 0, 1},          // 50 fit: asked for
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag * 10 + c.kind);
+    hideScreenNotice();
+    uninstallDesktopPlatform();
+    platform = installDesktopPlatform({});
+    HeaderScreen* s = screenWithShop(c.kind, c.diamonds, c.coins);
+    itemTagged(shopOver(s), c.tag)->activate();
+    EXPECT_EQ(g_iDiamonds, c.diamondsAfter);
+    EXPECT_EQ(g_iCoins, c.coinsAfter);
+    EXPECT_EQ(saved("Diamonds"), c.diamondsAfter);
+    EXPECT_EQ(platform->calls().size(), c.requests);
+    EXPECT_EQ(
+        screenNotice() != nullptr && screenNotice()->text().find("limit") != std::string::npos,
+        !c.made);
+  }
 }
 
 TEST_F(ShopLayerTest, OverABattleNothingIsRedrawnAndCloseGivesTheTouchesBack) {
@@ -321,6 +349,31 @@ TEST_F(ShopLayerTest, TheSandboxStoreCreditsATappedDiamondPackHalfASecondLater) 
   harness.step(1);
   EXPECT_EQ(g_iDiamonds, 555);
   EXPECT_EQ(shownNumber(s, 200), 555);
+}
+
+// While a pack is on its way its row says so, and tapping it again asks the store for nothing;
+// the row is back to normal once the diamonds are in.
+TEST_F(ShopLayerTest, ARowOnItsWayShowsItAndASecondTapAsksForNothing) {
+  HeaderScreen::iSceneType = kSceneMainMenu;
+  HeaderScreen* s = screenWithShop(2, 5);
+  engine::MenuItemImage* row = itemTagged(shopOver(s), 11);  // pack 2: 100 diamonds
+  auto caption = [&] { return dynamic_cast<engine::Label*>(row->getChildByTag(900)); };
+  ASSERT_NE(caption(), nullptr);
+  EXPECT_FALSE(caption()->isVisible());
+  tap(row);
+  EXPECT_TRUE(caption()->isVisible());
+  EXPECT_EQ(caption()->text(), "Pending...");
+  EXPECT_FALSE(
+      dynamic_cast<engine::Label*>(itemTagged(shopOver(s), 12)->getChildByTag(900))->isVisible());
+  harness.step(10);
+  tap(row);
+  tap(row);
+  EXPECT_EQ(platform->calls().size(), 1u);
+  harness.step(20);
+  EXPECT_EQ(g_iDiamonds, 105);
+  EXPECT_FALSE(caption()->isVisible());
+  harness.step(60);
+  EXPECT_EQ(g_iDiamonds, 105);
 }
 
 }  // namespace

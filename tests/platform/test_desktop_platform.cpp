@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -32,12 +33,19 @@ class DesktopPlatformTest : public ::testing::Test {
     uninstallDesktopPlatform();
     setPurchaseReceiver(nullptr);
   }
-  void install(bool accepts) {
+  void install(bool accepts, std::function<double()> clock = nullptr) {
     uninstallDesktopPlatform();
     DesktopPlatform::Config config;
     config.openUrl = [this](const std::string& url) { opened.push_back(url); };
     config.storeAccepts = accepts;
+    config.clock = std::move(clock);
     side = installDesktopPlatform(std::move(config));
+  }
+  // A new process on the same store: the old side goes without completing anything.
+  void restart() {
+    uninstallDesktopPlatform();
+    harness.restartProfile();
+    install(true);
   }
   int savedDiamonds() { return engine::Settings::instance().getInt("Diamonds", -1); }
 };
@@ -122,17 +130,79 @@ TEST_F(DesktopPlatformTest, SandboxStoreCompletesEveryRequestAndCreditsThroughTh
   EXPECT_EQ(g_iDiamonds, 0);  // the overlay credits, not the bridge
 }
 
-TEST_F(DesktopPlatformTest, DeclinedPurchasesProduceNoReport) {
+TEST_F(DesktopPlatformTest, DeclinedPurchasesProduceNoReportAndSaySoOnScreen) {
   install(false);
   g_iDiamonds = 7;
   testing_support::LogCapture log;
   AdsManager::sendBuy100Diamond();
+  ASSERT_NE(side->notice(), nullptr);
+  EXPECT_EQ(side->notice()->text(), "Purchase cancelled");
+  EXPECT_EQ(side->notice()->parent(), harness.director().runningScene());
   harness.step(120);
   EXPECT_EQ(g_iDiamonds, 7);
   EXPECT_EQ(side->pendingPurchases(), 0);
   EXPECT_EQ(side->notice(), nullptr);
   EXPECT_TRUE(log.contains("declined"));
   EXPECT_EQ(side->calls().size(), 1u);
+}
+
+// The delay is half a second of the clock the host gives, however few frames it draws (a paused
+// battle in a window draws a handful a second).
+TEST_F(DesktopPlatformTest, TheDelayIsCountedOnTheClockNotInFrames) {
+  double clock = 100;
+  install(true, [&] { return clock; });
+  g_iDiamonds = 0;
+  AdsManager::sendBuy220Diamond();
+  clock += 0.26;
+  harness.step(1);
+  EXPECT_EQ(g_iDiamonds, 0);
+  clock += 0.25;
+  harness.step(1);
+  EXPECT_EQ(g_iDiamonds, 220);
+}
+
+// A purchase is on disk as pending from the moment it is asked for; the credit and its mark as
+// done are one save. One left pending by a quit or a kill completes at the next start, once.
+TEST_F(DesktopPlatformTest, APendingPurchaseSurvivesARestartAndIsCreditedOnce) {
+  g_iDiamonds = 10;
+  saveProfile({PKey::Diamonds});
+  AdsManager::sendBuy550Diamond();
+  EXPECT_TRUE(AdsManager::purchasePending(3));
+  EXPECT_FALSE(AdsManager::purchasePending(2));
+  harness.step(5);
+  restart();  // killed within the half second
+  EXPECT_EQ(g_iDiamonds, 10);
+  EXPECT_EQ(side->pendingPurchases(), 1);
+  harness.step(1);
+  EXPECT_EQ(g_iDiamonds, 560);
+  EXPECT_EQ(side->pendingPurchases(), 0);
+  restart();
+  restart();
+  harness.step(60);
+  EXPECT_EQ(g_iDiamonds, 560);
+
+  // Completed in one save: a restart straight after it finds the credit and nothing pending.
+  const int flushes = engine::Settings::instance().flushCount();
+  AdsManager::sendBuy50Diamond();
+  EXPECT_EQ(engine::Settings::instance().flushCount(), flushes + 1);  // the pending mark
+  harness.step(30);
+  EXPECT_EQ(engine::Settings::instance().flushCount(), flushes + 2);  // credit and mark together
+  restart();
+  harness.step(60);
+  EXPECT_EQ(g_iDiamonds, 610);
+}
+
+TEST_F(DesktopPlatformTest, ASecondRequestOfAPackOnItsWayAsksForNothingMore) {
+  g_iDiamonds = 0;
+  AdsManager::sendBuy100Diamond();
+  harness.step(10);
+  AdsManager::sendBuy100Diamond();
+  EXPECT_EQ(side->pendingPurchases(), 1);
+  harness.step(60);
+  EXPECT_EQ(g_iDiamonds, 100);
+  AdsManager::sendBuy100Diamond();  // done: a new request is a new purchase
+  harness.step(30);
+  EXPECT_EQ(g_iDiamonds, 200);
 }
 
 TEST_F(DesktopPlatformTest, ReportsOfZeroOrLessAreIgnoredAndSumsSaturate) {
@@ -174,6 +244,31 @@ TEST_F(DesktopPlatformTest, AReportFromAnotherThreadIsAppliedOnTheGameThreadAtTh
   EXPECT_EQ(appliedOn, (std::vector<std::thread::id>{game}));
   deliverPurchaseReport(50);  // on the game thread: at once
   EXPECT_EQ(g_iDiamonds, 270);
+}
+
+// The reports queued for one frame are one save, whether the profile or an open overlay takes
+// them, and every one of them is on disk after it.
+TEST_F(DesktopPlatformTest, AFramesQueuedReportsAreSavedInOneFlush) {
+  for (bool overlay : {false, true}) {
+    SCOPED_TRACE(overlay);
+    setPurchaseReceiver(overlay ? PurchaseReceiver([](int d) {
+      creditDiamonds(d);  // as the shop overlay does
+      return true;
+    })
+                                : nullptr);
+    g_iDiamonds = 0;
+    saveProfile({PKey::Diamonds});
+    std::thread billing([] {
+      for (int i = 0; i < 3200; ++i) deliverPurchaseReport(50);
+    });
+    billing.join();
+    const int flushes = engine::Settings::instance().flushCount();
+    harness.step(1);
+    EXPECT_EQ(engine::Settings::instance().flushCount(), flushes + 1);
+    EXPECT_EQ(g_iDiamonds, 160000);
+    harness.restartProfile();
+    EXPECT_EQ(g_iDiamonds, 160000);
+  }
 }
 
 }  // namespace

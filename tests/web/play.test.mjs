@@ -77,9 +77,11 @@ test('title, main menu, equipment shop, a battle by touch, pause when hidden, ga
 
     // Another app in front, then back: the battle waits under its pause panel.
     await game.hide();
-    const hiddenAt = await game.frame();
+    // In the background the game stands still: nothing but the frame count moves.
+    const still = ({ frame, ...rest }) => rest;
+    const hidden = await game.state();
     await new Promise((r) => setTimeout(r, 500));
-    assert.ok((await game.frame()) - hiddenAt <= 1, 'a hidden page steps no frames');
+    assert.deepEqual(still(await game.state()), still(hidden), 'a hidden page does not advance the game');
     await game.show();
     s = await game.waitForState((d) => d.battle?.panel === 'pause', 'the pause panel on return');
     assert.equal(s.battle.bPaused, true);

@@ -263,7 +263,8 @@ def generate():
     out["menubg.png"] = menubg()
     out["splash_bg.png"] = splash()
     out["blackhole_bg.png"] = blackhole()
-    out["black_alpha.png"] = overlay((0, 0, 8), lambda x, y: np.full_like(x, 0.62))
+    # deep enough that a panel over it (pause, shop, leaderboard) reads on its own
+    out["black_alpha.png"] = overlay((0, 0, 8), lambda x, y: np.full_like(x, 0.8))
 
     def red(x, y):  # red vignette: a warning at the edges, the fight still readable in the middle
         r = np.sqrt(((x - W / 2) / (W / 2)) ** 2 + ((y - H / 2) / (H / 2)) ** 2) / math.sqrt(2)

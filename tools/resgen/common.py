@@ -305,6 +305,29 @@ def whiten(img, t=0.65, tint=(255, 255, 255)):
     return Image.fromarray(out, "RGBA")
 
 
+def hit_flash(img, edge_white, glow=(255, 246, 225)):
+    """Hit flash: the same silhouette, its colours kept but lit up, and a white-hot rim just
+    inside the outline, so a struck plane flares without turning into a pale copy of itself.
+    The soft edge (pixels not fully opaque) is pushed edge_white of the way to white: the battle's
+    pixel-exact hit test reads the colour of those faint pixels, so the edge keeps the colours
+    that test has always seen."""
+    edge = np.asarray(whiten(img, edge_white))
+    arr = np.asarray(img, dtype=np.float32)
+    a = arr[..., 3] / 255.0
+    # how close a pixel is to the silhouette's edge: 1 on the rim, 0 deep inside
+    rim = np.clip((a - blur(a, 3.0)) * 3.0, 0, 1) * a
+    rgb = arr[..., :3]
+    lift = 0.16 + 0.62 * rim[..., None]
+    rgb = np.clip(rgb * 1.3, 0, 255)
+    rgb = rgb + (np.array(glow, np.float32) - rgb) * lift
+    out = np.concatenate([rgb, arr[..., 3:]], axis=2)
+    out = np.round(np.clip(out, 0, 255)).astype(np.uint8)
+    soft = out[..., 3] < 255
+    out[soft] = edge[soft]
+    out[out[..., 3] == 0] = 0
+    return Image.fromarray(out, "RGBA")
+
+
 def save(img, path):
     """Deterministic, optimised PNG with no metadata."""
     os.makedirs(os.path.dirname(path), exist_ok=True)

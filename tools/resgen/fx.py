@@ -3,6 +3,7 @@
 import math
 
 import numpy as np
+from PIL import Image
 
 from .common import Canvas, PAL, INK, blur, lighter, darker, mirror, place
 
@@ -12,50 +13,145 @@ def _noise_blobs(rng, n, spread):
              rng.uniform(0, math.tau)) for _ in range(n)]
 
 
-def explosion(size, frame, seed, hot, mid, ring):
-    """One frame of seven: flash, swelling fireball, then smoke that thins out."""
-    t = frame / 6.0
-    cv = Canvas(size, size)
-    c = size / 2
+def _value_noise(rng, n, octaves, base=4):
+    """Smooth noise in 0..1 on an n x n grid: a few octaves of bicubic-upscaled random cells."""
+    acc = np.zeros((n, n), np.float32)
+    total = 0.0
+    for k in range(octaves):
+        cells = base * 2 ** k
+        grid = rng.random((cells, cells)).astype(np.float32)
+        up = np.asarray(Image.fromarray(grid, "F").resize((n, n), Image.BICUBIC), np.float32)
+        w = 0.5 ** k
+        acc += up * w
+        total += w
+    return np.clip(acc / total, 0, 1)
+
+
+def _ramp(temp, stops):
+    """Colour by temperature: stops are (temperature, rgb) in rising order."""
+    ts = np.array([t for t, _ in stops], np.float32)
+    out = np.empty(temp.shape + (3,), np.float32)
+    for c in range(3):
+        out[..., c] = np.interp(temp, ts, np.array([col[c] for _, col in stops], np.float32) / 255.0)
+    return out
+
+
+def _over(px, rgb, alpha):
+    """Paint straight colour with coverage alpha over a premultiplied canvas."""
+    a = np.clip(alpha, 0, 1)[..., None]
+    px[..., :3] = rgb * a + px[..., :3] * (1 - a)
+    px[..., 3:] = a + px[..., 3:] * (1 - a)
+
+
+def _glow(px, rgb, amount):
+    """Add light: brightens what is there and lends its own coverage, like an additive flare."""
+    a = np.clip(amount, 0, 1)[..., None]
+    px[..., :3] = np.clip(px[..., :3] + np.array(rgb, np.float32) / 255.0 * a, 0, 1)
+    px[..., 3:] = np.clip(px[..., 3:] + a * 0.85, 0, 1)
+    px[..., :3] = np.minimum(px[..., :3], px[..., 3:])
+
+
+EXPLOSION_KINDS = {
+    # the player's blast (its death, the strike's bombs): white-hot, gold, a blue-white shock ring
+    "player": {"stops": [(0.0, (46, 36, 44)), (0.22, (120, 34, 24)), (0.42, (236, 96, 24)),
+                         (0.64, (255, 190, 60)), (0.84, (255, 244, 190)), (1.0, (255, 255, 250))],
+               "ring": (150, 210, 255), "flash": (255, 250, 230), "rays": 10},
+    # enemies and bosses: redder fire, an orange ring
+    "enemy": {"stops": [(0.0, (52, 38, 40)), (0.22, (130, 28, 20)), (0.42, (230, 76, 24)),
+                        (0.64, (255, 160, 48)), (0.84, (255, 230, 160)), (1.0, (255, 252, 235))],
+              "ring": (255, 176, 90), "flash": (255, 240, 200), "rays": 8},
+}
+
+
+def explosion(size, frame, seed, kind):
+    """One frame of seven, 0.05 s each. Frame 0 is the flash, and also what a sprite shows again
+    once the animation has run (the strike fades it out over 0.1 s): a star of light with a soft
+    edge, so it reads as the blast's last flare rather than a disc. Then a turbulent fireball
+    swells and cools to smoke with embers, under a shock ring and flying sparks."""
+    k = EXPLOSION_KINDS[kind]
+    ss = 2
+    n = size * ss
     rng = np.random.default_rng(seed)
-    blobs = _noise_blobs(rng, 12, 0.3)
-    mx = sum(b[0] for b in blobs) / len(blobs)
-    my = sum(b[1] for b in blobs) / len(blobs)
-    blobs = [(0.0, 0.0, 1.0, 0.0)] + [(bx - mx, by - my, br, ph) for bx, by, br, ph in blobs]  # centred
-    sparks = [(rng.uniform(0, math.tau), rng.uniform(0.6, 1.0)) for _ in range(12)]
-    R = size * 0.5
-    grow = 0.25 + 0.75 * (1 - (1 - t) ** 2)
-    # shock ring, fast and gone by the middle of the sequence
-    if t < 0.7:
-        rr = R * (0.3 + 0.6 * t / 0.7)
-        ringm = np.clip(cv.ellipse(c, c, rr) - cv.ellipse(c, c, rr * 0.86), 0, 1)
-        cv.add_glow(blur(ringm, cv.ss * 1.2), ring, 0.8 * (1 - t / 0.7))
-    # smoke: dark puffs that grow and fade in the second half
-    if t > 0.2:
-        sa = min(1.0, (t - 0.2) / 0.3) * (1 - max(0.0, (t - 0.55) / 0.5)) * 0.8
-        for bx, by, br, _ in blobs:
-            m = cv.ellipse(c + bx * R * (0.8 + t * 0.6), c + by * R * (0.8 + t * 0.6) - t * R * 0.1, br * R * 0.44 * grow)
-            cv.paint(blur(m, cv.ss * 2), (70, 60, 66), sa)
-    # fireball
-    heat = max(0.0, 1 - t * 1.1)
-    if heat > 0:
-        for bx, by, br, _ in blobs:
-            m = cv.ellipse(c + bx * R * grow, c + by * R * grow, br * R * 0.5 * grow)
-            cv.paint(blur(m, cv.ss * 1.5), darker(mid, 0.35), min(1.0, heat * 1.5))
-            cv.paint(blur(m, cv.ss * 2.5), mid, min(1.0, heat * 1.2) * 0.9)
-        core = cv.ellipse(c, c, R * 0.42 * grow * (0.4 + 0.6 * heat))
-        cv.add_glow(blur(core, cv.ss * 3), hot, heat)
-    # sparks flying out
-    if t < 0.85:
-        for a, sp in sparks:
-            d = R * (0.2 + 0.7 * t * sp)
-            x, y = c + math.cos(a) * d, c + math.sin(a) * d
-            m = cv.ellipse(x, y, max(0.6, size * 0.018 * (1 - t)))
-            cv.add_glow(blur(m, cv.ss * 0.8), hot, 1 - t)
-    # the first frame is the bright flash
+    turb = _value_noise(rng, n, 4, 7)            # shapes the fireball's edge and its hot spots
+    smoke_n = _value_noise(rng, n, 3)         # independent noise for the smoke's holes
+    sparks = [(rng.uniform(0, math.tau), rng.uniform(0.7, 1.0), rng.uniform(0.6, 1.0)) for _ in range(11)]
+    ray_phase = rng.uniform(0, math.tau)
+    yy, xx = np.mgrid[0:n, 0:n].astype(np.float32)
+    c = n / 2
+    dx, dy = xx - c + 0.5, yy - c + 0.5
+    R = n * 0.5
+    r = np.sqrt(dx * dx + dy * dy) / R          # 1 at the canvas edge
+    ang = np.arctan2(dy, dx)
+    px = np.zeros((n, n, 4), np.float32)
+    t = frame / 6.0
+
     if frame == 0:
-        cv.add_glow(blur(cv.ellipse(c, c, R * 0.35), cv.ss * 3), (255, 255, 255), 1.0)
-    return cv.image()
+        # the flash: a hot core and a star of rays that fade to nothing well inside the canvas
+        rays = np.abs(np.cos((ang + ray_phase) * k["rays"] / 2)) ** 18
+        star = np.clip(1 - r / (0.30 + 0.34 * rays), 0, 1) ** 2.2
+        _glow(px, k["ring"], np.clip(1 - r / 0.62, 0, 1) ** 2.5 * 0.55)
+        _glow(px, (255, 170, 70), star * 0.9)
+        _glow(px, k["flash"], np.clip(1 - r / 0.20, 0, 1) ** 1.2 + star * 0.6)
+        return _finish(px, size)
+
+    grow = 1 - (1 - t) ** 2.2                   # fast at first, easing out
+    rf = 0.28 + 0.52 * grow                     # fireball radius, in canvas halves
+    heat = max(0.0, 1.08 - t * 1.15)            # 1 just after the flash, 0 at the end
+    edge = rf * (0.78 + 0.42 * turb)            # ragged outline
+    dens = np.clip((edge - r) / (0.10 + 0.1 * t), 0, 1)
+
+    # smoke: a dark, holed shell that grows past the fire and thins out over the last frames
+    if t > 0.3:
+        so = min(1.0, (t - 0.3) / 0.3) * (1 - max(0.0, (t - 0.66) / 0.42))
+        shell = np.clip((rf * 1.12 * (0.8 + 0.4 * smoke_n) - r) / 0.16, 0, 1)
+        holes = np.clip((smoke_n - 0.25 - 0.5 * max(0.0, t - 0.6)) / 0.25, 0, 1)
+        grey = np.array((64, 58, 64), np.float32) / 255.0
+        sm_rgb = grey * (0.6 + 0.7 * smoke_n[..., None]) + np.array((0.10, 0.03, 0.0), np.float32) * heat
+        _over(px, np.clip(sm_rgb, 0, 1), shell * holes * so * 0.9)
+
+    # the fireball: temperature falls from the centre, hot spots follow the noise
+    lit = np.clip(-(dx + dy) / (R * 4), -0.1, 0.1)  # light from the top left, as on every sprite
+    temp = heat * (1.05 - 0.75 * (r / np.maximum(edge, 1e-3)) ** 1.5) + (turb - 0.5) * 0.6 * (0.3 + 0.7 * heat) + lit
+    temp = np.clip(temp, 0, 1)
+    fire_a = dens * np.clip(0.35 + heat * 1.2, 0, 1) * np.clip(temp * 3.0, 0, 1)
+    _over(px, _ramp(temp, k["stops"]), fire_a)
+    # heat haze round the fire
+    _glow(px, (255, 150, 50), np.clip(1 - r / (rf * 1.35), 0, 1) ** 2 * heat * 0.35)
+
+    # shock ring: thin and bright, racing out and gone by the middle frames
+    if t < 0.7:
+        rr = 0.42 + 0.55 * (t / 0.7) ** 0.8
+        ring = np.exp(-((r - rr) / (0.035 + 0.03 * t)) ** 2) * (1 - t / 0.7) ** 1.2
+        _glow(px, k["ring"], ring * 0.9)
+
+    # sparks: short streaks flying out, cooling from white to orange
+    if t < 0.9:
+        for a, sp, ln in sparks:
+            d0 = R * (0.3 + 0.68 * sp * (1 - (1 - t) ** 3))
+            d1 = d0 - R * 0.2 * ln * (1 - t * 0.7)
+            x0, y0 = c + math.cos(a) * d0, c + math.sin(a) * d0
+            x1, y1 = c + math.cos(a) * d1, c + math.sin(a) * d1
+            sx, sy = x0 - x1, y0 - y1
+            L2 = sx * sx + sy * sy + 1e-6
+            u = np.clip(((xx - x1) * sx + (yy - y1) * sy) / L2, 0, 1)
+            dd = np.hypot(xx - (x1 + u * sx), yy - (y1 + u * sy))
+            w = ss * (1.1 + 0.5 * (1 - t))
+            m = np.exp(-(dd / w) ** 2) * u ** 1.5 * (1 - t / 0.9) * 1.3
+            _glow(px, (255, 236, 170) if t < 0.4 else (255, 160, 70), m)
+    return _finish(px, size)
+
+
+def _finish(px, size):
+    """Filter the 2x canvas down and un-premultiply."""
+    px = np.clip(px, 0, 1)
+    chans = [np.asarray(Image.fromarray(np.ascontiguousarray(px[..., i]), "F").resize((size, size), Image.LANCZOS),
+                        np.float32) for i in range(4)]
+    arr = np.clip(np.stack(chans, axis=2), 0, 1)
+    a = arr[..., 3:]
+    rgb = np.where(a > 1e-4, arr[..., :3] / np.maximum(a, 1e-4), 0)
+    out = np.round(np.concatenate([np.clip(rgb, 0, 1), a], axis=2) * 255).astype(np.uint8)
+    out[out[..., 3] == 0] = 0
+    return Image.fromarray(out, "RGBA")
 
 
 def diamond(color_kind, frame):
@@ -203,9 +299,9 @@ def star():
 def generate():
     out = {}
     for f in range(7):
-        # the player's explosion (also the strike's bombs) is bigger, with a white-blue shock ring
-        out[f"explosion0_{f}.png"] = explosion(128, f, 7, (255, 250, 220), (255, 150, 40), (150, 210, 255))
-        out[f"explosion1_{f}.png"] = explosion(96, f, 11, (255, 240, 180), (240, 90, 30), (255, 180, 90))
+        # the player's blast (its death, the strike's bombs) is the bigger one
+        out[f"explosion0_{f}.png"] = explosion(176, f, 7, "player")
+        out[f"explosion1_{f}.png"] = explosion(112, f, 11, "enemy")
     for k in range(2):
         for f in range(4):
             out[f"diamend{k}_{f}.png"] = diamond(k, f)

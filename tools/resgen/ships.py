@@ -4,7 +4,7 @@ import math
 
 import numpy as np
 
-from .common import Canvas, PAL, INK, mirror, place, lighter, darker, whiten, blur, dilate
+from .common import Canvas, PAL, INK, mirror, place, lighter, darker, hit_flash, blur, dilate
 
 FIGHTER_W, FIGHTER_H = 80, 92
 
@@ -372,11 +372,11 @@ def generate():
     for t in range(6):
         img = enemy(t)
         out[f"enemy_{t}_0.png"] = img
-        out[f"enemy_{t}_1.png"] = whiten(img, 0.6)
+        out[f"enemy_{t}_1.png"] = hit_flash(img, 0.6)
     for n in range(1, 5):
         img = boss(n)
         out[f"boss_{n}_0.png"] = img
-        out[f"boss_{n}_1.png"] = whiten(img, 0.55)
+        out[f"boss_{n}_1.png"] = hit_flash(img, 0.55)
     for i in range(7):
         out[f"player_bullet_{i}.png"] = player_bullet(i)
     for i in range(3):

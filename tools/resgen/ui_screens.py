@@ -202,11 +202,13 @@ def got_bg():
     cv.text("RESULT", 30, W / 2, 200, PAL["white"], ow=2, kind="heavy")
     inset(cv, 70, 250, 442, 300, 20, (8, 12, 30), 0.55)     # stars
     inset(cv, 60, 306, 452, 370, 16, (8, 12, 30), 0.55)     # score
-    inset(cv, 262, 378, 380, 402, 10)                        # coins earned
-    inset(cv, 240, 413, 352, 437, 10)                        # best score
-    caption(cv, "COINS", 250, 390, 15, PAL["yellow"], "rm")
-    up.icon_coin(cv, 392, 390, 9)
-    caption(cv, "BEST", 228, 425, 15, PAL["aqua"], "rm")
+    # the game centres the coins earned on x 310 and the best score on x 295: each box is centred
+    # on its number, wide enough for nine digits
+    inset(cv, 250, 378, 370, 402, 10)                        # coins earned
+    inset(cv, 235, 413, 355, 437, 10)                        # best score
+    caption(cv, "COINS", 240, 390, 15, PAL["yellow"], "rm")
+    up.icon_coin(cv, 382, 390, 9)
+    caption(cv, "BEST", 225, 425, 15, PAL["aqua"], "rm")
     caption(cv, "REWARDS", W / 2, 466, 16, PAL["ice"])
     inset(cv, 74, 480, 438, 558, 14, (8, 12, 30), 0.6)
     return cv.image()

@@ -6,9 +6,20 @@
 
 #include <filesystem>
 
+#include "sdl/SdlBackends.h"
+
 namespace testing_support {
 
-EngineHarness::EngineHarness(int width, int height) {
+namespace {
+engine::FrameLoopConfig headlessLoop(desktop::Window& window) {
+  engine::FrameLoopConfig config;
+  config.drawEveryFrame = true;
+  config.present = [&window] { window.swap(); };
+  return config;
+}
+}  // namespace
+
+EngineHarness::EngineHarness(int width, int height) : loop_(headlessLoop(window_)) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   char tmpl[] = "/tmp/vornix-test-XXXXXX";
@@ -18,6 +29,7 @@ EngineHarness::EngineHarness(int width, int height) {
   config.height = height;
   config.headless = true;
   window_.open(config);
+  sdl::installBackends();
   engine::startEngine(
       {window_.sizeInPoints(), window_.sizeInPixels(), VORNIX_RESOURCE_DIR, dataDir_});
 }
@@ -30,12 +42,7 @@ EngineHarness::~EngineHarness() {
 }
 
 void EngineHarness::step(int frames) {
-  auto& d = engine::Director::instance();
-  for (int i = 0; i < frames; ++i) {
-    d.step(1.0 / 60.0);
-    d.drawScene();
-    window_.swap();
-  }
+  for (int i = 0; i < frames; ++i) loop_.runFrame();
 }
 
 void EngineHarness::touchDown(float x, float y, int id) {

@@ -6,6 +6,7 @@
 
 #include "desktop/Window.h"
 #include "engine/Engine.h"
+#include "engine/Frame.h"
 #include "engine/Startup.h"
 #include "engine/TouchTracker.h"
 
@@ -20,7 +21,8 @@ class EngineHarness {
   engine::Director& director() { return engine::Director::instance(); }
   const std::string& dataDir() const { return dataDir_; }
 
-  // Runs `frames` frames of 1/60 s: step then draw, as the host does.
+  // Runs `frames` frames of 1/60 s through the hosts' frame loop: step then draw, as a headless
+  // host does (a stopped director, in the background, is neither stepped nor drawn).
   void step(int frames = 1);
   void stepSeconds(double seconds) { step(static_cast<int>(seconds * 60.0 + 0.5)); }
 
@@ -46,6 +48,7 @@ class EngineHarness {
   desktop::Window window_;
   std::string dataDir_;
   engine::TouchTracker touches_;
+  engine::FrameLoop loop_;
 };
 
 // Collects engine log lines while alive.
