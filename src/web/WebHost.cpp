@@ -303,7 +303,8 @@ bool WebHost::animationFrame(double millis) {
   // The first frame runs alone: the sound device opens once it is drawn, before the next, as on
   // desktop.
   if (loop_->framesDrawn() == 0) steps = std::min(steps, 1);
-  if (options_.frames >= 0) steps = static_cast<int>(std::min<int64_t>(steps, options_.frames - loop_->frame()));
+  if (options_.frames >= 0)
+    steps = static_cast<int>(std::min<int64_t>(steps, options_.frames - loop_->frame()));
   // Only the tick's last step is drawn: the browser shows one picture per animation frame. So a
   // slow device drops drawn frames, never steps, and fast=1 draws once a tick, not 120 times.
   loop_->runFrames(steps, now, inputArrived_);
