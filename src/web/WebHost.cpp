@@ -319,8 +319,8 @@ bool WebHost::animationFrame(double millis) {
   return true;
 }
 
-// Every save reaches IndexedDB at the end of the frame that made it: the store's flushes and
-// the leaderboard, which the platform side writes when a score is submitted.
+// Every save reaches IndexedDB at the end of the animation frame that made it: the store's
+// flushes and the leaderboard, which the platform side writes when a score is submitted.
 void WebHost::persistIfSaved() {
   const int flushes = engine::Settings::instance().flushCount();
   const auto* side = dynamic_cast<DesktopPlatform*>(platformSide());
