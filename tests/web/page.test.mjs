@@ -4,21 +4,13 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { PHONE, launch } from './lib/browser.mjs';
+import { test } from 'node:test';
+import { PHONE } from './lib/browser.mjs';
 import { Game } from './lib/game.mjs';
+import { servedBrowser } from './lib/session.mjs';
 import { BUILD, ROOT, startServer } from './lib/server.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const session = servedBrowser();
 
 const shown = (page) => page.evaluate(() => {
   const overlay = document.getElementById('overlay');
@@ -27,7 +19,7 @@ const shown = (page) => page.evaluate(() => {
 });
 
 test('the page shows the data file loading, then the game', { timeout: 120000 }, async () => {
-  const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+  const context = await session.browser.newContext({ ...PHONE, serviceWorkers: 'block' });
   try {
     // Every width the progress bar takes, from the first script on.
     await context.addInitScript(() => {
@@ -37,7 +29,7 @@ test('the page shows the data file loading, then the game', { timeout: 120000 },
         new MutationObserver(() => window.__bar.push(fill.style.width)).observe(fill, { attributes: true });
       });
     });
-    const game = await Game.open(context, server.url);
+    const game = await Game.open(context, session.server.url);
     const bar = await game.page.evaluate(() => window.__bar);
     assert.ok(bar.includes('100%'), `the bar reached 100%: ${bar.join(' ')}`);
     assert.deepEqual(await shown(game.page), { hidden: true, error: '', errorShown: false });
@@ -83,12 +75,12 @@ const FAILURES = [
 
 for (const f of FAILURES) {
   test(`the page says what is wrong: ${f.what}`, { timeout: 60000 }, async () => {
-    const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    const context = await session.browser.newContext({ ...PHONE, serviceWorkers: 'block' });
     try {
       if (f.init) await context.addInitScript(f.init);
       if (f.route) await context.route(...f.route);
       const page = await context.newPage();
-      await page.goto(server.url);
+      await page.goto(session.server.url);
       await page.waitForFunction(() => window.vornixPageError && window.vornixPageError() !== '', null, { timeout: 30000 });
       const s = await shown(page);
       assert.equal(s.hidden, false);
@@ -110,7 +102,7 @@ function pngSize(buf) {
 }
 
 test('the manifest makes a portrait, standalone app with icons of the sizes it names; the build is stamped', async () => {
-  const res = await fetch(new URL('manifest.webmanifest', server.url));
+  const res = await fetch(new URL('manifest.webmanifest', session.server.url));
   assert.equal(res.status, 200);
   assert.match(res.headers.get('content-type'), /application\/manifest\+json/);
   const manifest = await res.json();
@@ -118,16 +110,16 @@ test('the manifest makes a portrait, standalone app with icons of the sizes it n
   assert.equal(manifest.orientation, 'portrait');
   const sizes = [];
   for (const icon of manifest.icons) {
-    const png = Buffer.from(await (await fetch(new URL(icon.src, server.url))).arrayBuffer());
+    const png = Buffer.from(await (await fetch(new URL(icon.src, session.server.url))).arrayBuffer());
     assert.deepEqual(pngSize(png).join('x'), icon.sizes, icon.src);
     sizes.push(icon.sizes);
   }
   // What a phone needs to offer "add to home screen".
   assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), sizes.join(' '));
-  const wasm = await fetch(new URL('vornix.wasm', server.url));
+  const wasm = await fetch(new URL('vornix.wasm', session.server.url));
   assert.equal(wasm.headers.get('content-type'), 'application/wasm');
   // The build named its offline copy after itself, so that browsers replace an older one.
-  const sw = await (await fetch(new URL('sw.js', server.url))).text();
+  const sw = await (await fetch(new URL('sw.js', session.server.url))).text();
   assert.match(sw, /^const BUILD = '[0-9a-f]{16}';$/m);
 });
 
@@ -169,7 +161,7 @@ test('a second visit starts offline, and a new build replaces the offline copy',
   const site = path.join(dir, 'site');
   stampedCopy(site, 'first');
   const own = await startServer(site);
-  const context = await browser.newContext({ ...PHONE });
+  const context = await session.browser.newContext({ ...PHONE });
   try {
     const game = await Game.open(context, own.url);
     // The worker has installed and holds the build.

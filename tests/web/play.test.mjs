@@ -1,24 +1,15 @@
 // The game played on a phone-sized page by touch: the whole way from the title through a battle
 // to the result and back, a diamond pack from the sandbox store, and progress kept over a reload.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { PHONE, launch } from './lib/browser.mjs';
+import { test } from 'node:test';
+import { PHONE } from './lib/browser.mjs';
 import { Game } from './lib/game.mjs';
-import { startServer } from './lib/server.mjs';
+import { servedBrowser } from './lib/session.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const session = servedBrowser();
 
 // Service workers would answer from their own copy; these tests want every load from the server.
-const phone = () => browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+const phone = () => session.browser.newContext({ ...PHONE, serviceWorkers: 'block' });
 
 const sceneIs = (name) => (s) => s.scene === name && !s.transitioning;
 
@@ -39,7 +30,7 @@ test('title, main menu, equipment shop, a battle by touch, pause when hidden, ga
   const context = await phone();
   try {
     // In real time, as a person plays: the fighter is shot down about a minute into the battle.
-    const game = await Game.open(context, server.url);
+    const game = await Game.open(context, session.server.url);
     assert.equal(await game.page.evaluate(() => document.getElementById('overlay').classList.contains('hidden')), true,
                  'the loading overlay is gone once the game draws');
     // The canvas fills the phone's screen at its full pixel ratio.
@@ -114,7 +105,7 @@ for (const { store, gained } of [{ store: 'accept', gained: 50 }, { store: 'decl
   test(`a diamond pack from the sandbox store (store=${store})`, { timeout: 120000 }, async () => {
     const context = await phone();
     try {
-      const game = await Game.open(context, server.url, { scene: 'menu', store });
+      const game = await Game.open(context, session.server.url, { scene: 'menu', store });
       let s = await game.waitForState(sceneIs('MainMenuScene'), 'the main menu');
       const before = s.globals.g_iDiamonds;
       await game.tap(game.at(...HEADER_DIAMONDS_ADD));
@@ -139,7 +130,7 @@ for (const { store, gained } of [{ store: 'accept', gained: 50 }, { store: 'decl
 test('progress survives a reload and a closed tab: coins, diamonds and the fighter chosen', { timeout: 120000 }, async () => {
   const context = await phone();
   try {
-    const game = await Game.open(context, server.url, { scene: 'menu' });
+    const game = await Game.open(context, session.server.url, { scene: 'menu' });
     let s = await game.waitForState(sceneIs('MainMenuScene'), 'the main menu');
     const fresh = s.globals;
     // Fifty diamonds from the store, five of them into 5000 coins, the next fighter.
@@ -174,7 +165,7 @@ test('progress survives a reload and a closed tab: coins, diamonds and the fight
     s = await game.waitForState((d) => d.globals.g_iPlayerType !== kept.g_iPlayerType, 'another fighter');
     kept.g_iPlayerType = s.globals.g_iPlayerType;
     await game.page.close();
-    const again = await Game.open(context, server.url, { scene: 'menu' });
+    const again = await Game.open(context, session.server.url, { scene: 'menu' });
     s = await again.waitForState(sceneIs('MainMenuScene'), 'the main menu in a new tab');
     assert.deepEqual(pick(s.globals), kept);
   } finally {

@@ -3,10 +3,10 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { launch } from './lib/browser.mjs';
+import { test } from 'node:test';
 import { Game } from './lib/game.mjs';
-import { ROOT, startServer } from './lib/server.mjs';
+import { servedBrowser } from './lib/session.mjs';
+import { ROOT } from './lib/server.mjs';
 
 const REPLAYS = path.join(ROOT, 'tests/replays');
 
@@ -42,16 +42,7 @@ export function firstDifference(a, b, at = '') {
 
 const names = fs.readdirSync(REPLAYS).filter((f) => f.endsWith('.replay')).map((f) => f.slice(0, -7)).sort();
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const session = servedBrowser();
 
 test('the replays are found', () => {
   // Found by listing: an empty list is a broken checkout, not a passing suite.
@@ -65,7 +56,7 @@ for (const name of names) {
     assert.ok(frames > 0, "no '# frames N' line");
     const expected = JSON.parse(fs.readFileSync(path.join(REPLAYS, `${name}.expected.json`), 'utf8'));
     // The replays were recorded in the headless default window, 512x768 points.
-    const context = await browser.newContext({ viewport: { width: 512, height: 768 }, serviceWorkers: 'block' });
+    const context = await session.browser.newContext({ viewport: { width: 512, height: 768 }, serviceWorkers: 'block' });
     try {
       // The replay and its profile come from the test, beside the served build.
       await context.route('**/replays/**', (route) => {
@@ -77,7 +68,7 @@ for (const name of names) {
       const scene = header(text, '# scene ');
       if (scene) query.scene = scene;
       if (fs.existsSync(path.join(REPLAYS, `${name}.settings.json`))) query.settings = `replays/${name}.settings.json`;
-      const game = await Game.open(context, server.url, query);
+      const game = await Game.open(context, session.server.url, query);
       await game.waitUntil(() => window.vornix.done === true, `the replay's ${frames} frames`, 540000);
       const actual = await game.state();
       assert.equal(actual.frame, frames);
