@@ -23,4 +23,9 @@ config=(-G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}")
 if [ "${CI:-}" = true ]; then config+=(-DVORNIX_WERROR=ON); fi
 emcmake cmake -S . -B "$BUILD_WEB_DIR" "${config[@]}" "$@"
 cmake --build "$BUILD_WEB_DIR" -j "${JOBS:-$(nproc)}"
+# The offline copy is kept per build: the service worker carries a hash of everything it caches,
+# so browsers see a new worker exactly when the build changed, and swap their copy for the new one.
+stamp=$(cd "$BUILD_WEB_DIR" && cat vornix.js vornix.wasm vornix.data index.html manifest.webmanifest \
+          icons/*.png | sha256sum | cut -c1-16)
+sed -i "s/^const BUILD = .*;$/const BUILD = '$stamp';/" "$BUILD_WEB_DIR/sw.js"
 echo "web build ready in $BUILD_WEB_DIR/ (tools/serve-web.sh serves it)"

@@ -225,18 +225,15 @@ TextureCache::Decoded TextureCache::decode(const std::string& path) {
 }
 
 void TextureCache::prefetch(const std::string& fileName) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A browser build has no threads: std::async would abort the game. add() decodes it then.
+  return;
+#endif
   if (fileName.empty() || textures_.count(fileName) || decoding_.count(fileName)) return;
   // The worker asks no GL: the texel order is settled here first, while a context is current.
   if (!glContextCurrent()) return;
   texelFormat();
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // A web build without threads, where starting one throws: decoded on the game thread when the
-  // image is first asked for, as before prefetching.
-  constexpr auto kPolicy = std::launch::deferred;
-#else
-  constexpr auto kPolicy = std::launch::async;
-#endif
-  decoding_[fileName] = std::async(kPolicy, &TextureCache::decode, fullPath(fileName));
+  decoding_[fileName] = std::async(std::launch::async, &TextureCache::decode, fullPath(fileName));
 }
 
 Texture* TextureCache::add(const std::string& fileName) {
