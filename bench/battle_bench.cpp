@@ -61,13 +61,15 @@ struct CircleSteering {
 
   void start(Game& game) { start(game, centre + engine::Vec2(radius, 0)); }
   void start(Game& game, engine::Vec2 firstTouch) {
-    game.touches.deliver(engine::TouchPhase::Began, 0, firstTouch);
+    engine::Director::instance().deliverTouch(game.touches, engine::TouchPhase::Began, 0,
+                                              firstTouch);
   }
   void step(Game& game, BattleScene* battle) {
     ++frame;
     float a = static_cast<float>(frame) * 2.0f * 3.14159265f / 240.0f;
-    game.touches.deliver(engine::TouchPhase::Moved, 0,
-                         centre + engine::Vec2(radius * std::cos(a), radius * std::sin(a)));
+    engine::Director::instance().deliverTouch(
+        game.touches, engine::TouchPhase::Moved, 0,
+        centre + engine::Vec2(radius * std::cos(a), radius * std::sin(a)));
     battle->record().pMyPlane->pMainPlane->iPowerLevel = 8;
   }
 };

@@ -64,7 +64,8 @@ void BM_HeaviestBattleFrame(benchmark::State& state) {
 
   const engine::Vec2 centre(256, 260);
   const float radius = 100;  // points
-  game.touches.deliver(engine::TouchPhase::Began, 0, centre + engine::Vec2(radius, 0));
+  engine::Director::instance().deliverTouch(game.touches, engine::TouchPhase::Began, 0,
+                                            centre + engine::Vec2(radius, 0));
   int frame = 0;
   auto oneFrame = [&](double* updateMs, double* drawMs) {
     ++frame;
@@ -73,8 +74,9 @@ void BM_HeaviestBattleFrame(benchmark::State& state) {
       battle->onTimerEnemyAppear(3.0f);
     }
     const float a = static_cast<float>(frame) * 2.0f * 3.14159265f / 240.0f;
-    game.touches.deliver(engine::TouchPhase::Moved, 0,
-                         centre + engine::Vec2(radius * std::cos(a), radius * 0.5f * std::sin(a)));
+    engine::Director::instance().deliverTouch(
+        game.touches, engine::TouchPhase::Moved, 0,
+        centre + engine::Vec2(radius * std::cos(a), radius * 0.5f * std::sin(a)));
     battle->record().pMyPlane->pMainPlane->iPowerLevel = 8;
     boss->iLife = boss->iMaxLife;  // the boss stays for the whole run
     timedFrame(game, updateMs, drawMs);

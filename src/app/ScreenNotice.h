@@ -8,11 +8,12 @@ namespace engine {
 class Label;
 }
 
-// Shows `text` near the bottom of the running screen, above every overlay, for `seconds` of game
-// time (counted while the game is paused too); a new notice replaces the one showing. Nothing
-// shows while no scene runs. The label goes with its scene when the scene is replaced.
+// Shows `text` on a plate in the game's style, above every overlay, for `seconds` of game time
+// (counted while the game is paused too): near the bottom of the running screen, or as little
+// higher as it takes to cover none of its buttons and touch areas. A new notice replaces the one
+// showing. Nothing shows while no scene runs. The notice goes with its scene when it is replaced.
 void showScreenNotice(const std::string& text, double seconds = 2.0);
-// The notice showing, or null.
+// The label of the notice showing (its parent is the plate), or null.
 engine::Label* screenNotice();
 // Takes the notice down at once (tests, shutdown).
 void hideScreenNotice();

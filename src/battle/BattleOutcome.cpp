@@ -38,6 +38,9 @@ void BattleScene::openShopOverBattle() {
 
 void BattleScene::setInputEnabled(bool on) {
   setTouchEnabled(on);
+  // The shop's second page leaves the game-over buttons uncovered; nothing beneath the overlay
+  // may take a tap. (The tool and pause buttons are already off under the panels that open it.)
+  pSaveMeMenu->setEnabled(on);
   if (on) pShopLayer = nullptr;  // the overlay has closed (and left the tree)
 }
 

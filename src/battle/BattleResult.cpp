@@ -15,7 +15,6 @@ namespace {
 constexpr int kPointsPerStar = 5000;
 constexpr int kMaxStars = 5;
 constexpr int kPointsPerCoin = 100;
-constexpr const char* kNoMaterialHint = "Destroy a stage boss to earn rewards";
 
 }  // namespace
 
@@ -46,7 +45,5 @@ void BattleScene::onGameEnd(engine::Node* item) {
   sat::addTo(g_iCoins, coins);
   const battle::MaterialRewards paid = battle::payMaterials(materialsFor(g_iLevel));
   saveProfile(keys);
-  // Four zeros alone would read as a fault: materials come with the stage bosses destroyed.
-  battle::showResultPanel(*this, {starsFor(iScore), iScore, coins, g_iBestScore, paid,
-                                  paid.amount == 0 ? kNoMaterialHint : nullptr});
+  battle::showResultPanel(*this, {starsFor(iScore), iScore, coins, g_iBestScore, paid});
 }

@@ -16,8 +16,6 @@ constexpr int kNumberZ = 62;
 constexpr int kNumberTag = 200;     // score, coins and best score share it
 constexpr int kMaterialTag = 2000;  // every material amount
 constexpr float kLightDegreesPerSecond = 90;
-constexpr float kHintSize = 13;
-constexpr engine::Color3B kHintColour{200, 206, 220};  // the panel's pale caption grey
 
 engine::Sprite* addPanelSprite(BattleScene& scene, const char* image, engine::Vec2 at,
                                bool uniform) {
@@ -83,14 +81,6 @@ void showResultPanel(BattleScene& scene, const ResultFigures& f) {
   showMaterial(scene, "got_tool1.png", 210, paid.amount);
   showMaterial(scene, paid.fourth ? "got_tool3.png" : "got_tool2.png", 302, paid.amount);
   showMaterial(scene, paid.sixth ? "got_tool5.png" : "got_tool4.png", 394, paid.amount);
-
-  if (f.hint) {
-    engine::Label* hint = engine::Label::create(f.hint, "arial", kHintSize);
-    hint->setColor(kHintColour);
-    CommonUtiles::setAdjustScale(hint);
-    hint->setPosition(W * 0.5f, getY(584));
-    scene.addChild(hint, kPanelZ);
-  }
 }
 
 }  // namespace battle

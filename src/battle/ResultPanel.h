@@ -27,8 +27,6 @@ struct ResultFigures {
   int coins;                  // coins earned
   int bestScore;              // best score shown
   MaterialRewards materials;  // as paid
-  // A small line under the rewards, or none.
-  const char* hint = nullptr;
 };
 
 // Builds the panel on `scene` (pResultPanel is its background; the go button calls the scene's

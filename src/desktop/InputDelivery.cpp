@@ -9,11 +9,14 @@ bool deliverToDirector(const InputEvent& event, engine::TouchTracker& touches) {
   auto& director = engine::Director::instance();
   switch (event.kind) {
     case InputEvent::kDown:
-      return touches.deliver(engine::TouchPhase::Began, event.id, {event.x, event.y});
+      return director.deliverTouch(touches, engine::TouchPhase::Began, event.id,
+                                   {event.x, event.y});
     case InputEvent::kMove:
-      return touches.deliver(engine::TouchPhase::Moved, event.id, {event.x, event.y});
+      return director.deliverTouch(touches, engine::TouchPhase::Moved, event.id,
+                                   {event.x, event.y});
     case InputEvent::kUp:
-      return touches.deliver(engine::TouchPhase::Ended, event.id, {event.x, event.y});
+      return director.deliverTouch(touches, engine::TouchPhase::Ended, event.id,
+                                   {event.x, event.y});
     case InputEvent::kKey:
       if (event.pressed)
         director.keyDown(event.key);

@@ -53,6 +53,35 @@ T* createObject(Args&&... args) {
   return object;
 }
 
+// One reference to a Ref held for as long as the handle lives (moved, never copied), so that a
+// holder need not pair every retain with a release by hand.
+template <class T>
+class Retained {
+ public:
+  explicit Retained(T* object) : object_(object) {
+    if (object_) object_->retain();
+  }
+  Retained(Retained&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
+  Retained& operator=(Retained&& other) noexcept {
+    if (this != &other) {
+      if (object_) object_->release();
+      object_ = other.object_;
+      other.object_ = nullptr;
+    }
+    return *this;
+  }
+  Retained(const Retained&) = delete;
+  Retained& operator=(const Retained&) = delete;
+  ~Retained() {
+    if (object_) object_->release();
+  }
+  T* get() const { return object_; }
+  T* operator->() const { return object_; }
+
+ private:
+  T* object_;
+};
+
 // An ordered array that retains its elements while they are in it.
 template <class T>
 class Array : public Ref {

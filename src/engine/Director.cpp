@@ -57,12 +57,12 @@ struct Director::Transition {
   bool started = false;  // false until the incoming scene is swapped in
 };
 
-// A touch that began on a menu item: the menu owns it until it ends.
-struct Director::MenuClaim {
-  int touchId;
-  Menu* menu;           // retained
-  MenuItemImage* item;  // retained
-};
+namespace {
+// The last phase of a touch: its routing ends with it.
+bool ends(TouchPhase phase) {
+  return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+}
+}  // namespace
 
 Director& Director::instance() {
   static Director director;
@@ -288,31 +288,33 @@ void Director::drawScene() {
 // --- input -------------------------------------------------------------------------------------
 
 void Director::dropClaims() {
-  for (MenuClaim* c : claims_) {
-    c->item->unselect();
-    c->item->release();
-    c->menu->release();
-    delete c;
-  }
+  for (MenuClaim& c : claims_) c.item->unselect();
   claims_.clear();
 }
 
 void Director::touchesBegan(const TouchSet& touches) {
-  routeTouches(0, touches);
+  this->touches(TouchPhase::Began, touches);
 }
 void Director::touchesMoved(const TouchSet& touches) {
-  routeTouches(1, touches);
+  this->touches(TouchPhase::Moved, touches);
 }
 void Director::touchesEnded(const TouchSet& touches) {
-  routeTouches(2, touches);
+  this->touches(TouchPhase::Ended, touches);
 }
 void Director::touchesCancelled(const TouchSet& touches) {
-  routeTouches(3, touches);
+  this->touches(TouchPhase::Cancelled, touches);
 }
 
-void Director::routeTouches(int phase, const TouchSet& touches) {
+bool Director::deliverTouch(TouchTracker& tracker, TouchPhase phase, int id, Vec2 location) {
+  const std::optional<Touch> t = tracker.track(phase, id, location);
+  if (!t) return false;
+  touches(phase, TouchSet{*t});
+  return true;
+}
+
+void Director::touches(TouchPhase phase, const TouchSet& touches) {
   // A finger or the mouse takes over from the keys: the focus hides until the next focus key.
-  if (phase == 0)
+  if (phase == TouchPhase::Began)
     for (const Touch& t : touches)
       if (t.id != Focus::kTouchId) focus_.drop();
   if (!running_) return;
@@ -329,43 +331,41 @@ void Director::routeTouches(int phase, const TouchSet& touches) {
   scene->release();
 }
 
-void Director::ignoreDuringTransition(int phase, const TouchSet& touches) {
+void Director::ignoreDuringTransition(TouchPhase phase, const TouchSet& touches) {
   // Input is ignored while scenes change; so are the later phases of touches begun then.
   for (const Touch& t : touches) {
     auto it = std::find(ignoredTouches_.begin(), ignoredTouches_.end(), t.id);
-    if (phase == 0 && it == ignoredTouches_.end()) ignoredTouches_.push_back(t.id);
-    if (phase >= 2 && it != ignoredTouches_.end()) ignoredTouches_.erase(it);
+    if (phase == TouchPhase::Began && it == ignoredTouches_.end()) ignoredTouches_.push_back(t.id);
+    if (ends(phase) && it != ignoredTouches_.end()) ignoredTouches_.erase(it);
   }
 }
 
-bool Director::routeToMenuItem(Scene* scene, int phase, const Touch& touch) {
+bool Director::routeToMenuItem(Scene* scene, TouchPhase phase, const Touch& touch) {
   auto ignored = std::find(ignoredTouches_.begin(), ignoredTouches_.end(), touch.id);
   if (ignored != ignoredTouches_.end()) {
-    if (phase >= 2) ignoredTouches_.erase(ignored);
+    if (ends(phase)) ignoredTouches_.erase(ignored);
     return true;
   }
   auto claim = std::find_if(claims_.begin(), claims_.end(),
-                            [&](MenuClaim* c) { return c->touchId == touch.id; });
-  if (phase == 0) {
+                            [&](const MenuClaim& c) { return c.touchId == touch.id; });
+  if (phase == TouchPhase::Began) {
     if (claim != claims_.end()) {
       // A new touch with an id still held (a lost end): let the old claim go.
-      (*claim)->item->unselect();
+      claim->item->unselect();
       releaseClaim(claim);
     }
     MenuItemImage* item = menuItemAt(scene, touch.location);
     if (!item) return false;
-    auto* c = new MenuClaim{touch.id, static_cast<Menu*>(item->parent()), item};
-    c->menu->retain();
-    item->retain();
-    claims_.push_back(c);
+    claims_.push_back({touch.id, Retained<Menu>(static_cast<Menu*>(item->parent())),
+                       Retained<MenuItemImage>(item)});
     item->select();
     return true;
   }
   if (claim == claims_.end()) return false;
-  MenuItemImage* item = (*claim)->item;
+  MenuItemImage* item = claim->item.get();
   bool inside =
       item->isVisibleInTree() && item->isEnabled() && item->containsWorldPoint(touch.location);
-  if (phase == 1) {
+  if (phase == TouchPhase::Moved) {
     if (inside)
       item->select();
     else
@@ -377,29 +377,30 @@ bool Director::routeToMenuItem(Scene* scene, int phase, const Touch& touch) {
   item->unselect();
   releaseClaim(claim);
   auto* menu = dynamic_cast<Menu*>(item->parent());
-  bool fire = phase == 2 && inside && menu && menu->isEnabled() && isInScene(item, running_);
+  bool fire = phase == TouchPhase::Ended && inside && menu && menu->isEnabled() &&
+              isInScene(item, running_);
   if (fire) item->activate();
   item->release();
   return true;
 }
 
-void Director::deliverToLayers(Scene* scene, int phase, const TouchSet& touches) {
+void Director::deliverToLayers(Scene* scene, TouchPhase phase, const TouchSet& touches) {
   // Every touch-enabled layer, front to back, kept alive while it handles the set.
   const std::vector<Layer*> layers = retainedLayersFrontToBack(scene);
   for (Layer* layer : layers) {
     // A handler may have switched touches off, removed a layer or replaced the scene.
     if (!layer->isTouchEnabled() || !isInScene(layer, scene)) continue;
     switch (phase) {
-      case 0:
+      case TouchPhase::Began:
         layer->touchesBegan(touches);
         break;
-      case 1:
+      case TouchPhase::Moved:
         layer->touchesMoved(touches);
         break;
-      case 2:
+      case TouchPhase::Ended:
         layer->touchesEnded(touches);
         break;
-      default:
+      case TouchPhase::Cancelled:
         layer->touchesCancelled(touches);
         break;
     }
@@ -407,12 +408,8 @@ void Director::deliverToLayers(Scene* scene, int phase, const TouchSet& touches)
   releaseAll(layers);
 }
 
-void Director::releaseClaim(std::vector<MenuClaim*>::iterator it) {
-  MenuClaim* c = *it;
+void Director::releaseClaim(std::vector<MenuClaim>::iterator it) {
   claims_.erase(it);
-  c->item->release();
-  c->menu->release();
-  delete c;
 }
 
 MenuItemImage* Director::menuItemAt(Scene* scene, Vec2 location) const {
@@ -541,8 +538,8 @@ bool Director::sceneSteersWithKeys() const {
 
 void Director::tapForFocus(Vec2 location) {
   const TouchSet tap = {Touch{Focus::kTouchId, location, location, location}};
-  routeTouches(0, tap);
-  routeTouches(2, tap);
+  touches(TouchPhase::Began, tap);
+  touches(TouchPhase::Ended, tap);
 }
 
 }  // namespace engine

@@ -13,10 +13,12 @@
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
+#include "engine/TouchTracker.h"
 
 namespace engine {
 
 class Label;
+class Menu;
 class MenuItemImage;
 
 class Director {
@@ -77,6 +79,10 @@ class Director {
   void removeFrameHook(int id);
 
   // Input from the host, in points with the origin at the bottom left. Ignored during a transition.
+  void touches(TouchPhase phase, const TouchSet& touches);
+  // A raw event of touch `id` tracked by `tracker` and routed as a set of one; false when the
+  // tracker dropped it (a move or end of a touch it never saw, a flood of new ones).
+  bool deliverTouch(TouchTracker& tracker, TouchPhase phase, int id, Vec2 location);
   void touchesBegan(const TouchSet& touches);
   void touchesMoved(const TouchSet& touches);
   void touchesEnded(const TouchSet& touches);
@@ -115,11 +121,10 @@ class Director {
   struct Transition;
   void finishTransition();
   void startTransition(Scene* scene, double seconds, bool throughColor, Color3B color);
-  void routeTouches(int phase, const TouchSet& touches);
-  void ignoreDuringTransition(int phase, const TouchSet& touches);
+  void ignoreDuringTransition(TouchPhase phase, const TouchSet& touches);
   // True when the touch is taken by a menu item (or ignored); false when layers should see it.
-  bool routeToMenuItem(Scene* scene, int phase, const Touch& touch);
-  void deliverToLayers(Scene* scene, int phase, const TouchSet& touches);
+  bool routeToMenuItem(Scene* scene, TouchPhase phase, const Touch& touch);
+  void deliverToLayers(Scene* scene, TouchPhase phase, const TouchSet& touches);
 
   Scheduler scheduler_;
   ActionManager actions_;
@@ -144,12 +149,18 @@ class Director {
   Key stickKey_ = Key::Up;
   std::vector<std::pair<int, std::function<void(double)>>> frameHooks_;
   int nextFrameHookId_ = 1;
-  struct MenuClaim;
-  std::vector<MenuClaim*> claims_;
+  // A touch that began on a menu item: the menu owns it until it ends. The claim holds the menu
+  // and the item alive until then.
+  struct MenuClaim {
+    int touchId;
+    Retained<Menu> menu;
+    Retained<MenuItemImage> item;
+  };
+  std::vector<MenuClaim> claims_;
   Transition* pendingAfter_ = nullptr;  // asked for while another transition still runs
   std::vector<int> ignoredTouches_;     // ids of touches begun during a transition
   void dropClaims();
-  void releaseClaim(std::vector<MenuClaim*>::iterator it);
+  void releaseClaim(std::vector<MenuClaim>::iterator it);
   MenuItemImage* menuItemAt(Scene* scene, Vec2 location) const;
   bool steersWithKeys(Scene* scene) const;
   // A tap of the focus's own touch at `location`, through the normal routing.

@@ -158,6 +158,8 @@ struct Touch {
   Vec2 startLocation;     // where the touch began
 };
 using TouchSet = std::vector<Touch>;
+// A touch's phase. A cancelled touch ends without its action (the system took it away).
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 // Hardware keys and game-pad buttons as the game sees them. Back and Menu are a phone's keys; the
 // rest come from a keyboard or a game pad through the host's bindings. Up/Down/Left/Right steer in

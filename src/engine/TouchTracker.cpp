@@ -1,7 +1,6 @@
-// Touches from raw down/move/up events, and their delivery to the director.
+// Touches from raw down/move/up/cancel events.
 #include "engine/TouchTracker.h"
 
-#include "engine/Director.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -26,30 +25,11 @@ std::optional<Touch> TouchTracker::track(TouchPhase phase, int id, Vec2 location
   t.previousLocation = known.last;
   t.startLocation = known.start;
   known.last = location;
-  if (phase == TouchPhase::Ended) {
+  if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
     touches_.erase(id);
     if (touches_.empty()) floodLogged_ = false;  // the next flood is said again
   }
   return t;
-}
-
-bool TouchTracker::deliver(TouchPhase phase, int id, Vec2 location) {
-  const std::optional<Touch> t = track(phase, id, location);
-  if (!t) return false;
-  const TouchSet set{*t};
-  auto& director = Director::instance();
-  switch (phase) {
-    case TouchPhase::Began:
-      director.touchesBegan(set);
-      break;
-    case TouchPhase::Moved:
-      director.touchesMoved(set);
-      break;
-    case TouchPhase::Ended:
-      director.touchesEnded(set);
-      break;
-  }
-  return true;
 }
 
 }  // namespace engine

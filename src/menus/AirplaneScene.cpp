@@ -23,8 +23,9 @@ struct PanelNumber {
   float fx, fy;
   int alignment, tagBase, type;
 };
-// Column "now" and column "next" of the three rows, then the prices and the badge. The prices
-// and the materials owned get tag ranges of their own, so each can be found by its tag.
+// Column "now" and column "next" of the three rows, then the prices and the badge. The materials
+// owned share the material price's tags, and the diamond price the coin price's: nothing on this
+// screen removes them by tag (an upgrade rebuilds the whole screen).
 constexpr PanelNumber kLevelNow{0.65f, 0.7f, kDigitLeft, 300, 2};
 constexpr PanelNumber kLevelNext{0.8f, 0.7f, kDigitLeft, 350, 3};
 constexpr PanelNumber kPowerNow{0.65f, 0.668f, kDigitLeft, 400, 2};
@@ -32,9 +33,9 @@ constexpr PanelNumber kPowerNext{0.8f, 0.668f, kDigitLeft, 450, 3};
 constexpr PanelNumber kRowNow{0.68f, 0.641f, kDigitLeft, 500, 2};
 constexpr PanelNumber kRowNext{0.8f, 0.641f, kDigitLeft, 550, 3};
 constexpr PanelNumber kMaterialPrice{0.61f, 0.55f, kDigitLeft, 600, 3};
-constexpr PanelNumber kMaterialsOwned{0.55f, 0.36f, kDigitRight, 620, 1};
+constexpr PanelNumber kMaterialsOwned{0.55f, 0.36f, kDigitRight, 600, 1};
 constexpr PanelNumber kCoinPrice{0.8f, 0.57f, kDigitLeft, 650, 3};
-constexpr PanelNumber kDiamondPrice{0.8f, 0.515f, kDigitLeft, 670, 3};
+constexpr PanelNumber kDiamondPrice{0.8f, 0.515f, kDigitLeft, 650, 3};
 constexpr PanelNumber kBadge{0.25f, 0.565f, kDigitLeft, 700, 2};
 }  // namespace
 
@@ -86,13 +87,14 @@ void AirplaneScene::initMenu() {
   };
   draw(L, kLevelNow);
   draw(power, kPowerNow);
+  draw(power + 500, kPowerNext);
   draw(L - 1, kRowNow);
+  draw(L, kRowNext);
   draw(L, kBadge);
-  // At the top level there is no next level: the next column and the prices stay empty.
+  // At the top level there is no next level, and the price tables end: no next level number and
+  // no prices.
   if (const std::optional<FighterPrice> price = fighterUpgradePrice(L)) {
     draw(L + 1, kLevelNext);
-    draw(power + 500, kPowerNext);
-    draw(L, kRowNext);
     draw(price->materials, kMaterialPrice);
     draw(price->coins, kCoinPrice);
     draw(price->diamonds, kDiamondPrice);
@@ -155,9 +157,9 @@ void AirplaneScene::LevelupShow() {
                                               {winSize.width * 0.5f, winSize.height * 0.1f});
   text->setColor(kWhite);
   text->setPosition(box.width / 2, box.height / 2);
+  // Only the box fades: opacity does not pass to children, so the text stays until the screen
+  // is rebuilt.
   pMsgBox->addChild(text);
-  // Opacity does not pass to children, so the text fades beside its box.
-  text->runAction(engine::FadeOut::create(kMessageSeconds));
   pMsgBox->runAction(engine::Sequence::create({engine::FadeOut::create(kMessageSeconds),
                                                engine::CallBack::create([this] { NextLevel(); })}));
 }

@@ -14,11 +14,6 @@ constexpr double kCrossFadeSeconds = 0.3;
 constexpr int kBackTag = 3;
 }  // namespace
 
-void UpgradeScreen::setInputEnabled(bool on) {
-  MenuScreen::setInputEnabled(on);
-  if (on) applyUpgradeTest();
-}
-
 engine::MenuItemImage* UpgradeScreen::addUpgradeButtons(std::vector<engine::MenuItemImage*>& items,
                                                         int upgradeTag, float upgradeY, float backY,
                                                         std::function<void()> onUpgrade) {

@@ -11,13 +11,11 @@
 #include "app/ScreenKit.h"
 #include "engine/Engine.h"
 
-// Base of the two upgrade screens: the menu screen plus their upgrade and back buttons.
+// Base of the two upgrade screens: the menu screen plus their upgrade and back buttons. Closing
+// the shop overlay turns the menu (and the companion screen's touches) back on and leaves the
+// upgrade button as it was: the upgrade test runs when the screen is built, after an upgrade and,
+// on the companion screen, when another companion is shown.
 class UpgradeScreen : public MenuScreen {
- public:
-  // Input back on after the shop overlay closed: what was bought there may now cover the price,
-  // so the upgrade test runs again.
-  void setInputEnabled(bool on) override;
-
  protected:
   // Enables the upgrade button and shows or hides the screen's "Lack of material" text from the
   // balances now.

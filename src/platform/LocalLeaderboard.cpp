@@ -17,8 +17,13 @@
 namespace {
 
 constexpr int kOverlayZ = 90000;  // over every screen's overlays, under the store's notice
-constexpr float kTitleSize = 30, kRowSize = 22;                       // points
-constexpr float kTitleY = 0.8f, kFirstRowY = 0.7f, kRowStep = 0.05f;  // window fractions
+constexpr float kRowSize = 22;    // points
+// Design units of "leaderboard_bg.png" (the generator draws the troughs there): the first row's
+// centre and the step between rows, the rank's medal, the score's column, the close button.
+constexpr int kRow0 = 236, kRowStep = 36, kRankX = 104, kScoreX = 270;
+constexpr int kCloseX = 70, kCloseY = 150;
+const engine::Color3B kRankInk{20, 22, 40};  // on the gold medals
+const engine::Color3B kScoreInk{255, 244, 214};
 
 bool writeAll(int fd, const std::string& data) {
   size_t done = 0;
@@ -96,27 +101,42 @@ engine::Layer* showLeaderboardOverlay(const std::vector<int>& scores) {
   if (!scene) return nullptr;
   const engine::Size win = engine::Director::instance().winSize();
   engine::Layer* overlay = engine::Layer::create();
+  auto close = [overlay](engine::Node*) { overlay->removeFromParent(true); };
 
-  // One window-sized item takes every tap and closes the board.
+  // One window-sized item takes every tap and closes the board; the X in the panel's corner
+  // shows that it closes.
   engine::MenuItemImage* shade =
-      engine::MenuItemImage::create("black_alpha.png", "black_alpha.png",
-                                    [overlay](engine::Node*) { overlay->removeFromParent(true); });
+      engine::MenuItemImage::create("black_alpha.png", "black_alpha.png", close);
   CommonUtiles::setNormalScale(shade);
   shade->setPosition(win.width * 0.5f, win.height * 0.5f);
-  engine::Menu* menu = engine::Menu::create({shade});
-  menu->setPosition(0, 0);
-  overlay->addChild(menu);
+  engine::MenuItemImage* closeButton =
+      engine::MenuItemImage::create("charge_back.png", "charge_back.png", close);
+  CommonUtiles::setNormalScale(closeButton);
+  closeButton->setPosition(getX(kCloseX), getY(kCloseY));
+  // The dim under the panel, the X over it: two menus, the X's on top takes its taps first.
+  engine::Menu* shadeMenu = engine::Menu::create({shade});
+  shadeMenu->setPosition(0, 0);
+  overlay->addChild(shadeMenu, 0);
+  engine::Sprite* panel = engine::Sprite::create("leaderboard_bg.png");
+  CommonUtiles::setNormalScale(panel);
+  panel->setPosition(win.width * 0.5f, win.height * 0.5f);
+  overlay->addChild(panel, 1);
+  engine::Menu* closeMenu = engine::Menu::create({closeButton});
+  closeMenu->setPosition(0, 0);
+  overlay->addChild(closeMenu, 2);
 
-  auto text = [&](const std::string& s, float size, float fy) {
-    engine::Label* label = engine::Label::create(s, "arial", size);
-    label->setPosition(win.width * 0.5f, win.height * fy);
-    overlay->addChild(label, 1);
+  auto text = [&](const std::string& s, int x, int y, engine::Color3B ink) {
+    engine::Label* label = engine::Label::create(s, "arial", kRowSize * fScaleN);
+    label->setColor(ink);
+    label->setPosition(getX(x), getY(y));
+    overlay->addChild(label, 3);
   };
-  text("Top ten", kTitleSize, kTitleY);
-  if (scores.empty()) text("No scores yet", kRowSize, kFirstRowY);
-  for (size_t i = 0; i < scores.size(); ++i)
-    text(std::to_string(i + 1) + ".  " + std::to_string(scores[i]), kRowSize,
-         kFirstRowY - kRowStep * static_cast<float>(i));
+  if (scores.empty()) text("No scores yet", 256, kRow0, kScoreInk);
+  for (size_t i = 0; i < scores.size(); ++i) {
+    const int y = kRow0 + kRowStep * static_cast<int>(i);
+    text(std::to_string(i + 1), kRankX, y, i < 3 ? kRankInk : kScoreInk);  // the top 3 on gold
+    text(std::to_string(scores[i]), kScoreX, y, kScoreInk);
+  }
   scene->addChild(overlay, kOverlayZ);
   return overlay;
 }

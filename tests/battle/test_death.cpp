@@ -110,6 +110,34 @@ TEST_F(DeathTest, ShortOfDiamondsSaveMeOpensTheShopAndChangesNothing) {
   EXPECT_TRUE(h->director().isPaused());
 }
 
+// The shop's second page leaves the game-over buttons uncovered: while it is open they must take
+// no tap (an end game would build the result under the shop, a save-me open a second shop), and
+// once it is closed they answer again.
+TEST_F(DeathTest, TheGameOverButtonsTakeNoTapWhileTheShopIsOpenOverThem) {
+  g_iDiamonds = 19;
+  start();
+  quiet();
+  die();
+  tapDesign(172, 418);  // save-me, short of diamonds: the shop
+  ASSERT_EQ(shop.opened, 1);
+  tapDesign(327, 418);  // end game
+  EXPECT_EQ(b->record().pResultPanel, nullptr);
+  EXPECT_EQ(panel(), "gameover");
+  tapDesign(172, 418);
+  EXPECT_EQ(shop.opened, 1);
+  EXPECT_FALSE(b->record().pSaveMeMenu->isEnabled());
+
+  b->record().pShopLayer->removeFromParent(true);  // the overlay's close
+  shop.host->setInputEnabled(true);
+  EXPECT_TRUE(b->record().pSaveMeMenu->isEnabled());
+  tapDesign(172, 418);
+  EXPECT_EQ(shop.opened, 2);  // still short: the shop again
+  b->record().pShopLayer->removeFromParent(true);
+  shop.host->setInputEnabled(true);
+  tapDesign(327, 418);
+  EXPECT_NE(b->record().pResultPanel, nullptr);
+}
+
 TEST_F(DeathTest, TheRevivedSquadronIsFreshAndItsShieldHoldsOffBulletsAlreadyThere) {
   g_iDiamonds = 20;
   bOptionMusic = true;

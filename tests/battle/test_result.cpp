@@ -1,6 +1,6 @@
 // The run's result: stars, coins, best score and the four materials, paid and on disk before the
-// panel shows; the panel's numbers and icons, and the hint under four zeros; the game-over buttons
-// off beneath it; saturation.
+// panel shows; the panel's numbers and icons, zeros and all with no line of text; the game-over
+// buttons off beneath it; saturation.
 #include <cerrno>
 #include <climits>
 #include <string>
@@ -17,22 +17,22 @@ class ResultTest : public BattleTest {
     for (engine::Node* c : b->children()) n += c->imageName() == image ? 1 : 0;
     return n;
   }
-  // Labels on the battle layer showing `text`.
-  int countText(const std::string& text) const {
+  // Text labels on the battle layer.
+  int labels() const {
     int n = 0;
-    for (engine::Node* c : b->children())
-      if (auto* label = dynamic_cast<engine::Label*>(c)) n += label->text() == text ? 1 : 0;
+    for (engine::Node* c : b->children()) n += dynamic_cast<engine::Label*>(c) ? 1 : 0;
     return n;
   }
-  static constexpr const char* kHint = "Destroy a stage boss to earn rewards";
   // A battle ended with `score` in stage `stage`.
   void endRun(int score, int stage) {
     start();
     quiet();
     b->record().iScore = score;
     g_iLevel = stage;
+    labelsBeforeResult = labels();
     b->onGameEnd(nullptr);
   }
+  int labelsBeforeResult = 0;
 };
 
 TEST_F(ResultTest, StarsFollowTheScore) {
@@ -59,8 +59,8 @@ TEST_F(ResultTest, MaterialsGrowWithTheStageAndHoldAtTheTopOfTheRange) {
   EXPECT_EQ(g_iToolCount3 + g_iToolCount4, 3);
   EXPECT_EQ(g_iToolCount5 + g_iToolCount6, 3);
   EXPECT_EQ(shownNumber(2000, "num_money.png"), 3);
-  EXPECT_EQ(count("num_money.png"), 4);  // one digit beside each icon
-  EXPECT_EQ(countText(kHint), 0);
+  EXPECT_EQ(count("num_money.png"), 4);     // one digit beside each icon
+  EXPECT_EQ(labels(), labelsBeforeResult);  // the panel adds digits and icons, no text
 }
 
 TEST_F(ResultTest, ARunInTheFirstStagePaysNoMaterialAndShowsZeroBesideEachIcon) {
@@ -70,8 +70,8 @@ TEST_F(ResultTest, ARunInTheFirstStagePaysNoMaterialAndShowsZeroBesideEachIcon) 
     EXPECT_EQ(*tool, 0);
   EXPECT_EQ(count("num_money.png"), 4);
   EXPECT_EQ(shownNumber(2000, "num_money.png"), 0);
-  // The zeros come with the reason, under the rewards.
-  EXPECT_EQ(countText(kHint), 1);
+  // The zeros alone: no line of text comes with them.
+  EXPECT_EQ(labels(), labelsBeforeResult);
 }
 
 TEST_F(ResultTest, CoinsAreTheScoreOverAHundredShownAsPaid) {

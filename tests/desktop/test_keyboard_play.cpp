@@ -115,6 +115,17 @@ TEST_F(KeyboardPlay, NextWalksEveryScreenTopToBottomLeftToRightAndWraps) {
          b->onShowGameOver(0);
        },
        {"btn_saveme.png", "btn_gameend.png"}},
+      // Page 2 leaves the game-over buttons uncovered: they are no targets while the shop is up.
+      {"battle, shop's page 2 over the game over",
+       [&] {
+         g_iDiamonds = 0;
+         start();
+         quiet();
+         b->onShowGameOver(0);
+         tapDesign(172, 418);  // save-me, short of diamonds: the shop
+         tapTag(20);           // its next page
+       },
+       {"charge_back.png", "charge_barbg.png", "charge_barbg.png", "charge_upper.png"}},
       {"battle, result",
        [&] {
          start();

@@ -63,6 +63,25 @@ TEST_F(TouchTest, MovingOffTheItemUnselectsItAndAnEndOutsideDoesNotFire) {
   EXPECT_TRUE(layer->events.empty());  // still the menu's touch
 }
 
+TEST_F(TouchTest, ACancelledTouchEndsItsClaimWithoutFiringAndReachesLayersAsCancelled) {
+  h.touchDown(100, 100);
+  ASSERT_TRUE(item->isSelected());
+  h.touchCancel(100, 100);  // inside the item: still no tap
+  EXPECT_EQ(fired, 0);
+  EXPECT_FALSE(item->isSelected());
+  EXPECT_TRUE(layer->events.empty());
+  // The finger is free again: a later touch with its id off the item is the layer's, and the
+  // tracker forgot the cancelled one, so a move of it before a new begin goes nowhere.
+  h.touchMove(300, 300);
+  h.touchDown(300, 300);
+  h.touchCancel(310, 300);
+  EXPECT_EQ(layer->events,
+            (std::vector<std::string>{"began 0:(300,300)", "cancelled 0:(310,300)"}));
+  h.touchMove(320, 300);
+  EXPECT_EQ(layer->events.size(), 2u);
+  EXPECT_EQ(fired, 0);
+}
+
 struct UnusableCase {
   const char* name;
   std::function<void(Menu*, MenuItemImage*)> spoil;

@@ -40,6 +40,10 @@ TEST(TouchTracker, AMoveOrEndOfATouchThatIsNotDownIsDropped) {
   // Ended touches are forgotten: the same id must begin again.
   EXPECT_FALSE(tracker.track(TouchPhase::Moved, 0, {7, 7}));
   expectTouch(tracker.track(TouchPhase::Began, 0, {8, 8}), 0, {8, 8}, {8, 8}, {8, 8});
+  // So are cancelled ones, which still carry their locations.
+  expectTouch(tracker.track(TouchPhase::Cancelled, 0, {9, 9}), 0, {9, 9}, {8, 8}, {8, 8});
+  EXPECT_FALSE(tracker.track(TouchPhase::Ended, 0, {9, 9}));
+  EXPECT_EQ(tracker.touchesDown(), 0u);
 }
 
 TEST(TouchTracker, AFloodOfNewTouchesIsCappedWithOneLogLineAndTheTouchesDownStillWork) {

@@ -2,6 +2,8 @@
 // an upgrade saved to disk before its slide, then the message and the rebuilt screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "UpgradeProbes.h"
@@ -18,10 +20,23 @@ using upgrade_test::placeOf;
 using upgrade_test::shownNumber;
 using upgrade_test::storeOnDisk;
 
-// Tags of the screen's numbers.
+// Tags of the screen's numbers. The materials owned share the material price's tags and the
+// diamond price the coin price's; those four are read by their rows (window fractions).
 constexpr int kLevelNow = 300, kLevelNext = 350, kPowerNow = 400, kPowerNext = 450, kRowNow = 500,
-              kRowNext = 550, kMaterialPrice = 600, kMaterialsOwned = 620, kCoinPrice = 650,
-              kDiamondPrice = 670, kBadge = 700;
+              kRowNext = 550, kMaterialTags = 600, kPriceTags = 650, kBadge = 700;
+constexpr float kMaterialPriceRow = 0.55f, kMaterialsOwnedRow = 0.36f, kCoinPriceRow = 0.57f,
+                kDiamondPriceRow = 0.515f;
+
+// The number under tags `first`.. on the row at `fy` of the window's height; 0 when none is.
+int onRow(const engine::Node* s, int first, float fy) {
+  return testing_support::shownNumberOnRow(s, first, winSize.height * fy);
+}
+// Whether any digit under tags `first`.. lies on that row.
+bool drawnOnRow(const engine::Node* s, int first, float fy) {
+  for (const engine::Node* c : s->children())
+    if (c->tag() == first && std::fabs(c->y() - winSize.height * fy) < 0.5f) return true;
+  return false;
+}
 
 class AirplaneTest : public ::testing::Test {
  protected:
@@ -50,16 +65,21 @@ TEST_F(AirplaneTest, ShowsNowAndNextWithThePricesOfTheLevel) {
   EXPECT_EQ(shownNumber(s, kPowerNext), 7000);
   EXPECT_EQ(shownNumber(s, kRowNow), 2);
   EXPECT_EQ(shownNumber(s, kRowNext), 3);
-  EXPECT_EQ(shownNumber(s, kMaterialPrice), 50);
-  EXPECT_EQ(shownNumber(s, kCoinPrice), 15000);
-  EXPECT_EQ(shownNumber(s, kDiamondPrice), 10);
+  EXPECT_EQ(onRow(s, kMaterialTags, kMaterialPriceRow), 50);
+  EXPECT_EQ(onRow(s, kPriceTags, kCoinPriceRow), 15000);
+  EXPECT_EQ(onRow(s, kPriceTags, kDiamondPriceRow), 10);
   EXPECT_EQ(shownNumber(s, kBadge), 3);
-  EXPECT_EQ(shownNumber(s, kMaterialsOwned), 44);
+  EXPECT_EQ(onRow(s, kMaterialTags, kMaterialsOwnedRow), 44);
   EXPECT_EQ(shownNumber(s, 100), 100);
   EXPECT_EQ(shownNumber(s, 200), 7);
   EXPECT_EQ(s->getChildByTag(kPowerNow)->imageName(), "num_small.png");
   EXPECT_EQ(s->getChildByTag(kPowerNext)->imageName(), "num_levelup.png");
-  EXPECT_EQ(s->getChildByTag(kMaterialsOwned)->imageName(), "num_money.png");
+  for (const engine::Node* c : s->children()) {
+    if (c->tag() == kMaterialTags &&
+        std::fabs(c->y() - winSize.height * kMaterialsOwnedRow) < 0.5f) {
+      EXPECT_EQ(c->imageName(), "num_money.png");
+    }
+  }
   // The other fighters start from 5000.
   EXPECT_EQ(shownNumber(open(2, 3, 0, 0, 0), kPowerNow), 6000);
 }
@@ -108,14 +128,21 @@ TEST_F(AirplaneTest, UpgradeIsOnDiskBeforeTheSlideThenTheScreenIsRebuilt) {
   EXPECT_NEAR(slideStart - s->pLevelupMove->y(), 92 * fScaleY, 0.01);
   EXPECT_FALSE(s->pMenu->isEnabled());
   EXPECT_EQ(running(), s);
+  ASSERT_EQ(s->pMsgBox->children().size(), 1u);
+  auto* text = dynamic_cast<engine::Label*>(s->pMsgBox->children().front());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), "Fighter upgrade is complete!");
 
-  h.stepSeconds(1.5);  // the message fades, then the new screen replaces this one at once
+  h.stepSeconds(0.75);  // half of the box's fade; its text does not fade
+  EXPECT_NEAR(s->pMsgBox->opacity(), 128, 5);
+  EXPECT_EQ(text->opacity(), 255);
+  h.stepSeconds(0.75);  // the message fades, then the new screen replaces this one at once
   h.step(1);
   AirplaneScene* next = running();
   ASSERT_NE(next, nullptr);
   EXPECT_NE(next, s);
   EXPECT_EQ(shownNumber(next, kLevelNow), 2);
-  EXPECT_EQ(shownNumber(next, kCoinPrice), 10000);
+  EXPECT_EQ(onRow(next, kPriceTags, kCoinPriceRow), 10000);
   EXPECT_EQ(shownNumber(next, 100), 0);
   EXPECT_TRUE(next->pMenu->isEnabled());
   EXPECT_FALSE(next->pUpgradeButton->isEnabled());
@@ -133,11 +160,20 @@ TEST_F(AirplaneTest, UpgradingFighterThreeWritesOnlyItsOwnLevel) {
   EXPECT_EQ(g_iPlayerLevel[0], 1);
 }
 
+// The next power and the third row's next value are drawn at every level; the next level and the
+// prices only below the top, where the price tables have entries.
 TEST_F(AirplaneTest, TopLevelHasNoNextLevelNoPricesAndNoUpgrade) {
   AirplaneScene* s = open(2, 8, 1000000, 1000, 1000);
   EXPECT_EQ(shownNumber(s, kLevelNow), 8);
-  for (int tag : {kLevelNext, kPowerNext, kRowNext, kMaterialPrice, kCoinPrice, kDiamondPrice})
-    EXPECT_EQ(s->getChildByTag(tag), nullptr) << tag;
+  EXPECT_EQ(s->getChildByTag(kLevelNext), nullptr);
+  EXPECT_EQ(shownNumber(s, kPowerNow), 8500);
+  EXPECT_EQ(shownNumber(s, kPowerNext), 9000);
+  EXPECT_EQ(shownNumber(s, kRowNow), 7);
+  EXPECT_EQ(shownNumber(s, kRowNext), 8);
+  EXPECT_FALSE(drawnOnRow(s, kMaterialTags, kMaterialPriceRow));
+  EXPECT_FALSE(drawnOnRow(s, kPriceTags, kCoinPriceRow));
+  EXPECT_FALSE(drawnOnRow(s, kPriceTags, kDiamondPriceRow));
+  EXPECT_EQ(onRow(s, kMaterialTags, kMaterialsOwnedRow), 1000);
   EXPECT_FALSE(s->pUpgradeButton->isEnabled());
   EXPECT_FALSE(s->pLackLabel->isVisible());
   h.tap(placeOf(s->pUpgradeButton).x, placeOf(s->pUpgradeButton).y);

@@ -106,7 +106,7 @@ TEST_F(DesktopPlatformTest, SandboxStoreCompletesHalfASecondOfGameTimeLaterEvenW
   EXPECT_EQ(savedDiamonds(), 560);
   ASSERT_NE(side->notice(), nullptr);
   EXPECT_NE(side->notice()->text().find("no money was charged"), std::string::npos);
-  EXPECT_EQ(side->notice()->parent(), harness.director().runningScene());
+  EXPECT_EQ(side->notice()->parent()->parent(), harness.director().runningScene());  // on its plate
   harness.step(119);
   EXPECT_NE(side->notice(), nullptr);
   harness.step(1);
@@ -137,7 +137,7 @@ TEST_F(DesktopPlatformTest, DeclinedPurchasesProduceNoReportAndSaySoOnScreen) {
   AdsManager::sendBuy100Diamond();
   ASSERT_NE(side->notice(), nullptr);
   EXPECT_EQ(side->notice()->text(), "Purchase cancelled");
-  EXPECT_EQ(side->notice()->parent(), harness.director().runningScene());
+  EXPECT_EQ(side->notice()->parent()->parent(), harness.director().runningScene());  // on its plate
   harness.step(120);
   EXPECT_EQ(g_iDiamonds, 7);
   EXPECT_EQ(side->pendingPurchases(), 0);

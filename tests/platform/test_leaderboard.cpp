@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/GameProfile.h"
 #include "app/ScreenKit.h"
@@ -74,6 +75,32 @@ class ButtonScreen : public Screen<ButtonScreen, MenuScreen> {
   int iPresses = 0;
 };
 
+// The board is a panel with a visible close button in its corner; a tap there closes it too, and
+// reaches nothing beneath.
+TEST_F(LeaderboardTest, TheBoardIsAPanelWithACloseButton) {
+  ButtonScreen* screen = harness.runScreen<ButtonScreen>();
+  DesktopPlatform* side = installDesktopPlatform({});
+  AdsManager::showLeaderboards();
+  engine::Layer* board = side->leaderboardOverlay();
+  ASSERT_NE(board, nullptr);
+  const engine::Node* panel = nullptr;
+  const engine::Node* close = nullptr;
+  std::function<void(const engine::Node*)> visit = [&](const engine::Node* n) {
+    if (n->imageName() == "leaderboard_bg.png") panel = n;
+    if (n->imageName() == "charge_back.png") close = n;
+    for (const engine::Node* c : n->children()) visit(c);
+  };
+  visit(board);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(close, nullptr);
+  const engine::Vec2 at = testing_support::worldCentre(close);
+  EXPECT_TRUE(panel->boundingBox().containsPoint(at));  // in the panel's corner
+  harness.tap(at.x, at.y);
+  EXPECT_EQ(side->leaderboardOverlay(), nullptr);
+  EXPECT_EQ(screen->iPresses, 0);
+  uninstallDesktopPlatform();
+}
+
 TEST_F(LeaderboardTest, TheRankingCallSubmitsAndShowsTheBoardUntilAnyTap) {
   ButtonScreen* screen = harness.runScreen<ButtonScreen>();
   DesktopPlatform* side = installDesktopPlatform({});
@@ -82,7 +109,8 @@ TEST_F(LeaderboardTest, TheRankingCallSubmitsAndShowsTheBoardUntilAnyTap) {
   engine::Layer* board = side->leaderboardOverlay();
   ASSERT_NE(board, nullptr);
   EXPECT_EQ(board->parent(), harness.director().runningScene());
-  EXPECT_NE(testing_support::findLabel(board, "1.  18250"), nullptr);
+  EXPECT_NE(testing_support::findLabel(board, "18250"), nullptr);
+  EXPECT_NE(testing_support::findLabel(board, "1"), nullptr);
   EXPECT_EQ(side->leaderboard().scores(), (std::vector<int>{18250}));
 
   harness.tap(256, 384);  // on the screen's button, under the board

@@ -214,6 +214,25 @@ def got_bg():
     return cv.image()
 
 
+# The desktop's leaderboard (src/platform/LocalLeaderboard.cpp writes its rows): a panel like the
+# result's, a ribbon title, ten row troughs from y 236 every 36 units, a corner for the close button.
+LEADERBOARD_ROW0, LEADERBOARD_STEP = 236, 36
+
+
+def leaderboard_bg():
+    cv = dialog_layer()
+    panel(cv, 46, 130, 466, 676, (26, 40, 86), r=24)
+    rib = cv.poly([(120, 150), (392, 150), (410, 172), (392, 194), (120, 194), (102, 172)])
+    cv.shape(rib, PAL["gold"], ow=2.0, bevel=1.0, angle=90)
+    cv.text("TOP TEN", 28, W / 2, 172, PAL["white"], ow=2, kind="heavy")
+    for i in range(10):
+        y = LEADERBOARD_ROW0 + LEADERBOARD_STEP * i
+        inset(cv, 78, y - 15, 434, y + 15, 12, (8, 12, 30), 0.6)
+        cv.paint(cv.ellipse(104, y, 12), PAL["gold"] if i < 3 else PAL["steel"], 0.85)
+    caption(cv, "TAP ANYWHERE TO CLOSE", W / 2, 648, 13, PAL["ice"])
+    return cv.image()
+
+
 def plate_image(w, h, txt=None, size=14, color=(20, 30, 64), rim=PAL["gold"]):
     cv = Canvas(w, h)
     cv.shape(cv.rrect(2, 2, w - 2, h - 2, h * 0.45), color, ow=1.4, bevel=0.6, angle=90)
@@ -270,6 +289,9 @@ BUILDERS = {
     "font_gameover.png": font_gameover,
     "got_bg.png": got_bg,
     "p_levelup_bg.png": p_levelup_bg,
+    "leaderboard_bg.png": leaderboard_bg,
+    # the plate under a short notice (a purchase, a cancelled one, a save that failed)
+    "notice_bg.png": lambda: plate_image(460, 46, color=(16, 24, 54)),
     "p_levelup_move.png": levelup_move,
     "animname_bg.png": lambda: plate_image(176, 32),
     "planename.png": lambda: plate_image(200, 26, "FIGHTER RATING", 13),

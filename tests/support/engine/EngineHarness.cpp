@@ -46,13 +46,17 @@ void EngineHarness::step(int frames) {
 }
 
 void EngineHarness::touchDown(float x, float y, int id) {
-  touches_.deliver(engine::TouchPhase::Began, id, {x, y});
+  engine::Director::instance().deliverTouch(touches_, engine::TouchPhase::Began, id, {x, y});
 }
 void EngineHarness::touchMove(float x, float y, int id) {
-  touches_.deliver(engine::TouchPhase::Moved, id, {x, y});
+  engine::Director::instance().deliverTouch(touches_, engine::TouchPhase::Moved, id, {x, y});
 }
 void EngineHarness::touchUp(float x, float y, int id) {
-  touches_.deliver(engine::TouchPhase::Ended, id, {x, y});
+  engine::Director::instance().deliverTouch(touches_, engine::TouchPhase::Ended, id, {x, y});
+}
+
+void EngineHarness::touchCancel(float x, float y, int id) {
+  engine::Director::instance().deliverTouch(touches_, engine::TouchPhase::Cancelled, id, {x, y});
 }
 
 LogCapture::LogCapture() {

@@ -31,6 +31,7 @@ class EngineHarness {
   void touchDown(float x, float y, int id = 0);
   void touchMove(float x, float y, int id = 0);
   void touchUp(float x, float y, int id = 0);
+  void touchCancel(float x, float y, int id = 0);  // the system takes the touch away
   void tap(float x, float y, int id = 0) {
     touchDown(x, y, id);
     touchUp(x, y, id);

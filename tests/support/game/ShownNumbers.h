@@ -16,4 +16,19 @@ inline int shownNumber(const engine::Node* parent, int first) {
   return value;
 }
 
+// The same for a screen that gives two numbers the same tags: only the digits on the row at
+// height `y` (points) count.
+inline int shownNumberOnRow(const engine::Node* parent, int first, float y) {
+  int value = 0, place = 1;
+  for (int tag = first;; ++tag, place *= 10) {
+    const engine::Sprite* digit = nullptr;
+    for (const engine::Node* c : parent->children())
+      if (c->tag() == tag && c->y() > y - 0.5f && c->y() < y + 0.5f)
+        digit = dynamic_cast<const engine::Sprite*>(c);
+    if (!digit) return value;
+    const float cell = digit->frame()->texture()->contentSize().width / 10;
+    value += place * static_cast<int>(digit->frame()->rect().origin.x / cell + 0.5f);
+  }
+}
+
 }  // namespace testing_support

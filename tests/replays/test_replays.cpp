@@ -3,17 +3,15 @@
 // Refresh the expected dumps with tools/refresh-replays.sh when behaviour changes on purpose.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "support/PlayReplay.h"
 
 namespace fs = std::filesystem;
 
@@ -46,33 +44,8 @@ std::vector<std::string> replayNames() {
   return names;
 }
 
-// Plays the replay with a fresh data directory; returns the dump, or an empty object on failure.
-nlohmann::json play(const std::string& name, const std::string& tag) {
-  const fs::path replay = kReplayDir / (name + ".replay");
-  const fs::path work = fs::temp_directory_path() /
-                        ("vornix-replay-" + name + "-" + tag + "-" + std::to_string(::getpid()));
-  fs::remove_all(work);
-  fs::create_directories(work / "data");
-  // A replay may start from a saved profile: NAME.settings.json becomes the store of the run.
-  const fs::path profile = kReplayDir / (name + ".settings.json");
-  if (fs::exists(profile)) fs::copy_file(profile, work / "data" / "settings.json");
-  const fs::path dump = work / "state.json";
-  // A replay may start on another screen than the title: its "# scene NAME" line.
-  const std::string scene = header(replay, "# scene ");
-  std::ostringstream cmd;
-  cmd << "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" << VORNIX_BINARY
-      << "' --headless --replay '" << replay.string() << "' --frames " << framesOf(replay)
-      << (scene.empty() ? "" : " --scene '" + scene + "'") << " --dump-state '" << dump.string()
-      << "' --data-dir '" << (work / "data").string() << "' > '" << (work / "log.txt").string()
-      << "' 2>&1";
-  const int rc = std::system(cmd.str().c_str());
-  nlohmann::json out = nlohmann::json::object();
-  if (rc == 0) {
-    std::ifstream in(dump);
-    if (in) out = nlohmann::json::parse(in, nullptr, false);
-  }
-  fs::remove_all(work);
-  return out;
+nlohmann::json play(const std::string& name) {
+  return testing_support::playReplay((kReplayDir / (name + ".replay")).string());
 }
 
 // The first path at which two documents differ ("" when they are equal).
@@ -113,7 +86,7 @@ TEST_P(RecordedReplay, EndsInTheExpectedState) {
   ASSERT_TRUE(in) << "no expected dump; run tools/refresh-replays.sh";
   const nlohmann::json expected = nlohmann::json::parse(in, nullptr, false);
   ASSERT_FALSE(expected.is_discarded());
-  const nlohmann::json actual = play(name, "golden");
+  const nlohmann::json actual = play(name);
   ASSERT_FALSE(actual.empty()) << "the game did not run or wrote no dump";
   const std::string diff = firstDifference(expected, actual, "");
   EXPECT_EQ(diff, "") << "first difference at " << diff;
@@ -123,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Replays, RecordedReplay, ::testing::ValuesIn(replayName
                          [](const auto& info) { return info.param; });
 
 TEST(Determinism, SameReplayTwiceGivesTheSameDump) {
-  const nlohmann::json first = play("sweep", "a");
-  const nlohmann::json second = play("sweep", "b");
+  const nlohmann::json first = play("sweep");
+  const nlohmann::json second = play("sweep");
   ASSERT_FALSE(first.empty());
   ASSERT_EQ(first.value("frame", 0), 6000);
   EXPECT_EQ(firstDifference(first, second, ""), "");
