@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 # Builds every image and sound the game loads into resources/, the manifest that lists them
 # (resources/manifest.json) and the application icon installed for the desktop (packaging/icons)
-# and by the web page (src/web/page/icons). The review contact sheet is not committed: --sheet
-# FILE writes it, --sheet-only draws it from the images already in resources/ (the build's
-# `contact_sheet` target puts it in the build tree).
+# and by the web page (src/web/page/icons).
+# The review contact sheet is not committed: --sheet FILE writes it, --sheet-only draws it from the
+# images already in resources/ (the build's `contact_sheet` target puts it in the build tree).
 # Deterministic: fixed seeds, no timestamps, so a second run reproduces the same bytes.
 import argparse
 import json

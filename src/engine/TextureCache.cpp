@@ -229,14 +229,7 @@ void TextureCache::prefetch(const std::string& fileName) {
   // The worker asks no GL: the texel order is settled here first, while a context is current.
   if (!glContextCurrent()) return;
   texelFormat();
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // A web build without threads, where starting one throws: decoded on the game thread when the
-  // image is first asked for, as before prefetching.
-  constexpr auto kPolicy = std::launch::deferred;
-#else
-  constexpr auto kPolicy = std::launch::async;
-#endif
-  decoding_[fileName] = std::async(kPolicy, &TextureCache::decode, fullPath(fileName));
+  decoding_[fileName] = std::async(std::launch::async, &TextureCache::decode, fullPath(fileName));
 }
 
 Texture* TextureCache::add(const std::string& fileName) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "app/GameApplication.h"
 #include "app/SceneRegistry.h"
@@ -31,8 +32,8 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kResources = "/resources";  // where vornix.data puts the images and sounds
 constexpr const char* kReplayPath = "/tmp/replay.txt";
-// fast=1: steps per animation frame, drawn once each as the loop draws them; a replay of a few
-// thousand frames then plays in seconds.
+// fast=1: steps per animation frame (the last one drawn); a replay of a few thousand frames then
+// plays in seconds.
 constexpr int kFastStepsPerTick = 120;
 enum FetchTag { kFetchSettings = 1, kFetchReplay = 2 };
 
@@ -294,26 +295,27 @@ void WebHost::watchInput() {
 
 bool WebHost::animationFrame(double millis) {
   if (!booted_) return true;
-  // Past frames=N nothing is stepped; the canvas keeps the last frame. In the background the
-  // frames still count (the director, stopped, neither steps nor draws), as on desktop, so a
-  // replay's foreground arrives at its frame; a page really hidden gets no animation frames.
-  if (options_.frames >= 0 && loop_->frame() >= options_.frames) return true;
+  // Past frames=N nothing is stepped; the canvas keeps the last frame. A hidden page runs no
+  // frames at all (browsers mostly send it no animation frames anyway). A replay's background
+  // is another matter: its frames count on (the director, stopped, neither steps nor draws), as
+  // on desktop, so that its foreground arrives at its recorded frame.
+  if (pageHidden_ || (options_.frames >= 0 && loop_->frame() >= options_.frames)) return true;
   const double now = millis / 1000.0;
-  int steps = options_.fast ? kFastStepsPerTick : pacer_.stepsDue(now);
-  // The first frame runs alone: the sound device opens once it is drawn, before the next, as on
-  // desktop.
-  if (loop_->framesDrawn() == 0) steps = std::min(steps, 1);
-  if (options_.frames >= 0)
-    steps = static_cast<int>(std::min<int64_t>(steps, options_.frames - loop_->frame()));
-  // Only the tick's last step is drawn: the browser shows one picture per animation frame. So a
-  // slow device drops drawn frames, never steps, and fast=1 draws once a tick, not 120 times.
-  loop_->runFrames(steps, now, inputArrived_);
-  inputArrived_ = false;
-  persistIfSaved();
-  if (!audioOpened_ && loop_->framesDrawn() > 0) {
-    audioOpened_ = true;
+  int64_t steps = options_.fast ? kFastStepsPerTick : pacer_.stepsDue(now);
+  if (options_.frames >= 0) steps = std::min(steps, options_.frames - loop_->frame());
+  bool input = std::exchange(inputArrived_, false);
+  if (loop_->frame() == 0 && steps > 0) {
+    // Frame 0 on its own and drawn; then the sound device opens (suspended until the first
+    // touch), as the desktop opens its device after the first frame.
+    loop_->runFrame(now, input);
     engine::Audio::instance().open();
+    input = false;
+    --steps;
   }
+  // The browser shows one frame per animation frame: a tick of several steps (a slow device,
+  // fast=1) draws only its last, so drawn frames are dropped, never steps.
+  if (steps > 0) loop_->runFrames(static_cast<int>(steps), now, input);
+  persistIfSaved();
   const bool done = options_.frames >= 0 && loop_->frame() >= options_.frames;
   web_api_flags(loop_->framesDrawn() > 0, done);
   return true;
@@ -354,6 +356,7 @@ void WebHost::deliver(const desktop::InputEvent& in) {
 
 void WebHost::pageVisible(bool visible) {
   if (!booted_) return;
+  pageHidden_ = !visible;
   desktop::InputEvent e;
   e.kind = visible ? desktop::InputEvent::kForeground : desktop::InputEvent::kBackground;
   deliver(e);

@@ -64,9 +64,9 @@ class WebHost {
   engine::TouchTracker touches_;
   std::map<long, int> fingers_;  // the browser's touch identifier -> touch id (1..)
   bool mouseDown_ = false;
-  bool background_ = false;
+  bool background_ = false;  // the game told it went to the background (a hidden page, a replay)
+  bool pageHidden_ = false;  // the page is hidden: no frames run
   bool inputArrived_ = false;
-  bool audioOpened_ = false;
   bool fullscreenAsked_ = false;
   std::map<desktop::KeyboardKey, engine::Key> heldKeys_;  // keyboard keys down, as bound then
   bool booted_ = false;
