@@ -8,5 +8,6 @@ tools/install-deps.sh
 
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target vornix
+# JOBS bounds the build's parallelism, as for ./test.sh (default: every core).
+cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target vornix
 exec "$BUILD_DIR/vornix" "$@"

@@ -16,7 +16,7 @@
 #include "app/AppStartup.h"
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
-#include "desktop/Window.h"
+#include "window/Window.h"
 
 #include "engine/Engine.h"
 #include "engine/Frame.h"

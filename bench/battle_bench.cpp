@@ -41,9 +41,9 @@
 #include "bench/BenchGame.h"
 #include "bench/BenchProcess.h"
 #include "desktop/Screenshot.h"
-#include "desktop/Window.h"
 #include "enemies/EnemyPlane.h"
 #include "engine/Engine.h"
+#include "window/Window.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "battle/BattleScene.h"
 #include "battle/MyPlane.h"
 #include "bench/BenchGame.h"
-#include "desktop/Window.h"
 #include "enemies/EnemyPlane.h"
 #include "engine/Engine.h"
+#include "window/Window.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "bench/BenchProcess.h"
-#include "desktop/Window.h"
 #include "engine/Engine.h"
 #include "engine/Frame.h"
 #include "engine/Image.h"
 #include "sdl/SdlBackends.h"
+#include "window/Window.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 // DIR/NN.png (NN the change's number from 01), to compare builds with cmp.
 // With VORNIX_BENCH_WINDOW=1 it draws into a real 512x768 window on $DISPLAY, paced at 60 frames a
 // second as the game's loop is, which is what a player sees; without, offscreen, unpaced.
-// VORNIX_BENCH_DWELL_FRAMES sets the frames spent on each screen after its change (default 90).
+// VORNIX_BENCH_DWELL_FRAMES sets the frames spent on each screen after its change (default 90);
+// VORNIX_BENCH_VERBOSE=1 lets the engine's detail lines through to standard error.
 // A measuring tool: tools/compare-peer.sh --path runs it, nothing in CI does.
 #include <algorithm>
 #include <cstdio>
@@ -106,6 +107,7 @@ class PathRun {
         static_cast<double>(engine::TextureCache::instance().residentBytes()) / (1 << 20),
         peakRssMb());
     std::fflush(stdout);
+    std::fflush(stderr);
     current_ = Change{};
   }
   double worst() const { return worst_; }
@@ -137,6 +139,12 @@ auto to(const char* screen) {
 
 int main() {
   Game game(onScreen());
+  // VORNIX_BENCH_VERBOSE=1: the engine's detail lines (what each change still decodes when it
+  // asks) on standard error.
+  if (const char* v = getenv("VORNIX_BENCH_VERBOSE"); v && *v && *v != '0') {
+    engine::setLogQuiet(false);
+    engine::setLogVerbose(true);
+  }
   desktop::registerGameScenes();
   srand48(7);
   g_iDiamonds = 100000;  // save-mes and tools never run short

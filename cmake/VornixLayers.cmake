@@ -155,6 +155,17 @@ function(vornix_layer_probes)
                      "-DINCLUDES=$<JOIN:$<TARGET_PROPERTY:vornix_${layer},${prop}>,|>"
                      -P ${CMAKE_SOURCE_DIR}/cmake/layer_probe.cmake)
   endforeach()
+  # Each layer links with only the layers below it: a program made of every object of the layer
+  # (whole archive) and its declared dependencies must link, so a call to a higher layer through a
+  # bare declaration fails the build instead of resolving in the game binary.
+  foreach(layer ${layers})
+    get_target_property(type vornix_${layer} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      add_executable(layer_link_${layer} ${CMAKE_SOURCE_DIR}/cmake/layer_link_main.cpp)
+      target_link_libraries(layer_link_${layer}
+                            PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,vornix_${layer}>")
+    endif()
+  endforeach()
   add_test(NAME layers_no_relative_escapes
            COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/src
                    -DWORK=${CMAKE_BINARY_DIR}/layer-probes/escapes

@@ -21,7 +21,11 @@ trap 'rm -rf "$scratch"' EXIT
 for t in "${targets[@]}"; do
   mkdir -p "$scratch/$t"
   echo "== fuzz $t for ${seconds}s =="
-  if ! "$build/fuzz_$t" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+  # The store reads files up to 1 MB: its inputs must reach the sizes where nesting alone could
+  # exhaust the stack (tens of thousands of levels, over 100 KB).
+  max_len=4096
+  [ "$t" = store ] && max_len=262144
+  if ! "$build/fuzz_$t" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
     -print_final_stats=1 -artifact_prefix="$build/$t-" "$scratch/$t" \
     "$root/tests/fuzz/corpus/$t" >"$scratch/$t.log" 2>&1; then
     tail -n 60 "$scratch/$t.log" >&2

@@ -31,7 +31,8 @@ else
   PACKAGES+=(default-jdk-headless)
   # The install test checks the installed desktop entry and metainfo with their validators, and
   # builds the Debian package (cpack -G DEB reads the runtime dependencies through dpkg-shlibdeps)
-  PACKAGES+=(desktop-file-utils appstream dpkg-dev)
+  # and checks it with lintian
+  PACKAGES+=(desktop-file-utils appstream dpkg-dev lintian)
   # Content generator (tools/gen_resources.py)
   PACKAGES+=(python3 python3-pil python3-numpy sox libsox-fmt-mp3 lame fonts-dejavu-core)
 fi

@@ -8,6 +8,7 @@
 
 #include "app/GameProfile.h"
 #include "engine/Audio.h"
+#include "engine/Maths.h"
 #include "engine/Settings.h"
 #include "engine/Sprite.h"
 
@@ -49,16 +50,16 @@ int getDegreeTwoPoints(engine::Vec2 from, engine::Vec2 to) {
   double radians;
   if (dy >= 0) {
     if (dx > 0)
-      radians = std::atan(dy / dx);
+      radians = engine::maths::atan(dy / dx);
     else if (dx < 0)
-      radians = kPi + std::atan(dy / dx);
+      radians = kPi + engine::maths::atan(dy / dx);
     else
       return 90;
   } else {
     if (dx > 0)
-      radians = 2 * kPi + std::atan(dy / dx);
+      radians = 2 * kPi + engine::maths::atan(dy / dx);
     else if (dx < 0)
-      radians = kPi + std::atan(dy / dx);
+      radians = kPi + engine::maths::atan(dy / dx);
     else
       return 270;
   }

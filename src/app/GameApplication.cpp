@@ -25,6 +25,9 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
+  // A phone may end a process in the background without a word: what was written without a
+  // flush (the sound option) goes to disk now.
+  engine::Settings::instance().flushIfUnsaved();
   engine::Director::instance().stopAnimation();
   if (bOptionMusic) {
     engine::Audio::instance().pauseMusic();

@@ -8,6 +8,7 @@
 
 #include "app/CommonUtiles.h"
 #include "app/SaturatingMath.h"
+#include "app/ScreenNotice.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 
@@ -162,9 +163,21 @@ void writeProfileKey(PKey key) {
 
 namespace {
 
+// Saves that begin failing in a session (a full disk) are said on screen once, until one
+// succeeds again; the store logs the reason. A session that could never save was told at start.
+bool g_toldSaveFailure = false;
+
 bool saveKeys(const PKey* first, const PKey* last) {
   for (const PKey* key = first; key != last; ++key) writeProfileKey(*key);
-  return engine::Settings::instance().flush();
+  engine::Settings& store = engine::Settings::instance();
+  const bool saved = store.flush();
+  if (saved) {
+    g_toldSaveFailure = false;
+  } else if (store.canSave() && !store.directory().empty() && !g_toldSaveFailure) {
+    g_toldSaveFailure = true;
+    showScreenNotice("Saving failed: progress is not being saved", 3.0);
+  }
+  return saved;
 }
 
 }  // namespace
@@ -189,4 +202,5 @@ void clearProfileGlobals() {
   g_adsNum = 0;
   g_bBattleSceneFlag = false;
   g_bPauseflag = false;
+  g_toldSaveFailure = false;
 }

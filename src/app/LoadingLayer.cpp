@@ -86,6 +86,8 @@ bool LoadingLayer::init() {
 
   loadProfile();
   g_iLevel = 0;
+  // The screen it hands over to is decoded on a worker during the second it stays up.
+  prefetchScene(handOverScene());
   // The animations' fifty-odd images wait until the splash has been drawn: the first frame needs
   // the splash alone, and the launch shows it that much sooner.
   schedule(&LoadingLayer::LoadAnimations);

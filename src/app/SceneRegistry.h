@@ -19,6 +19,21 @@ std::vector<std::string> sceneFactoryNames();
 // A new scene of the named screen, or null (with a log line) when no factory has that name.
 engine::Scene* createSceneByName(const std::string& name);
 
+// What a screen needs ahead of its arrival: the images that take milliseconds to decode
+// (backgrounds, full-window panels) and the screens it leads to. A screen built by name has the
+// images of the screens it leads to prefetched: decoded on a worker and uploaded a few a frame
+// while it is up, so that the next change finds them in the texture cache instead of decoding
+// them in the frame that builds the next screen. An image a list lacks is decoded when asked
+// for, as it always was (the only way where there are no threads).
+struct ScenePreload {
+  std::vector<std::string> images;
+  std::vector<std::string> leadsTo;
+};
+void registerScenePreload(const std::string& name, ScenePreload preload);
+const ScenePreload* scenePreload(const std::string& name);  // null when none is registered
+// Starts decoding the named screen's images ahead (nothing for a screen without a list).
+void prefetchScene(const std::string& name);
+
 // Leaves the running screen for the named one through a cross-fade (seconds; screens change with
 // 0.3 s). False, with createSceneByName's log line and nothing changed, when no screen has that
 // name yet.

@@ -9,6 +9,7 @@
 #include "battle/BattleScene.h"
 #include "battle/MyPlane.h"
 #include "enemies/EnemyPlane.h"
+#include "engine/Maths.h"
 
 using engine::Vec2;
 
@@ -188,7 +189,7 @@ void BattleScene::collectDiamonds() {
       const double t = D / (15 * getX(1));
       const float kRadiansPerDegree = 3.14159265f / 180.0f;
       diamond->runAction(engine::MoveBy::create(
-          t, Vec2(D * std::cos(static_cast<float>(a) * kRadiansPerDegree), 0)));
+          t, Vec2(D * engine::maths::cos(static_cast<float>(a) * kRadiansPerDegree), 0)));
       diamond->runAction(engine::MoveBy::create(t, Vec2(0, -D)));
     }
     if (diamond->y() < 0) {

@@ -8,6 +8,7 @@
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
 #include "app/SaturatingMath.h"
+#include "engine/Maths.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ engine::Vec2 MyPlane::ringPosition(int i, int frame) const {
   float a = static_cast<float>(i) * kPi / 3.0f +
             (static_cast<float>(frame * kRingTurnDegreesPerFrame) / 360.0f) * 2.0f * kPi;
   float r = ringRadius();
-  return {ptCenter.x - r * std::cos(a), ptCenter.y - r * std::sin(a)};
+  return {ptCenter.x - r * engine::maths::cos(a), ptCenter.y - r * engine::maths::sin(a)};
 }
 
 bool MyPlane::init() {

@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "app/AppStartup.h"
@@ -28,15 +30,30 @@ namespace {
 constexpr int kIdleWaitMs = 250;  // background: wake up this often to look at events
 constexpr int kHeadlessWidth = 512, kHeadlessHeight = 768;  // points
 
+// Written beside the target and renamed onto it once whole, as a screenshot is: a full disk
+// leaves no empty or cut file under the name. A pipe or a device is written as it is.
 bool writeJson(const std::string& path, const nlohmann::json& j) {
-  std::ofstream out(path);
-  out << j.dump(2) << '\n';
-  out.close();
-  if (!out) {
+  std::error_code ec;
+  const auto kind = std::filesystem::status(path, ec).type();
+  if (kind != std::filesystem::file_type::not_found &&
+      kind != std::filesystem::file_type::regular) {
+    std::ofstream out(path);
+    out << j.dump(2) << '\n';
+    out.close();
+    if (out) return true;
     engine::log("Host: cannot write %s", path.c_str());
     return false;
   }
-  return true;
+  const std::string part = path + ".part";
+  {
+    std::ofstream out(part);
+    out << j.dump(2) << '\n';
+    out.close();
+    if (out && std::rename(part.c_str(), path.c_str()) == 0) return true;
+  }
+  std::remove(part.c_str());
+  engine::log("Host: cannot write %s (is the disk full?)", path.c_str());
+  return false;
 }
 
 double secondsSince(uint64_t counter) {
@@ -75,7 +92,8 @@ bool Host::boot() {
   engine::setLogFile(config.dataDir + "/vornix.log");
   engine::logDebug("Host: resources from %s", resources.c_str());
   setHandOverScene(options_.scene);
-  if (!options_.recordFile.empty()) recorder_.open(options_.recordFile);
+  // A recording that cannot be made is an output that cannot be made: exit 1 before playing.
+  if (!options_.recordFile.empty() && !recorder_.open(options_.recordFile)) return false;
   DesktopPlatform::Config platform;
   if (!options_.headless) platform.openUrl = openInBrowser;  // headless runs only record
   platform.storeAccepts = options_.storeAccepts;
@@ -194,6 +212,9 @@ int Host::run() {
                 s > 0 ? static_cast<double>(frames) / s : 0.0, static_cast<long long>(frames),
                 static_cast<long long>(framesShown_));
   }
+  // Every clean end (the window closed, a quit, SIGTERM or SIGINT, the last of --frames) saves
+  // what was written without a flush, such as the sound option.
+  engine::Settings::instance().flushIfUnsaved();
   const bool outputsOk = writeOutputs();
   shutdown();
   return outputsOk ? 0 : 1;

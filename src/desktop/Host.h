@@ -11,9 +11,9 @@
 #include "desktop/InputTranslator.h"
 #include "desktop/Options.h"
 #include "desktop/ReplayFile.h"
-#include "desktop/Window.h"
 #include "engine/Frame.h"
 #include "engine/TouchTracker.h"
+#include "window/Window.h"
 
 class GameApplication;
 namespace engine {

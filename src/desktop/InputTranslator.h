@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "desktop/KeyBindings.h"
-#include "desktop/Letterbox.h"
 #include "desktop/ReplayFile.h"
 #include "engine/Base.h"
+#include "window/Letterbox.h"
 
 union SDL_Event;
 struct _SDL_GameController;

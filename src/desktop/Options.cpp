@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/Settings.h"
+
 #ifndef VORNIX_VERSION
 #define VORNIX_VERSION "0"
 #endif
@@ -166,12 +168,23 @@ ParseOutcome parseOptions(const std::vector<std::string>& args, HostOptions& o,
     message = "unknown option '" + a + "' (see --help)";
     return ParseOutcome::kUsageError;
   }
-  // An output written over the replay would destroy the replay being played.
+  // An output written over the replay would destroy the replay being played, and one written
+  // over the save (or the save before it) would destroy the player's progress.
+  const std::string dataDir = resolveDataDir(o);
+  const std::string saves[] = {dataDir + "/" + engine::Settings::kFileName,
+                               dataDir + "/" + engine::Settings::kPreviousFileName};
   for (const auto& out : kOutputOptions) {
     const std::string& path = o.*out.target;
-    if (o.replayFile.empty() || path.empty() || !sameFile(path, o.replayFile)) continue;
-    message = std::string(out.name) + " and --replay name the same file '" + path + "'";
-    return ParseOutcome::kUsageError;
+    if (path.empty()) continue;
+    if (!o.replayFile.empty() && sameFile(path, o.replayFile)) {
+      message = std::string(out.name) + " and --replay name the same file '" + path + "'";
+      return ParseOutcome::kUsageError;
+    }
+    for (const std::string& save : saves) {
+      if (!sameFile(path, save)) continue;
+      message = std::string(out.name) + " names the save file '" + save + "'";
+      return ParseOutcome::kUsageError;
+    }
   }
   return ParseOutcome::kRun;
 }

@@ -77,7 +77,11 @@ bool parseFloat(const char* begin, const char* end, float& out) {
 bool parseCoordinate(const std::string& s, float& out) {
   if (s.empty()) return false;
   const char* begin = s.data();
-  if (*begin == '+') ++begin;  // from_chars takes no plus sign
+  // from_chars takes no plus sign; one is skipped, but never before another sign ("+-5").
+  if (*begin == '+') {
+    ++begin;
+    if (begin == s.data() + s.size() || *begin == '-' || *begin == '+') return false;
+  }
   return parseFloat(begin, s.data() + s.size(), out) && std::isfinite(out);
 }
 
@@ -172,13 +176,18 @@ std::string shortest(float v) {
 
 }  // namespace
 
-ReplayParse parseReplay(std::istream& in, const std::string& name) {
+ReplayParse parseReplay(std::istream& in, const std::string& name, int64_t maxLines) {
   ReplayParse result;
   std::string line;
-  int lineNo = 0;
+  int64_t lineNo = 0;
   int64_t lastFrame = 0;
   while (std::getline(in, line)) {
-    ++lineNo;
+    if (++lineNo > maxLines) {
+      result.errorLine = lineNo;
+      result.error = name + ":" + std::to_string(lineNo) + ": too many lines for a replay";
+      result.events.clear();
+      return result;
+    }
     std::string body = line.substr(0, line.find('#'));
     std::istringstream words(body);
     std::vector<std::string> tokens;

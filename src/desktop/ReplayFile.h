@@ -54,13 +54,17 @@ struct InputEvent {
 
 struct ReplayParse {
   std::vector<InputEvent> events;
-  int errorLine = 0;  // 1-based line of the first malformed line; 0 when the file is fine
-  std::string error;  // "<name>:<line>: <reason>: <line text>"
+  int64_t errorLine = 0;  // 1-based line of the first malformed line; 0 when the file is fine
+  std::string error;      // "<name>:<line>: <reason>: <line text>"
   bool ok() const { return errorLine == 0 && error.empty(); }
 };
 
 // Parses the whole stream; stops at the first malformed line. `name` labels the messages.
-ReplayParse parseReplay(std::istream& in, const std::string& name);
+// A file of more lines than a replay could ever need (2^31) is refused at the first line beyond
+// `maxLines`, and line numbers never wrap.
+constexpr int64_t kMaxReplayLines = int64_t{1} << 31;
+ReplayParse parseReplay(std::istream& in, const std::string& name,
+                        int64_t maxLines = kMaxReplayLines);
 // Reads and parses a file; a file that cannot be opened, or a directory, is an error on line 0.
 ReplayParse loadReplayFile(const std::string& path);
 

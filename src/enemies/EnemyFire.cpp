@@ -6,6 +6,7 @@
 #include "app/CommonUtiles.h"
 #include "enemies/EnemyOwner.h"
 #include "enemies/EnemyPlane.h"
+#include "engine/Maths.h"
 
 namespace {
 
@@ -97,15 +98,15 @@ constexpr float kDegToRad = 0.017453292f;
 
 engine::Vec2 fanVector(float D, float thetaDegrees) {
   const float r = thetaDegrees * kDegToRad;
-  return {static_cast<float>(D * std::sin(static_cast<double>(r))),
-          static_cast<float>(D * std::cos(static_cast<double>(r)))};
+  return {static_cast<float>(D * engine::maths::sin(static_cast<double>(r))),
+          static_cast<float>(D * engine::maths::cos(static_cast<double>(r)))};
 }
 
 engine::Vec2 aimedVector(float D, engine::Vec2 from, engine::Vec2 target) {
   const int a = getDegreeTwoPoints(from, target);
   const float r = static_cast<float>(a) * kDegToRad;
-  return {static_cast<float>(D * std::cos(static_cast<double>(r))),
-          static_cast<float>(D * std::sin(static_cast<double>(r)))};
+  return {static_cast<float>(D * engine::maths::cos(static_cast<double>(r))),
+          static_cast<float>(D * engine::maths::sin(static_cast<double>(r)))};
 }
 
 }  // namespace

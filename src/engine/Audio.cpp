@@ -83,13 +83,18 @@ std::string fullPath(const std::string& dir, const std::string& file) {
 }  // namespace
 
 // Loads on first use; 0 (and one log line per file) when the file is missing or unreadable.
+// Without a device every file fails alike: the line that said so when the device failed to open
+// is the warning, and these are detail.
 int Audio::Impl::loadMusic(const std::string& dir, const std::string& file) {
   auto it = music.find(file);
   if (it != music.end()) return it->second;
   int m = device ? device->loadMusic(fullPath(dir, file)) : 0;
-  if (!m && reported.insert(file).second)
-    log("audio: cannot load music %s (%s)", file.c_str(),
-        device ? device->lastError().c_str() : "no device");
+  if (!m && reported.insert(file).second) {
+    if (device)
+      log("audio: cannot load music %s (%s)", file.c_str(), device->lastError().c_str());
+    else
+      logDebug("audio: cannot load music %s (no device)", file.c_str());
+  }
   if (m || device) music[file] = m;
   return m;
 }
@@ -98,9 +103,12 @@ int Audio::Impl::loadEffect(const std::string& dir, const std::string& file) {
   auto it = effects.find(file);
   if (it != effects.end()) return it->second;
   int e = device ? device->loadEffect(fullPath(dir, file)) : 0;
-  if (!e && reported.insert(file).second)
-    log("audio: cannot load sound %s (%s)", file.c_str(),
-        device ? device->lastError().c_str() : "no device");
+  if (!e && reported.insert(file).second) {
+    if (device)
+      log("audio: cannot load sound %s (%s)", file.c_str(), device->lastError().c_str());
+    else
+      logDebug("audio: cannot load sound %s (no device)", file.c_str());
+  }
   if (e || device) effects[file] = e;
   return e;
 }

@@ -13,6 +13,9 @@ namespace engine {
 
 namespace {
 constexpr double kEpsilon = 1e-9;
+// Texture bytes of prefetched images uploaded per frame: one full-window image (512x768, 1.5 MB)
+// and change, so that a frame takes at most one such copy.
+constexpr size_t kPrefetchUploadBytesPerFrame = 2u << 20;
 
 // Nodes of a subtree in drawing order (z, then arrival), parents before their children.
 template <class F>
@@ -253,6 +256,10 @@ void Director::step(double dt) {
     releaseTextures_ = false;
     TextureCache::instance().releaseUnused();
   }
+  // Images decoded ahead for a screen to come go up a few a frame, not all in the frame that
+  // builds it; not during a transition, whose frames draw two scenes and whose end frees what
+  // nobody asked for.
+  TextureCache::instance().uploadPrefetched(transition_ ? 0 : kPrefetchUploadBytesPerFrame);
 }
 
 void Director::drawScene() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Maths.h"
 #include "engine/Menu.h"
 #include "engine/Renderer.h"
 
@@ -229,7 +230,7 @@ void Focus::draw(Renderer& renderer, Scene* scene, Size window, uint64_t frame) 
   // A slow pulse (one per second at 60 frames) between a soft and a full gold, over a dark edge
   // that keeps the frame readable on light art as on dark.
   constexpr double kPi = 3.14159265358979323846;
-  const double pulse = 0.5 + 0.5 * std::sin(static_cast<double>(frame % 60) * 2 * kPi / 60);
+  const double pulse = 0.5 + 0.5 * maths::sin(static_cast<double>(frame % 60) * 2 * kPi / 60);
   const auto alpha = static_cast<uint8_t>(150 + 105 * pulse);
   const Rect& r = target->rect;
   const Rect outer(r.minX() - 2, r.minY() - 2, r.size.width + 4, r.size.height + 4);

@@ -13,6 +13,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Maths.h"
 
 namespace engine {
 
@@ -141,8 +142,8 @@ Node* Node::getChildByTag(int tag) const {
 Affine Node::nodeToParentTransform() const {
   // translate(position) * rotate(clockwise) * scale * translate(-anchor in points)
   double radians = static_cast<double>(rotation_) * std::numbers::pi / 180.0;
-  float c = static_cast<float>(std::cos(radians));
-  float s = static_cast<float>(std::sin(radians));
+  float c = static_cast<float>(maths::cos(radians));
+  float s = static_cast<float>(maths::sin(radians));
   Affine t;
   t.a = c * scaleX_;
   t.b = -s * scaleX_;

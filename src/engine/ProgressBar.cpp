@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Maths.h"
 #include "engine/Renderer.h"
 
 namespace engine {
@@ -24,13 +25,13 @@ constexpr float kTwoPi = 6.28318530718f;
 
 // Angle of `d` clockwise from straight up, in 0..2 pi (radians).
 float clockwiseFromUp(Vec2 d) {
-  float a = std::atan2(d.x, d.y);
+  float a = maths::atan2(d.x, d.y);
   return a < 0 ? a + kTwoPi : a;
 }
 
 // Where the ray from `c` at `angle` (clockwise from up) leaves the box (0, 0)..(w, h).
 Vec2 rayToEdge(Vec2 c, float angle, float w, float h) {
-  const Vec2 d{std::sin(angle), std::cos(angle)};
+  const Vec2 d{maths::sin(angle), maths::cos(angle)};
   float t = 1e30f;
   if (d.x > 1e-6f) t = std::min(t, (w - c.x) / d.x);
   if (d.x < -1e-6f) t = std::min(t, -c.x / d.x);

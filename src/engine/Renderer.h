@@ -1,8 +1,9 @@
 // The batched OpenGL ES 2.0 renderer: textured, tinted quads in world points, gathered into one
 // draw call per run of quads that share a GL texture (an atlas page holds many images), shader
 // and blend state; the order of drawing is kept, so batching never changes a pixel. A quad of an
-// opaque texture at full opacity is drawn without blending. Quads wholly outside the target are
-// dropped; the pixels the rest cover are counted (the fill the rasteriser faces).
+// opaque texture at full opacity is drawn without blending, and one of a single-colour image as a
+// colour quad (same pixels, no texture). Quads wholly outside the target are dropped; the pixels
+// the rest cover are counted (the fill the rasteriser faces).
 #pragma once
 
 #include <cstdint>

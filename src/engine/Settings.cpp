@@ -6,8 +6,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -116,6 +118,33 @@ std::string checksumText(const nlohmann::json& valuesOnly) {
   return buf;
 }
 
+// A save is one flat object. Deeper nesting is no save of ours, and a value nested tens of
+// thousands deep would overflow the stack when it is written back out (for the checksum, for a
+// log line): such a file is turned away before it is parsed.
+constexpr int kMaxDepth = 16;
+
+bool nestedTooDeeply(const std::string& text) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 int64_t saturate64(long double v) {
   if (v >= static_cast<long double>(std::numeric_limits<int64_t>::max()))
     return std::numeric_limits<int64_t>::max();
@@ -143,6 +172,7 @@ bool Settings::decode(const std::string& text, Values& values, std::string& why,
                       std::map<std::string, std::string>* wideText) {
   values.clear();
   if (wideText) wideText->clear();
+  if (nestedTooDeeply(text)) return why = "it is nested far too deeply", false;
   nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (json.is_discarded()) return why = "it is not JSON", false;
   if (!json.is_object()) return why = "it is not a JSON object", false;
@@ -253,14 +283,45 @@ bool Settings::moveAside(const std::string& file, std::string& aside) {
   return false;
 }
 
+namespace {
+
+// Our temporaries: "<file>.tmp-vornix-<pid>-<n>", the process that wrote it and its count.
+constexpr const char* kTempMarker = ".tmp-vornix-";
+
+std::string temporaryName(const std::string& target, unsigned count) {
+  return target + kTempMarker + std::to_string(::getpid()) + "-" + std::to_string(count);
+}
+
+bool allDigits(const std::string& s) {
+  return !s.empty() && s.size() <= 19 &&
+         std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's process id when `name` is one of our temporaries of `file`, else -1.
+long long temporaryOwner(const std::string& name, const std::string& file) {
+  const std::string prefix = file + kTempMarker;
+  if (name.rfind(prefix, 0) != 0) return -1;
+  const std::string rest = name.substr(prefix.size());
+  const size_t dash = rest.find('-');
+  if (dash == std::string::npos) return -1;
+  const std::string pid = rest.substr(0, dash), count = rest.substr(dash + 1);
+  if (!allDigits(pid) || !allDigits(count)) return -1;
+  return std::stoll(pid);
+}
+
+}  // namespace
+
 void Settings::removeStaleTemporaries() {
-  // Left by a flush that was cut short; the save it was writing never replaced anything.
-  const std::string current = std::string(kFileName) + ".tmp";
-  const std::string previous = std::string(kPreviousFileName) + ".tmp";
+  // Left by a flush of ours that was cut short; the save it was writing never replaced anything.
+  // Any other file is the player's, and a temporary of a game still running (another window on
+  // the same folder) is that game's.
   for (const std::string& name : files_->listDirectory(dir_)) {
-    const bool temp =
-        name == current || name.rfind(current + "-", 0) == 0 || name.rfind(previous + "-", 0) == 0;
-    if (!temp) continue;
+    long long owner = temporaryOwner(name, kFileName);
+    if (owner < 0) owner = temporaryOwner(name, kPreviousFileName);
+    if (owner < 0) continue;
+    if (owner != ::getpid() && owner <= std::numeric_limits<pid_t>::max() &&
+        ::kill(static_cast<pid_t>(owner), 0) == 0)
+      continue;
     const std::string p = (fs::path(dir_) / name).string();
     struct stat st {};
     if (files_->lstat(p, &st) == 0 && S_ISREG(st.st_mode)) files_->unlink(p);
@@ -324,8 +385,10 @@ bool Settings::open(const std::string& dir) {
     lastGood_ = previousText;
     log("settings: using the previous save %s (%s)", previousPath().c_str(),
         c == Load::kMissing ? "the current one is missing" : "the current one is not usable");
+    if (notice_.empty()) notice_ = "Your last save was damaged: the one before it was loaded";
   } else if (c != Load::kMissing || p != Load::kMissing) {
     log("settings: no usable save in %s; starting from defaults", dir.c_str());
+    if (notice_.empty()) notice_ = "Your save was damaged: a new profile was started";
   }
   return writable_;
 }
@@ -338,7 +401,9 @@ void Settings::close() {
   notice_.clear();
   writable_ = true;
   warnedFailure_ = false;
+  warnedSync_ = false;
   failBeforeRename_ = false;
+  unsaved_ = false;
   flushes_ = 0;
 }
 
@@ -380,10 +445,16 @@ bool Settings::holdsInt(const std::string& key) const {
 void Settings::setInt(const std::string& key, int value) {
   values_[key] = static_cast<int64_t>(value);
   wideText_.erase(key);
+  unsaved_ = true;
 }
 void Settings::setBool(const std::string& key, bool value) {
   values_[key] = value;
   wideText_.erase(key);
+  unsaved_ = true;
+}
+
+bool Settings::flushIfUnsaved() {
+  return !unsaved_ || flush();
 }
 
 bool Settings::syncDirectory(std::string& why) {
@@ -401,12 +472,14 @@ bool Settings::syncDirectory(std::string& why) {
   return ok;
 }
 
-bool Settings::replaceFile(const std::string& target, const std::string& text, std::string& why) {
+bool Settings::replaceFile(const std::string& target, const std::string& text, std::string& why,
+                           bool& renamed) {
+  renamed = false;
   // A fresh name each time: a leftover temporary, or a directory squatting on a name, is skipped.
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++tempCounter_);
+    temp = temporaryName(target, ++tempCounter_);
     fd = files_->open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0 && errno != EEXIST) {
       why = std::string("cannot create ") + temp + ": " + std::strerror(errno);
@@ -446,6 +519,7 @@ bool Settings::replaceFile(const std::string& target, const std::string& text, s
     files_->unlink(temp);
     return false;
   }
+  renamed = true;
   return syncDirectory(why);
 }
 
@@ -466,12 +540,26 @@ bool Settings::flush() {
   }
   const std::string text = encode(values_);
   std::string why;
+  bool renamed = false;
+  // A directory that cannot be synced still holds the renamed file for every later read; only a
+  // power cut might undo the rename. The save goes on, and that is said once.
+  auto unsynced = [this](const std::string& reason) {
+    if (!warnedSync_) log("settings: %s; saving goes on", reason.c_str());
+    warnedSync_ = true;
+  };
   // The previous generation first: whenever the current one is replaced, the one before it is
   // already whole on disk.
-  if (!lastGood_.empty() && !replaceFile(previousPath(), lastGood_, why)) return failFlush(why);
-  if (!replaceFile(path(), text, why)) return failFlush(why);
+  if (!lastGood_.empty() && !replaceFile(previousPath(), lastGood_, why, renamed)) {
+    if (!renamed) return failFlush(why);
+    unsynced(why);
+  }
+  if (!replaceFile(path(), text, why, renamed)) {
+    if (!renamed) return failFlush(why);
+    unsynced(why);
+  }
   lastGood_ = text;
   warnedFailure_ = false;
+  unsaved_ = false;
   ++flushes_;
   return true;
 }

@@ -68,10 +68,16 @@ class Settings {
   bool contains(const std::string& key) const { return values_.count(key) != 0; }
   // Writes every value; false on failure (logged once until a flush succeeds again).
   bool flush();
+  // A value was set since the last good flush (a write without a flush: the sound option).
+  bool hasUnsavedChanges() const { return unsaved_; }
+  // Flushes only when something is unsaved, so that an exit or a trip to the background with
+  // nothing new keeps the previous save beside the current one. True when all is on disk.
+  bool flushIfUnsaved();
   int flushCount() const { return flushes_; }
   // False when this session cannot save at all (unreadable save or unwritable directory).
   bool canSave() const { return writable_; }
-  // What the player should be told once, on screen, about saving; empty when all is well.
+  // What the player should be told once, on screen, about the save as it was opened (saving
+  // impossible, the previous save loaded, a new profile after damage); empty when all is well.
   const std::string& notice() const { return notice_; }
 
   // The file format. encode() is the text of one save; decode() reads one, false (with the
@@ -94,7 +100,10 @@ class Settings {
                 std::map<std::string, std::string>& wide);
   bool moveAside(const std::string& file, std::string& aside);
   void removeStaleTemporaries();
-  bool replaceFile(const std::string& target, const std::string& text, std::string& why);
+  // Renamed says the new file is in place (read back from now on) even when false is returned
+  // because the directory could not be synced after it.
+  bool replaceFile(const std::string& target, const std::string& text, std::string& why,
+                   bool& renamed);
   bool syncDirectory(std::string& why);
   bool failFlush(const std::string& why);
 
@@ -107,7 +116,9 @@ class Settings {
   std::string notice_;
   bool writable_ = true;
   bool warnedFailure_ = false;
+  bool warnedSync_ = false;  // a failed directory sync has been logged this session
   bool failBeforeRename_ = false;
+  bool unsaved_ = false;
   int flushes_ = 0;
   unsigned tempCounter_ = 0;
 };

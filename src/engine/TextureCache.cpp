@@ -7,6 +7,7 @@
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -225,11 +226,68 @@ TextureCache::Decoded TextureCache::decode(const std::string& path) {
 }
 
 void TextureCache::prefetch(const std::string& fileName) {
-  if (fileName.empty() || textures_.count(fileName) || decoding_.count(fileName)) return;
+  if (fileName.empty()) return;
+  // Already here (the screen being left shows it too): kept through the next release point.
+  if (auto it = textures_.find(fileName); it != textures_.end()) {
+    asked(it->second);
+    return;
+  }
+  if (decoding_.count(fileName) || ready_.count(fileName)) return;
+  if (std::find(queued_.begin(), queued_.end(), fileName) != queued_.end()) return;
   // The worker asks no GL: the texel order is settled here first, while a context is current.
   if (!glContextCurrent()) return;
   texelFormat();
-  decoding_[fileName] = std::async(std::launch::async, &TextureCache::decode, fullPath(fileName));
+  queued_.push_back(fileName);
+  startDecodes();
+}
+
+void TextureCache::prefetchAll(const std::vector<std::string>& fileNames) {
+  for (const std::string& name : fileNames) prefetch(name);
+}
+
+void TextureCache::startDecodes() {
+  while (!queued_.empty() && decoding_.size() < kDecodeWorkers) {
+    const std::string name = queued_.front();
+    queued_.pop_front();
+    decoding_[name] = std::async(std::launch::async, &TextureCache::decode, fullPath(name));
+  }
+}
+
+size_t TextureCache::uploadPrefetched(size_t byteBudget) {
+  for (auto it = decoding_.begin(); it != decoding_.end();) {
+    using namespace std::chrono_literals;
+    if (it->second.wait_for(0s) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    ready_[it->first] = it->second.get();
+    it = decoding_.erase(it);
+  }
+  startDecodes();
+  size_t uploaded = 0;
+  if (byteBudget == 0) return 0;
+  for (auto it = ready_.begin(); it != ready_.end();) {
+    const Decoded& image = it->second;
+    // Packed images wait for the add() that asks for them: the order they are packed in, and so
+    // where each lands on its page, stays the order the screens ask for them in.
+    const bool packable = image.w <= kAtlasMaxSide && image.h <= kAtlasMaxSide;
+    const size_t bytes = image.solid ? 0 : image.pixels.size();
+    // One larger than what is left of the budget waits for a later frame (alone, if need be).
+    if ((image.ok && packable && atlasEnabled_) ||
+        (uploaded > 0 && uploaded + bytes > byteBudget)) {
+      ++it;
+      continue;
+    }
+    const std::string name = it->first;
+    Decoded taken = std::move(it->second);
+    it = ready_.erase(it);
+    // Not asked for yet: the next release point frees it unless the screen it was for, built
+    // by then, asks for it (the player went elsewhere).
+    if (Texture* t = install(name, std::move(taken))) t->askedInRound_ = 0;
+    uploaded += bytes;
+    if (uploaded >= byteBudget) break;
+  }
+  return uploaded;
 }
 
 Texture* TextureCache::add(const std::string& fileName) {
@@ -239,13 +297,30 @@ Texture* TextureCache::add(const std::string& fileName) {
     return it->second;
   }
   Decoded image;
+  auto ready = ready_.find(fileName);
   auto pending = decoding_.find(fileName);
-  if (pending != decoding_.end()) {
+  if (ready != ready_.end()) {
+    image = std::move(ready->second);
+    ready_.erase(ready);
+  } else if (pending != decoding_.end()) {
     image = pending->second.get();  // waits for the rest when it is not done yet
     decoding_.erase(pending);
   } else {
+    // Not asked for ahead, or not started yet: decoded here, on the caller's thread (the only
+    // way where there are no threads).
+    auto queued = std::find(queued_.begin(), queued_.end(), fileName);
+    if (queued != queued_.end()) queued_.erase(queued);
+    const auto t0 = std::chrono::steady_clock::now();
     image = decode(fullPath(fileName));
+    // Which images a screen still decodes as it is built: what its preload list lacks.
+    logDebug(
+        "Texture cache: %s decoded when asked for (%.1f ms)", fileName.c_str(),
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
+  return install(fileName, std::move(image));
+}
+
+Texture* TextureCache::install(const std::string& fileName, Decoded image) {
   Texture* t = nullptr;
   if (image.ok) {
     const int w = image.w, h = image.h;
@@ -399,7 +474,9 @@ size_t TextureCache::residentBytes() const {
 }
 
 void TextureCache::clear() {
+  queued_.clear();
   decoding_.clear();  // waits for decodes still running
+  ready_.clear();
   std::map<std::string, Texture*> old;
   old.swap(textures_);
   for (auto& [name, texture] : old) texture->release();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <future>
 #include <map>
 #include <string>
@@ -89,14 +90,26 @@ class TextureCache {
   static constexpr int kAtlasPageSize = 1024;  // pixels per side of a page
   static constexpr int kAtlasMaxSide = 256;    // larger images are not packed
   static constexpr int kAtlasPadding = 2;      // extruded edge around each packed image
+  static constexpr size_t kDecodeWorkers = 2;  // prefetched files decoded at once
 
   static TextureCache& instance();
   // Loads the file on first use; null and one log line when it is missing or unreadable.
   Texture* add(const std::string& fileName);
   // Starts decoding the file on a worker thread, so that its add() later only uploads it: a
   // large image (the next stage's background) then shows without a hitch. Does nothing when it
-  // is in the cache or already on its way, or when no GL context is current (add() decodes it).
+  // is already on its way, or when no GL context is current (add() decodes it). An image already
+  // in the cache counts as asked for: the next release point keeps it. Prefetched files are
+  // decoded a few at a time (kDecodeWorkers), in the order asked.
   void prefetch(const std::string& fileName);
+  // prefetch() of each: the images a screen about to come will ask for (its preload list).
+  void prefetchAll(const std::vector<std::string>& fileNames);
+  // Once a frame, on the GL thread (the director's step): puts prefetched images whose decoding
+  // has finished into the cache, up to about `byteBudget` bytes of texture uploads, so that a
+  // screen built later finds them there and the uploads are spread over the frames before it.
+  // They count as not asked for: the next release point frees those nobody asked for by then.
+  // Images for an atlas page are only kept decoded: they are packed when asked for, in the
+  // order the screen asks, as if loaded then. Returns the bytes uploaded.
+  size_t uploadPrefetched(size_t byteBudget);
   Texture* get(const std::string& fileName) const;  // null if never added
   void clear();
   void setResourceDir(const std::string& dir) { resourceDir_ = dir; }
@@ -148,6 +161,11 @@ class TextureCache {
   // Places premultiplied pixels on a page (opening one when none has room); null when the GL
   // texture cannot be made.
   Texture* pack(const std::vector<uint8_t>& pixels, int w, int h);
+  // Makes the texture of a decoded image (on a page, of its own, or a single colour) and caches
+  // it; null and one log line when it could not be decoded or uploaded.
+  Texture* install(const std::string& fileName, Decoded image);
+  // Starts decoding queued files while fewer than kDecodeWorkers are under way.
+  void startDecodes();
   // Frees the page at `index` and every cached image on it.
   void freePage(size_t index);
 
@@ -156,7 +174,9 @@ class TextureCache {
   bool keepWarm_ = false;
   std::vector<AtlasPage> pages_;
   std::map<std::string, Texture*> textures_;
-  std::map<std::string, std::future<Decoded>> decoding_;  // prefetched, not added yet
+  std::deque<std::string> queued_;                        // prefetched, not started yet
+  std::map<std::string, std::future<Decoded>> decoding_;  // prefetched, being decoded
+  std::map<std::string, Decoded> ready_;                  // decoded for a page, not added yet
   std::map<std::string, bool> missingLogged_;
   std::string resourceDir_ = "resources";
   uint64_t round_ = 1;  // release points so far, plus one

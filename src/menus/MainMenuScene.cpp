@@ -10,6 +10,7 @@
 #include "app/GameProfile.h"
 #include "app/NodeHelpers.h"
 #include "app/SceneRegistry.h"
+#include "app/ScreenNotice.h"
 #include "menus/EquipShopScene.h"
 #include "menus/TouchArea.h"
 #include "platform/AdsManager.h"
@@ -23,6 +24,8 @@ constexpr int kOpeningStarCap = 5;  // only the set-up caps the row; a switch sh
 constexpr engine::Vec2 kBestScoreAt = {0.56f, 0.29f};  // window fractions
 constexpr engine::Vec2 kPowerAt = {0.56f, 0.26f};
 constexpr float kStarRowY = 0.17f;
+constexpr const char* kNoStorePage = "MORE GAMES: no web page is set up in this build";
+constexpr const char* kNoSocialPage = "Share: no web page is set up in this build";
 
 // Fighter images are numbered t - 1 for fighter t.
 std::string fighterImage(const char* fmt) {
@@ -161,8 +164,7 @@ void MainMenuScene::touchesEnded(const engine::TouchSet& touches) {
     if (!a.area.contains(location)) continue;
     switch (a.action) {
       case MenuArea::kEquip:
-        engine::Director::instance().replaceSceneCrossFade(EquipShopScene::scene(),
-                                                           kCrossFadeSeconds);
+        crossFadeToScene("equip", kCrossFadeSeconds);
         break;
       case MenuArea::kPrevious:
         selectFighter(g_iPlayerType - 1);
@@ -191,10 +193,9 @@ void MainMenuScene::openLeaderboards() {
 }
 
 void MainMenuScene::openWebPage(int tag) {
-  if (tag == 3)
-    AdsManager::openStorePage();
-  else
-    AdsManager::openSocialPage();
+  const bool opened = tag == 3 ? AdsManager::openStorePage() : AdsManager::openSocialPage();
+  // A build without the address: the log alone would leave the button doing nothing to see.
+  if (!opened) showScreenNotice(tag == 3 ? kNoStorePage : kNoSocialPage);
 }
 
 void MainMenuScene::dumpState(nlohmann::json& out) const {

@@ -61,8 +61,8 @@ void saveBalances() {
 }
 
 // Why a purchase is not made: it could not be credited whole.
-constexpr const char* kCoinsFull = "Your coins are at their limit: this pack would not fit";
-constexpr const char* kDiamondsFull = "Your diamonds are at their limit: this pack would not fit";
+constexpr const char* kCoinsFull = "Too many coins to add this pack";
+constexpr const char* kDiamondsFull = "Too many diamonds to add this pack";
 
 bool fitsWhole(int balance, int amount) {
   return balance <= std::numeric_limits<int>::max() - amount;
@@ -71,10 +71,6 @@ bool fitsWhole(int balance, int amount) {
 void refuse(const char* why) {
   engine::log("ShopLayer: purchase not made: %s", why);
   showScreenNotice(why);
-}
-
-bool menuScreenBeneath() {
-  return g_iSceneType >= kSceneMainMenu && g_iSceneType <= kSceneAnimal;
 }
 
 engine::Sprite* addChildSprite(engine::Node* parent, const char* image, float fx, float fy) {
@@ -273,8 +269,8 @@ void ShopLayer::DrawDiamond(int amount) {
 }
 
 void ShopLayer::redrawBeneath(bool coins) {
-  // Only the menu screens have a header; beneath a battle nothing is redrawn.
-  if (!pHost || !menuScreenBeneath()) return;
+  // The screen beneath redraws its own header; the battles have none and leave it empty.
+  if (!pHost) return;
   if (coins) pHost->redrawCoins();
   pHost->redrawDiamonds();
 }

@@ -230,18 +230,20 @@ void AdsManager::showRanking() {
   showLeaderboards();
 }
 
-void AdsManager::openStorePage() {
+bool AdsManager::openStorePage() {
   if (!*storePageUrl()) {
     engine::log("Platform: no web address is configured for the store page");
-    return;
+    return false;
   }
   OpenURL(storePageUrl());
+  return true;
 }
 
-void AdsManager::openSocialPage() {
+bool AdsManager::openSocialPage() {
   if (!*socialPageUrl()) {
     engine::log("Platform: no web address is configured for the social page");
-    return;
+    return false;
   }
   OpenURL(socialPageUrl());
+  return true;
 }

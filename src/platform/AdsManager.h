@@ -127,9 +127,9 @@ class AdsManager {
   // Ranking button: submits g_iBestScore when it is above 0, then opens the leaderboards.
   static void showRanking();
   // The two web pages of the main menu, set at build time; an empty address logs and opens
-  // nothing.
-  static void openStorePage();
-  static void openSocialPage();
+  // nothing. True when the page was asked for.
+  static bool openStorePage();
+  static bool openSocialPage();
 };
 
 // The share text of postTW for `score` (at most 127 bytes).

@@ -5,9 +5,13 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 
+#include "engine/Log.h"
 #include "sdl/SdlBackends.h"
 
 namespace sdl {
@@ -50,6 +54,34 @@ bool loadMixer(std::string* error) {
   if (!all) *error = "this SDL_mixer lacks a function the game calls";
   mix.loaded = all;
   return all;
+}
+
+// ALSA prints its own errors to standard error: eight lines on every launch on a machine without
+// a sound card, before the one line the game says about it. They go to the log file as detail
+// instead. SDL loads ALSA itself when the device opens; the library loaded here first is the one
+// it gets, so the handler set here is the one ALSA calls. Nothing happens without ALSA.
+void alsaToLog(const char* file, int line, const char* function, int err, const char* fmt, ...)
+    __attribute__((format(printf, 5, 6)));
+void alsaToLog(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  engine::logDebug("ALSA: %s:%d (%s) %s%s%s", file, line, function, text, err ? ": " : "",
+                   err ? std::strerror(err < 0 ? -err : err) : "");
+}
+
+void quietAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);  // kept for the process
+  if (!lib) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (void* f = dlsym(lib, "snd_lib_error_set_handler"))
+    reinterpret_cast<SetHandler>(f)(&alsaToLog);
 }
 
 int mixerVolume(float v) {
@@ -135,6 +167,7 @@ std::unique_ptr<engine::AudioDevice> openAudio(std::string* errorOut) {
   std::string ignored;
   std::string* error = errorOut ? errorOut : &ignored;
   if (!loadMixer(error)) return nullptr;
+  quietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     *error = std::string("no audio device (") + SDL_GetError() + ")";
     return nullptr;

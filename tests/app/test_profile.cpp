@@ -12,6 +12,7 @@
 #include "app/GameProfile.h"
 #include "app/LoadingLayer.h"
 #include "app/SceneRegistry.h"
+#include "app/ScreenNotice.h"
 #include "engine/Director.h"
 #include "support/game/GameHarness.h"
 
@@ -364,6 +365,75 @@ TEST(Profile, AStoreThatCannotBeReadIsSaidOnScreenOnceAndNeverReplaced) {
   for (const auto& line : log.lines()) said += line.find("cannot be read") != std::string::npos;
   EXPECT_EQ(said, 1);
   EXPECT_TRUE(log.contains("Permission denied"));
+}
+
+// Falling back to the previous save, and starting fresh after damage, are said on the loading
+// screen as an unreadable save is.
+TEST(Profile, ALoadedPreviousSaveOrANewProfileAfterDamageIsSaidOnScreen) {
+  const struct {
+    bool previousGood;
+    const char* said;
+    int coins;
+  } cases[] = {
+      {true, "the one before it was loaded", 100},
+      {false, "a new profile was started", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    GameHarness h;
+    auto& store = engine::Settings::instance();
+    g_iCoins = 100;
+    ASSERT_TRUE(saveProfile({PKey::CoinS}));
+    g_iCoins = 200;
+    ASSERT_TRUE(saveProfile({PKey::CoinS}));  // settings.json.prev now holds 100
+    std::ofstream(h.dataDir() + "/settings.json") << "{\"CoinS\": 2";
+    if (!c.previousGood) std::ofstream(h.dataDir() + "/settings.json.prev") << "[]";
+    store.close();
+    EXPECT_TRUE(store.open(h.dataDir()));
+    clearProfileGlobals();
+    LoadingLayer* loading = h.runScreen<LoadingLayer>();
+    ASSERT_NE(loading, nullptr);
+    const engine::Node* label = labelWith(loading, c.said);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(g_iCoins, c.coins);
+  }
+}
+
+// A disk that fills up during play: the first failing save says so on screen, once, while the
+// saves keep failing; once one succeeds, a later failure is said again.
+TEST(Profile, SavesThatBeginFailingInASessionAreSaidOnScreenOnce) {
+  class FullDisk : public engine::StoreFiles {
+   public:
+    bool full = false;
+    ssize_t write(int fd, const void* buf, size_t n) override {
+      if (!full) return StoreFiles::write(fd, buf, n);
+      errno = ENOSPC;
+      return -1;
+    }
+  } disk;
+  GameHarness h;
+  h.director().runWithScene(engine::Scene::create());
+  auto& store = engine::Settings::instance();
+  store.setFilesForTesting(&disk);
+  auto said = [] {
+    return screenNotice() != nullptr && screenNotice()->text().find("Saving failed") == 0;
+  };
+  EXPECT_TRUE(saveProfile({PKey::CoinS}));
+  EXPECT_FALSE(said());
+  disk.full = true;
+  EXPECT_FALSE(saveProfile({PKey::CoinS}));
+  EXPECT_TRUE(said());
+  hideScreenNotice();
+  EXPECT_FALSE(saveProfile({PKey::Diamonds}));
+  EXPECT_FALSE(said());  // once
+  disk.full = false;
+  EXPECT_TRUE(saveProfile({PKey::CoinS}));
+  disk.full = true;
+  EXPECT_FALSE(saveProfile({PKey::CoinS}));
+  EXPECT_TRUE(said());
+  hideScreenNotice();
+  store.setFilesForTesting(nullptr);
 }
 
 TEST(PriceTables, HoldTheShopValues) {

@@ -1,6 +1,7 @@
 // End to end: the real vornix executable, headless, with its tooling options and exit statuses.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -188,6 +189,27 @@ TEST_F(Binary, AScreenshotOntoAFullDiskFailsAndLeavesNoFile) {
   EXPECT_NE(read(file("err.txt")).find("did not reach the disk whole"), std::string::npos);
 }
 
+// Every output cannot be made the same way: exit 1, and no empty or cut file under its name.
+TEST_F(Binary, OutputsThatCannotBeMadeExitWithStatusOneAndLeaveNoFile) {
+  EXPECT_EQ(run(headless(3) + " --record " + file("no-such-dir/rec.txt")), 1);
+  EXPECT_NE(err.find("rec.txt"), std::string::npos) << err;
+  // A file-size limit stands in for a full disk, as for the screenshot.
+  for (const char* option : {"--dump-state", "--dump-tree"}) {
+    SCOPED_TRACE(option);
+    const std::string dump = file("dump.json");
+    fs::remove(dump);
+    const std::string cmd = "sh -c \"trap '' XFSZ; ulimit -f 1; exec env " +
+                            std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
+                            VORNIX_BINARY + "' " + headless(3) + " " + option + " " + dump +
+                            "\" 2>" + file("err.txt");
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_FALSE(fs::exists(dump));
+    EXPECT_FALSE(fs::exists(dump + ".part"));
+  }
+}
+
 TEST_F(Binary, ProgressIsKeptInTheDataDirectory) {
   // A stored profile is read by the next run; the dump shows it.
   fs::create_directories(file("data"));
@@ -197,6 +219,46 @@ TEST_F(Binary, ProgressIsKeptInTheDataDirectory) {
   EXPECT_EQ(g.at("g_iCoins"), 4321);
   EXPECT_EQ(g.at("g_iPlayerType"), 1);  // not a fighter: taken as fighter 1
   EXPECT_NE(err.find("PlayerType"), std::string::npos);
+}
+
+// The sound switch is written without a flush; every clean end of the game, and a trip to the
+// background, puts it on disk. A SIGKILL after the background still finds it saved.
+TEST_F(Binary, ACleanExitAndTheBackgroundSaveWhatWasWrittenWithoutAFlush) {
+  writeFile("sound.txt", "130 key sound down\n131 key sound up\n");
+  writeFile("sound-bg.txt", "130 key sound down\n131 key sound up\n140 background\n");
+  const struct {
+    const char* how;
+    const char* replay;
+    const char* signal;  // sent 2 s after the start; none: --frames ends the run
+  } cases[] = {
+      {"frames", "sound.txt", nullptr},
+      {"SIGTERM", "sound.txt", "TERM"},
+      {"SIGINT", "sound.txt", "INT"},
+      {"background then SIGKILL", "sound-bg.txt", "KILL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    fs::remove_all(file("data"));
+    const std::string args = std::string("--headless --scene menu --data-dir ") + file("data") +
+                             " --replay " + file(c.replay);
+    if (!c.signal) {
+      ASSERT_EQ(run(args + " --frames 200"), 0) << err;
+    } else {
+      // A shell starts a background job with SIGINT ignored; env gives the game the default.
+      // The game has five seconds to end after the signal.
+      const std::string cmd =
+          "env --default-signal=INT SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+          std::string(VORNIX_BINARY) + "' " + args + " >/dev/null 2>&1 & pid=$!; sleep 2; kill -" +
+          c.signal +
+          " $pid; for i in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; " +
+          "done; kill -KILL $pid 2>/dev/null; wait $pid";
+      std::system(cmd.c_str());
+    }
+    ASSERT_TRUE(fs::exists(file("data/settings.json"))) << read(file("data/vornix.log"));
+    const nlohmann::json saved = json(file("data/settings.json"));
+    ASSERT_TRUE(saved.contains("MusicOption")) << saved.dump();
+    EXPECT_EQ(saved.at("MusicOption"), false);
+  }
 }
 
 TEST_F(Binary, AMissingResourceFolderExitsWithStatusOneNamingIt) {
@@ -217,6 +279,10 @@ TEST_F(Binary, TheInstalledGameFindsItsResourcesBesideItselfAndSavesInTheXdgData
   ASSERT_FALSE(prefix.empty()) << read(file("install.txt"));
   ASSERT_TRUE(fs::is_regular_file(prefix + "/bin/vornix"));
   ASSERT_TRUE(fs::is_regular_file(prefix + "/share/vornix/num_money.png"));
+  // Stripped, as the package is: the build's debugging information stays in the build.
+  EXPECT_EQ(read(prefix + "/bin/vornix").find(".debug_info"), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(prefix + "/share/doc/vornix/copyright"));
+  EXPECT_TRUE(fs::is_regular_file(prefix + "/share/doc/vornix/changelog.gz"));
   fs::create_directories(file("elsewhere"));
   // On the main menu, the next-fighter arrow: a choice the menu saves at once.
   writeFile("next.txt", "100 down 0 388 548\n101 up 0 388 548\n");
@@ -317,6 +383,60 @@ TEST_F(Binary, TheSoundLibraryIsLoadedWithTheDeviceNotAtExec) {
   const std::string dynamic = read(needed);
   ASSERT_NE(dynamic.find("libSDL2-2.0.so"), std::string::npos) << dynamic;
   EXPECT_EQ(dynamic.find("libSDL2_mixer"), std::string::npos) << dynamic;
+}
+
+// A machine without a sound card: ALSA, asked for a device it does not have, reports it in lines
+// of its own, and every sound then fails to load. The terminal gets the game's one line about the
+// device; the rest is detail in the log file.
+TEST_F(Binary, WithoutASoundCardTheTerminalGetsOnlyTheGamesLineAboutTheDevice) {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) GTEST_SKIP() << "no ALSA library here to report anything";
+  dlclose(alsa);
+  const std::string cmd =
+      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=vornix-no-card '" +
+      std::string(VORNIX_BINARY) + "' --frames 90 --scene battle --data-dir " + file("data") +
+      " >" + file("stdout.txt") + " 2>" + file("stderr.txt");
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  err = read(file("stderr.txt"));
+  EXPECT_NE(err.find("audio: the device cannot be opened"), std::string::npos) << err;
+  EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+  EXPECT_EQ(err.find("cannot load"), std::string::npos) << err;
+  const std::string log = read(file("data/vornix.log"));
+  EXPECT_NE(log.find("ALSA: "), std::string::npos) << log;
+  EXPECT_NE(log.find("cannot load music sound/"), std::string::npos) << log;
+}
+
+// ./run.sh builds with JOBS compilers at most, as ./test.sh does, and every core without it. Run
+// from a copy beside stand-ins for the installer, cmake and the game, which record what they get.
+TEST_F(Binary, RunScriptBuildsWithJobsCompilers) {
+  const std::string root = file("tree");
+  fs::create_directories(root + "/tools");
+  fs::create_directories(root + "/bin");
+  fs::create_directories(root + "/build");
+  fs::copy_file(fs::path(VORNIX_SOURCE_DIR) / "run.sh", root + "/run.sh");
+  writeFile("tree/tools/install-deps.sh", "#!/bin/sh\n");
+  writeFile("tree/bin/cmake", "#!/bin/sh\necho \"$*\" >> \"$CALLS\"\n");
+  writeFile("tree/build/vornix", "#!/bin/sh\necho \"game $*\" >> \"$CALLS\"\n");
+  for (const char* f : {"tools/install-deps.sh", "bin/cmake", "build/vornix"})
+    fs::permissions(root + "/" + f, fs::perms::owner_all, fs::perm_options::add);
+  const std::string calls = file("calls.txt");
+  auto buildLine = [&](const std::string& env) {
+    fs::remove(calls);
+    const std::string cmd = env + " CALLS='" + calls + "' PATH='" + root + "/bin:'\"$PATH\" '" +
+                            root + "/run.sh' --show-fps >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::istringstream lines(read(calls));
+    std::string line, build;
+    while (std::getline(lines, line))
+      if (line.rfind("--build", 0) == 0) build = line;
+    EXPECT_NE(read(calls).find("game --show-fps"), std::string::npos);
+    return build;
+  };
+  EXPECT_EQ(buildLine("JOBS=3"), "--build build -j 3 --target vornix");
+  ASSERT_EQ(std::system(("nproc >'" + file("nproc.txt") + "'").c_str()), 0);
+  std::string cores = read(file("nproc.txt"));
+  cores.erase(cores.find_last_not_of('\n') + 1);
+  EXPECT_EQ(buildLine("env -u JOBS"), "--build build -j " + cores + " --target vornix");
 }
 
 TEST_F(Binary, DetailLinesGoToTheLogFileAndToTheTerminalOnlyWhenVerbose) {

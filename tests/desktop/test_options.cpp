@@ -144,6 +144,39 @@ TEST(Options, OutputsThatWouldOverwriteTheReplayAreRefused) {
   }
 }
 
+// The save and the save before it are never an output, whatever the spelling: by --data-dir, by
+// a link to them, or beside a link to the data folder; with or without the files there yet.
+TEST(Options, OutputsThatWouldOverwriteTheSaveAreRefused) {
+  const testing_support::TempDir temp("vornix-options");
+  const std::filesystem::path dir = temp.path();
+  const std::filesystem::path data = dir / "data";
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "settings.json") << "{}";
+  std::filesystem::create_symlink(data / "settings.json", dir / "save-link.json");
+  std::filesystem::create_directory_symlink(data, dir / "data-link");
+  const struct {
+    const char* option;
+    std::string path;
+    bool refused;
+  } cases[] = {
+      {"--record", (data / "settings.json").string(), true},
+      {"--dump-state", (data / "settings.json.prev").string(), true},  // not there yet
+      {"--dump-tree", (dir / "save-link.json").string(), true},
+      {"--screenshot", (dir / "data-link" / "settings.json").string(), true},
+      {"--dump-state", (data / "." / "settings.json").string(), true},
+      {"--dump-state", (data / "state.json").string(), false},
+      {"--record", (data / "settings.json.damaged-1").string(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.path);
+    HostOptions o;
+    std::string msg;
+    const auto outcome = parse({"--data-dir", data.string(), c.option, c.path}, o, msg);
+    EXPECT_EQ(outcome, c.refused ? ParseOutcome::kUsageError : ParseOutcome::kRun) << msg;
+    EXPECT_EQ(msg.find("names the save file") != std::string::npos, c.refused) << msg;
+  }
+}
+
 TEST(Options, OddAndLandscapeWindowsAreAccepted) {
   for (const char* w : {"333x777", "1024x384", "1x1"}) {
     HostOptions o;

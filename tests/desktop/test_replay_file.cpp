@@ -94,6 +94,10 @@ TEST(ReplayFile, MalformedLinesAreNamedWithTheirLineNumber) {
       {"7 down 0 nan 2", "x is not a number"},
       {"7 down 0 1 inf", "y is not a number"},
       {"7 down 0 1 2px", "y is not a number"},
+      {"7 down 0 +-5 2", "x is not a number"},
+      {"7 move 0 1 ++5", "y is not a number"},
+      {"7 down 0 + 2", "x is not a number"},
+      {"7 stick +-0.5 0", "from -1 to 1"},
       {"7 key", "'key' takes a key name and 'down' or 'up'"},
       {"7 key menu", "'key' takes a key name and 'down' or 'up'"},  // only back may go bare
       {"7 key jump down", "'key' takes a key name and 'down' or 'up'"},
@@ -120,6 +124,21 @@ TEST(ReplayFile, MalformedLinesAreNamedWithTheirLineNumber) {
     EXPECT_NE(r.error.find(c.line), std::string::npos) << r.error;
     EXPECT_TRUE(r.events.empty());
   }
+}
+
+// The line count is bounded (2^31 in a real file; a small bound here): the first line beyond it
+// is refused with its number, counted in 64 bits. A plus sign alone before a number still reads.
+TEST(ReplayFile, AFileBeyondTheLineBoundIsRefusedAndPlusSignsReadOnce) {
+  std::istringstream three("1 down 0 +1 +2\n# two\n3 up 0 1 2\n");
+  const auto fits = desktop::parseReplay(three, "play.txt", 3);
+  EXPECT_TRUE(fits.ok()) << fits.error;
+  ASSERT_EQ(fits.events.size(), 2u);
+  EXPECT_EQ(fits.events[0].x, 1.0f);
+  std::istringstream four("1 down 0 1 2\n\n\n4 up 0 1 2\n");
+  const auto over = desktop::parseReplay(four, "play.txt", 3);
+  EXPECT_FALSE(over.ok());
+  EXPECT_EQ(over.errorLine, 4);
+  EXPECT_NE(over.error.find("play.txt:4: too many lines"), std::string::npos) << over.error;
 }
 
 TEST(ReplayFile, MissingFileIsAnError) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -150,6 +151,7 @@ class FaultyFiles : public engine::StoreFiles {
   std::function<int(const std::string&)> openError;      // errno to fail open with, or 0
   std::function<ssize_t(int fd, size_t n)> writeResult;  // what write returns, or < -1 for real
   bool failDirectorySync = false;
+  int syncErrno = EIO;
 
   int open(const std::string& path, int flags, mode_t mode) override {
     if (openError) {
@@ -173,7 +175,7 @@ class FaultyFiles : public engine::StoreFiles {
   int fsync(int fd) override {
     for (int d : directoryFds)
       if (d == fd && failDirectorySync) {
-        errno = EIO;
+        errno = syncErrno;
         return -1;
       }
     return StoreFiles::fsync(fd);
@@ -247,6 +249,34 @@ TEST_F(SettingsFaults, EachSaveCarriesAChecksumAndKeepsThePreviousSaveBesideIt) 
   ASSERT_TRUE(s.open(dir));
   EXPECT_EQ(s.getInt("CoinS", 0), 3);
   EXPECT_EQ(nlohmann::json::parse(readFile(dir / "settings.json.prev"))["CoinS"], 1);
+}
+
+// A value nested 60,000 deep (120 KB, under the size limit) is a damaged file, moved aside like
+// any other, and never overflows the stack as it is written back out for the checksum or a log
+// line: the previous save loads, or, with both nested, a new profile.
+TEST_F(SettingsFaults, AFileNestedFarTooDeeplyIsDamagedAndNeverCrashesTheStart) {
+  const std::string deep = std::string(60000, '[') + "1" + std::string(60000, ']');
+  for (bool both : {false, true}) {
+    SCOPED_TRACE(both);
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    makeTwoSaves();
+    writeFile(dir / "settings.json", "{\"CoinS\": " + deep + ", \"#crc32\": \"00000000\"}");
+    if (both) writeFile(dir / "settings.json.prev", "{\"CoinS\": " + deep + "}");
+    ASSERT_TRUE(s.open(dir));
+    EXPECT_EQ(s.getInt("CoinS", -1), both ? -1 : 1);
+    EXPECT_TRUE(log.contains("nested far too deeply"));
+    EXPECT_TRUE(fs::exists(dir / "settings.json.damaged-1"));
+    EXPECT_EQ(fs::exists(dir / "settings.json.prev.damaged-1"), both);
+    s.close();
+  }
+  // Nesting within the bound is still parsed and judged on its values.
+  std::string why;
+  Settings::Values values;
+  EXPECT_FALSE(Settings::decode("{\"a\": [[[1]]]}", values, why));
+  EXPECT_EQ(why.find("nested"), std::string::npos);
+  // Brackets inside a string are no nesting.
+  EXPECT_FALSE(Settings::decode("{\"a\": 1, \"b\": \"[[[[[[[[[[[[[[[[[[[[\"}", values, why));
+  EXPECT_EQ(why.find("nested"), std::string::npos);
 }
 
 TEST_F(SettingsFaults, NoSingleBitFlipOfASaveChangesAValueSilently) {
@@ -369,8 +399,8 @@ TEST_F(SettingsFaults, AStoreThatCannotBeReadTurnsSavingOffAndIsNeverReplaced) {
 }
 
 TEST_F(SettingsFaults, AFailingFlushStopsAndLeavesTheStoreAsItWas) {
-  // write() returning 0, a failing directory fsync: each fails the flush with its own log line,
-  // promptly, and the store on disk still loads as the last good save.
+  // write() returning 0 or failing: each fails the flush with its own log line, promptly, and the
+  // store on disk still loads as the last good save.
   const struct {
     const char* name;
     std::function<void(FaultyFiles&)> inject;
@@ -387,8 +417,6 @@ TEST_F(SettingsFaults, AFailingFlushStopsAndLeavesTheStoreAsItWas) {
          };
        },
        "No space left"},
-      {"directory fsync fails", [](FaultyFiles& f) { f.failDirectorySync = true; },
-       "could not be synced"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -407,18 +435,46 @@ TEST_F(SettingsFaults, AFailingFlushStopsAndLeavesTheStoreAsItWas) {
     s.setFilesForTesting(nullptr);
     for (const auto& name : names()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
     ASSERT_TRUE(s.open(dir));
-    const int coins = s.getInt("CoinS", 0);
-    // The first directory sync follows the previous save's rename: the current one is not
-    // touched after it fails.
-    EXPECT_EQ(coins, 2);
+    EXPECT_EQ(s.getInt("CoinS", 0), 2);
+    s.close();
+  }
+}
+
+// A directory that cannot be synced (EIO, or EINVAL where the file system has no such sync)
+// still holds every renamed file: each flush writes the previous and the current save, the
+// trouble is logged once, and saving goes on for the rest of the session.
+TEST_F(SettingsFaults, AFailingDirectorySyncStillSavesAndSaysSoOnce) {
+  for (int err : {EIO, EINVAL}) {
+    SCOPED_TRACE(err);
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    makeTwoSaves();
+    faulty = FaultyFiles();
+    faulty.failDirectorySync = true;
+    faulty.syncErrno = err;
+    s.setFilesForTesting(&faulty);
+    ASSERT_TRUE(s.open(dir));
+    const size_t mark = log.lines().size();
+    for (int coins = 3; coins <= 5; ++coins) {
+      s.setInt("CoinS", coins);
+      EXPECT_TRUE(s.flush());
+    }
+    int said = 0;
+    for (size_t i = mark; i < log.lines().size(); ++i)
+      said += log.lines()[i].find("could not be synced") != std::string::npos;
+    EXPECT_EQ(said, 1);
+    s.close();
+    s.setFilesForTesting(nullptr);
+    ASSERT_TRUE(s.open(dir));
+    EXPECT_EQ(s.getInt("CoinS", 0), 5);
+    EXPECT_EQ(nlohmann::json::parse(readFile(dir / "settings.json.prev"))["CoinS"], 4);
     s.close();
   }
 }
 
 TEST_F(SettingsFaults, ADirectoryOrAStaleFileUnderTheTemporaryNameDoesNotStopSaving) {
-  fs::create_directory(dir / "settings.json.tmp");
-  writeFile(dir / "settings.json.tmp" / "keep", "x");
-  writeFile(dir / ("settings.json.tmp-" + std::to_string(::getpid()) + "-1"), "stale");
+  const std::string ours = "settings.json.tmp-vornix-" + std::to_string(::getpid()) + "-1";
+  fs::create_directory(dir / ours);
+  writeFile(dir / ours / "keep", "x");
   ASSERT_TRUE(s.open(dir));
   for (int i = 1; i <= 3; ++i) {
     s.setInt("CoinS", i);
@@ -427,8 +483,33 @@ TEST_F(SettingsFaults, ADirectoryOrAStaleFileUnderTheTemporaryNameDoesNotStopSav
   s.close();
   ASSERT_TRUE(s.open(dir));
   EXPECT_EQ(s.getInt("CoinS", 0), 3);
-  EXPECT_EQ(readFile(dir / "settings.json.tmp" / "keep"), "x");
-  EXPECT_FALSE(fs::exists(dir / ("settings.json.tmp-" + std::to_string(::getpid()) + "-1")));
+  EXPECT_EQ(readFile(dir / ours / "keep"), "x");
+}
+
+// At start only our own temporaries of a game no longer running are removed: the player's files
+// that merely look alike, and a temporary a running game is writing, stay.
+TEST_F(SettingsFaults, OnlyOurOwnStaleTemporariesAreRemovedAtStart) {
+  // A process id that is not running: a child that has already been waited for.
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const std::string stale = "settings.json.tmp-vornix-" + std::to_string(gone) + "-3";
+  const std::string stalePrev = "settings.json.prev.tmp-vornix-" + std::to_string(gone) + "-4";
+  const std::string running = "settings.json.tmp-vornix-" + std::to_string(getppid()) + "-1";
+  const std::vector<std::string> kept = {"settings.json.tmp-notes.txt",
+                                         "settings.json.prev.tmp-backup",
+                                         "settings.json.tmp",
+                                         "settings.json.tmp-vornix-12x-1",
+                                         "settings.json.tmp-vornix-" + std::to_string(gone),
+                                         running};
+  for (const std::string& name : kept) writeFile(dir / name, "player's");
+  writeFile(dir / stale, "cut short");
+  writeFile(dir / stalePrev, "cut short");
+  ASSERT_TRUE(s.open(dir));
+  EXPECT_FALSE(fs::exists(dir / stale));
+  EXPECT_FALSE(fs::exists(dir / stalePrev));
+  for (const std::string& name : kept) EXPECT_EQ(readFile(dir / name), "player's") << name;
 }
 
 }  // namespace

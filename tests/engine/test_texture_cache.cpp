@@ -2,6 +2,7 @@
 // nobody holds any more and keeps what is still held and what the new scene preloaded; a page of
 // packed images goes with the last held image on it; a freed image reloads to the same pixels.
 #include <GLES2/gl2.h>
+#include <SDL.h>
 
 #include <algorithm>
 
@@ -175,6 +176,39 @@ TEST_F(TextureCacheTest, APrefetchedMissingImageIsMissingOnce) {
   const auto lines = std::count(capture.lines().begin(), capture.lines().end(),
                                 std::string("Missing image: absent.png"));
   EXPECT_EQ(lines, 1);
+}
+
+// Images prefetched for a screen to come are decoded on a worker and put into the cache by the
+// director's frames, at most one large image a frame (2 MB of uploads), before anyone asks: the
+// screen then decodes nothing itself. One for an atlas page is only kept decoded until asked for,
+// so pages fill in the order screens ask. What nobody asked for goes at the next release point.
+TEST_F(TextureCacheTest, PrefetchedImagesGoUpAFewAFrameAheadAndOnlyThoseAskedForAreKept) {
+  constexpr int kSide = 700;  // 1.96 MB of texture: one a frame
+  for (const char* name : {"a.png", "b.png", "c.png"}) writePattern(name, kSide, kSide, 9);
+  writePattern("small.png", 8, 8, 3);
+  harness_.director().runWithScene(engine::Scene::create());
+  TextureCache& cache = TextureCache::instance();
+  cache.prefetchAll({"a.png", "b.png", "c.png", "small.png"});
+  size_t before = cache.residentBytes(), most = 0;
+  for (int frame = 0; frame < 600 && cache.residentBytes() < 3 * bytes(kSide, kSide); ++frame) {
+    SDL_Delay(2);  // time for the worker
+    harness_.step(1);
+    most = std::max(most, cache.residentBytes() - before);
+    before = cache.residentBytes();
+  }
+  EXPECT_EQ(cache.residentBytes(), 3 * bytes(kSide, kSide));
+  EXPECT_EQ(most, bytes(kSide, kSide));
+  EXPECT_EQ(cache.atlasPageCount(), 0u);
+
+  testing_support::LogCapture capture;
+  EXPECT_NE(cache.add("a.png"), nullptr);
+  EXPECT_NE(cache.add("small.png"), nullptr);
+  EXPECT_EQ(cache.atlasPageCount(), 1u);
+  for (const std::string& line : capture.lines())
+    EXPECT_EQ(line.find("decoded when asked for"), std::string::npos) << line;
+  cache.releaseUnused();
+  const size_t page = bytes(TextureCache::kAtlasPageSize, TextureCache::kAtlasPageSize);
+  EXPECT_EQ(cache.residentBytes(), bytes(kSide, kSide) + page);
 }
 
 // What is asked for while the cache keeps images warm outlives release points unheld, a page

@@ -1,6 +1,7 @@
 // The main menu: set-up, power and stars (capped at opening, not after a switch), fighter
 // switching with its write-back, the dice from lrand48, the buttons by tag, the five touch areas
-// at their edges, and the ways to screens that do not exist yet.
+// at their edges, the ways to screens that do not exist yet, and the notice of a web page the
+// build has no address for.
 #include <stdlib.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "app/GameProfile.h"
 #include "app/NodeHelpers.h"
 #include "app/SceneRegistry.h"
+#include "app/ScreenNotice.h"
 #include "menus/MainMenuScene.h"
 #include "menus/MenuFixture.h"
 #include "platform/AdsManager.h"
@@ -261,7 +263,7 @@ TEST_F(MainMenuTest, RankingAndWebPageButtonsGoThroughTheBridge) {
     EXPECT_EQ(sent, c.calls);
     setPlatformSide(std::move(previous));
   }
-  // The two web pages, when the build names them.
+  // The two web pages when the build names them; without an address, a notice says so.
   for (int tag : {3, 8}) {
     SCOPED_TRACE(tag);
     std::vector<std::string> sent;
@@ -269,10 +271,16 @@ TEST_F(MainMenuTest, RankingAndWebPageButtonsGoThroughTheBridge) {
     MainMenuScene* m = open();
     item(m, tag)->activate();
     const char* url = tag == 3 ? storePageUrl() : socialPageUrl();
-    if (url && *url)
+    if (url && *url) {
       EXPECT_EQ(sent, (std::vector<std::string>{std::string("OpenURL ") + url}));
-    else
+      EXPECT_EQ(screenNotice(), nullptr);
+    } else {
       EXPECT_TRUE(sent.empty());
+      ASSERT_NE(screenNotice(), nullptr);
+      EXPECT_EQ(screenNotice()->text(), tag == 3 ? "MORE GAMES: no web page is set up in this build"
+                                                 : "Share: no web page is set up in this build");
+    }
+    hideScreenNotice();
     setPlatformSide(std::move(previous));
   }
 }

@@ -30,17 +30,14 @@ class HeaderScreen : public Screen<HeaderScreen, MenuScreen> {
   static inline int iSceneType = kSceneAirplane;
 };
 
-// Like a battle: no header, and only its touches come back on.
+// Like a battle: no header (the host's redraws stay empty), and only its touches come back on.
 class BattleLike : public Screen<BattleLike>, public ShopHost {
  public:
   bool init() override {
     g_iSceneType = kSceneBattle;
     return true;
   }
-  void redrawCoins() override { ++iRedraws; }
-  void redrawDiamonds() override { ++iRedraws; }
   void setInputEnabled(bool on) override { setTouchEnabled(on); }
-  int iRedraws = 0;
 };
 
 using testing_support::shownNumber;
@@ -243,9 +240,24 @@ TEST_F(ShopLayerTest, APackThatCannotBeCreditedWholeIsNotMadeAndThePlayerIsToldW
     EXPECT_EQ(saved("Diamonds"), c.diamondsAfter);
     EXPECT_EQ(platform->calls().size(), c.requests);
     EXPECT_EQ(
-        screenNotice() != nullptr && screenNotice()->text().find("limit") != std::string::npos,
+        screenNotice() != nullptr && screenNotice()->text().find("Too many") != std::string::npos,
         !c.made);
   }
+}
+
+// The overlay leaves the redraw to the screen beneath, whatever its code: a menu screen the
+// overlay has never heard of shows its new balances too.
+TEST_F(ShopLayerTest, AnyMenuScreenBeneathShowsItsBalancesAfterAPurchase) {
+  const int before = HeaderScreen::iSceneType;
+  for (int code : {int{kSceneAirplane}, int{kSceneNone}, kSceneBossBattle + 1}) {
+    SCOPED_TRACE(code);
+    HeaderScreen::iSceneType = code;
+    HeaderScreen* s = screenWithShop(1, 5, 0);
+    tap(itemTagged(shopOver(s), 2));  // 5000 coins for 5 diamonds
+    EXPECT_EQ(shownNumber(s, 100), 5000);
+    EXPECT_EQ(shownNumber(s, 200), 0);
+  }
+  HeaderScreen::iSceneType = before;
 }
 
 TEST_F(ShopLayerTest, OverABattleNothingIsRedrawnAndCloseGivesTheTouchesBack) {
@@ -259,7 +271,7 @@ TEST_F(ShopLayerTest, OverABattleNothingIsRedrawnAndCloseGivesTheTouchesBack) {
   EXPECT_EQ(g_iDiamonds, 40);
   deliverPurchaseReport(100);
   EXPECT_EQ(g_iDiamonds, 140);
-  EXPECT_EQ(battle->iRedraws, 0);
+  EXPECT_EQ(battle->children().size(), 1u);  // the overlay alone: no balance drawn beneath
   tap(closeButton(shop));
   EXPECT_TRUE(battle->isTouchEnabled());
   EXPECT_EQ(__sharedShopScene, nullptr);

@@ -244,7 +244,7 @@ TEST_F(AdsManagerTest, RankingSubmitsOnlyAScoreAboveZero) {
 
 TEST_F(AdsManagerTest, WebPagesOpenTheBuildsAddressOrSayNoneIsConfigured) {
   struct Case {
-    void (*open)();
+    bool (*open)();
     const char* url;
     const char* logged;
   };
@@ -253,7 +253,7 @@ TEST_F(AdsManagerTest, WebPagesOpenTheBuildsAddressOrSayNoneIsConfigured) {
     SCOPED_TRACE(c.logged);
     sent.clear();
     testing_support::LogCapture log;
-    c.open();
+    EXPECT_EQ(c.open(), *c.url != '\0');
     if (*c.url) {
       ASSERT_EQ(operations(), (std::vector<std::string>{"OpenURL"}));
       EXPECT_EQ(sent[0].args, (PlatformArgs{std::string(c.url)}));

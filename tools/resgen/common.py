@@ -317,8 +317,8 @@ def hit_flash(img, edge_white, glow=(255, 246, 225)):
     # how close a pixel is to the silhouette's edge: 1 on the rim, 0 deep inside
     rim = np.clip((a - blur(a, 3.0)) * 3.0, 0, 1) * a
     rgb = arr[..., :3]
-    lift = 0.16 + 0.62 * rim[..., None]
-    rgb = np.clip(rgb * 1.3, 0, 255)
+    lift = 0.06 + 0.6 * rim[..., None]
+    rgb = np.clip(rgb * 1.35, 0, 255)
     rgb = rgb + (np.array(glow, np.float32) - rgb) * lift
     out = np.concatenate([rgb, arr[..., 3:]], axis=2)
     out = np.round(np.clip(out, 0, 255)).astype(np.uint8)

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "desktop/Window.h"
 #include "engine/Engine.h"
 #include "engine/Frame.h"
 #include "engine/Startup.h"
 #include "engine/TouchTracker.h"
+#include "window/Window.h"
 
 namespace testing_support {
 

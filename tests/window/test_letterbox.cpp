@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "desktop/Letterbox.h"
-#include "desktop/Window.h"
+#include "window/Letterbox.h"
+#include "window/Window.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <set>
 #include <string>
 
-#include "desktop/SoftwareGl.h"
-#include "desktop/Window.h"
 #include "support/engine/EngineHarness.h"
+#include "window/SoftwareGl.h"
+#include "window/Window.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The software rasteriser's thread count for the window (see SoftwareGl.h).
-#include "desktop/SoftwareGl.h"
+#include "window/SoftwareGl.h"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>

@@ -1,5 +1,5 @@
 // The frame's place in a resized window, and window positions mapped into it.
-#include "desktop/Letterbox.h"
+#include "window/Letterbox.h"
 
 #include <algorithm>
 #include <cmath>

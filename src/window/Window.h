@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "desktop/Letterbox.h"
 #include "engine/Base.h"
+#include "window/Letterbox.h"
 
 struct SDL_Window;
 

@@ -1,5 +1,5 @@
 // The SDL window with its OpenGL ES 2.0 context, on screen or offscreen (headless).
-#include "desktop/Window.h"
+#include "window/Window.h"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "desktop/SoftwareGl.h"
 #include "engine/Log.h"
+#include "window/SoftwareGl.h"
 
 namespace desktop {
 
