@@ -42,11 +42,13 @@ function(vornix_web_layers)
   vornix_layer(bossworld DEPS battle menus app)
   # What the two hosts share, with no window system in it: the replay format, input delivery,
   # the letterbox maths, the key table and the one list of screens.
+  # The letterbox maths of the window layer, without its SDL window.
+  vornix_layer(window DIR src/window FILES Letterbox.cpp DEPS engine)
   vornix_layer(hostkit DIR src/desktop
-               FILES ReplayFile.cpp InputDelivery.cpp Letterbox.cpp KeyTable.cpp SceneFactories.cpp
-               DEPS bossworld battle menus enemies platform app)
+               FILES ReplayFile.cpp InputDelivery.cpp KeyTable.cpp SceneFactories.cpp
+               DEPS bossworld battle menus enemies platform app window)
   # The browser host, and the web side of the engine's backends.
-  vornix_layer(web DEPS hostkit bossworld battle menus enemies platform app engine)
+  vornix_layer(web DEPS hostkit window bossworld battle menus enemies platform app engine)
   target_include_directories(vornix_web SYSTEM PRIVATE ${VORNIX_WEB_SYSDEPS})
 
   add_executable(vornix src/web/main.cpp)

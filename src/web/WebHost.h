@@ -11,7 +11,7 @@
 
 #include "app/AppStartup.h"
 #include "desktop/KeyTable.h"
-#include "desktop/Letterbox.h"
+#include "window/Letterbox.h"
 #include "desktop/ReplayFile.h"
 #include "engine/Frame.h"
 #include "engine/TouchTracker.h"
