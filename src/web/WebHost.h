@@ -11,11 +11,11 @@
 
 #include "app/AppStartup.h"
 #include "desktop/KeyTable.h"
-#include "window/Letterbox.h"
 #include "desktop/ReplayFile.h"
 #include "engine/Frame.h"
 #include "engine/TouchTracker.h"
 #include "web/WebOptions.h"
+#include "window/Letterbox.h"
 
 class GameApplication;
 
