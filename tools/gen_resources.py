@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # Builds every image and sound the game loads into resources/, the manifest that lists them
-# (resources/manifest.json) and the application icon installed for the desktop (packaging/icons).
+# (resources/manifest.json) and the application icon installed for the desktop (packaging/icons)
+# and by the web page (src/web/page/icons).
 # The review contact sheet is not committed: --sheet FILE writes it, --sheet-only draws it from the
 # images already in resources/ (the build's `contact_sheet` target puts it in the build tree).
 # Deterministic: fixed seeds, no timestamps, so a second run reproduces the same bytes.
@@ -75,6 +76,8 @@ def main():
     ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
     ap.add_argument("--icons", default=os.path.join(ROOT, "packaging", "icons"),
                     help="where the application icon's PNGs and SVG go")
+    ap.add_argument("--web-icons", default=os.path.join(ROOT, "src", "web", "page", "icons"),
+                    help="where the web page's home-screen icons go")
     ap.add_argument("--icons-only", action="store_true", help="draw the application icon alone")
     args = ap.parse_args()
 
@@ -87,6 +90,7 @@ def main():
         print(f"contact sheet of {len(images)} images: {args.sheet}", file=sys.stderr)
         return
     icons.write(args.icons)
+    icons.write_web(args.web_icons)
     if args.icons_only:
         print(f"icons written, {time.time() - t0:.0f} s", file=sys.stderr)
         return

@@ -1,4 +1,4 @@
-// The key and pad tables, and the stick's dead zone.
+// SDL's keys in the key table, the pad table, and the stick's dead zone.
 #include "desktop/KeyBindings.h"
 
 #include <algorithm>
@@ -10,40 +10,30 @@ namespace {
 
 using engine::Key;
 
-constexpr Binding game(Key key) {
-  return Binding{Binding::kGameKey, key, HostAction::Fullscreen};
-}
-constexpr Binding host(HostAction action) {
-  return Binding{Binding::kHost, Key::Back, action};
-}
-
-struct KeyRow {
+// SDL's key codes of the keys the table binds.
+struct SdlKey {
   SDL_Keycode sym;
-  bool withShift;  // the row applies only while Shift is held; rows without apply either way
-  Binding to;
+  KeyboardKey key;
 };
-
-// Shift rows come before the plain row of the same key.
-const KeyRow kKeyRows[] = {
-    {SDLK_UP, false, game(Key::Up)},
-    {SDLK_w, false, game(Key::Up)},
-    {SDLK_DOWN, false, game(Key::Down)},
-    {SDLK_s, false, game(Key::Down)},
-    {SDLK_LEFT, false, game(Key::Left)},
-    {SDLK_a, false, game(Key::Left)},
-    {SDLK_RIGHT, false, game(Key::Right)},
-    {SDLK_d, false, game(Key::Right)},
-    {SDLK_TAB, true, game(Key::Previous)},
-    {SDLK_TAB, false, game(Key::Next)},
-    {SDLK_RETURN, false, game(Key::Press)},
-    {SDLK_KP_ENTER, false, game(Key::Press)},
-    {SDLK_SPACE, false, game(Key::Press)},
-    {SDLK_p, false, game(Key::Pause)},
-    {SDLK_m, false, game(Key::Sound)},
-    {SDLK_ESCAPE, false, game(Key::Back)},
-    {SDLK_AC_BACK, false, game(Key::Back)},
-    {SDLK_MENU, false, game(Key::Menu)},
-    {SDLK_F11, false, host(HostAction::Fullscreen)},
+const SdlKey kSdlKeys[] = {
+    {SDLK_UP, KeyboardKey::Up},
+    {SDLK_w, KeyboardKey::W},
+    {SDLK_DOWN, KeyboardKey::Down},
+    {SDLK_s, KeyboardKey::S},
+    {SDLK_LEFT, KeyboardKey::Left},
+    {SDLK_a, KeyboardKey::A},
+    {SDLK_RIGHT, KeyboardKey::Right},
+    {SDLK_d, KeyboardKey::D},
+    {SDLK_TAB, KeyboardKey::Tab},
+    {SDLK_RETURN, KeyboardKey::Return},
+    {SDLK_KP_ENTER, KeyboardKey::KeypadEnter},
+    {SDLK_SPACE, KeyboardKey::Space},
+    {SDLK_p, KeyboardKey::P},
+    {SDLK_m, KeyboardKey::M},
+    {SDLK_ESCAPE, KeyboardKey::Escape},
+    {SDLK_AC_BACK, KeyboardKey::BrowserBack},
+    {SDLK_MENU, KeyboardKey::Menu},
+    {SDLK_F11, KeyboardKey::F11},
 };
 
 struct PadRow {
@@ -61,10 +51,10 @@ const PadRow kPadRows[] = {
 }  // namespace
 
 std::optional<Binding> keyBinding(SDL_Keycode sym, uint16_t mods) {
-  if (mods & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return std::nullopt;
-  const bool shift = (mods & KMOD_SHIFT) != 0;
-  for (const KeyRow& row : kKeyRows)
-    if (row.sym == sym && (shift || !row.withShift)) return row.to;
+  for (const SdlKey& k : kSdlKeys)
+    if (k.sym == sym)
+      return keyTableBinding(k.key, (mods & KMOD_SHIFT) != 0,
+                             (mods & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0);
   return std::nullopt;
 }
 

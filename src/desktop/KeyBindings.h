@@ -1,26 +1,16 @@
-// The one table of what keyboard keys and game-pad buttons mean: a game key (engine::Key) or an
-// action of the host itself; and the pad stick's dead zone.
+// SDL's keys and game-pad buttons in the key table (desktop/KeyTable.h), and the pad stick's dead
+// zone.
 #pragma once
 
 #include <SDL.h>
 
 #include <optional>
 
+#include "desktop/KeyTable.h"
 #include "engine/Base.h"
 #include "engine/Node.h"
 
 namespace desktop {
-
-enum class HostAction { Fullscreen };
-
-struct Binding {
-  enum Kind { kGameKey, kHost } kind = kGameKey;
-  engine::Key key = engine::Key::Back;         // kGameKey
-  HostAction action = HostAction::Fullscreen;  // kHost
-  bool operator==(const Binding& o) const {
-    return kind == o.kind && (kind == kGameKey ? key == o.key : action == o.action);
-  }
-};
 
 // What a keyboard key means with the modifiers `mods` held (SDL_Keymod bits); nothing for keys
 // the game does not use, and for any key pressed with Ctrl, Alt or the system key (the desktop's

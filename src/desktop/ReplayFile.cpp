@@ -1,8 +1,12 @@
 // Input event files for --record and --replay: parsing with line-exact errors, and writing.
 #include "desktop/ReplayFile.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,6 +49,31 @@ bool parseId(const std::string& s, int& out) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
+// VORNIX_PORTABLE_FLOAT_TEXT picks the fallbacks below on any library, so that the desktop's
+// tests run them too.
+#if defined(__cpp_lib_to_chars) && !defined(VORNIX_PORTABLE_FLOAT_TEXT)
+bool parseFloat(const char* begin, const char* end, float& out) {
+  auto [stop, ec] = std::from_chars(begin, end, out);
+  return ec == std::errc() && stop == end;
+}
+#else
+// A C++ library without floating-point from_chars (the web build's): strtof in the "C" locale
+// reads the same decimal forms; the hexadecimal ones and leading blanks, which from_chars
+// refuses, are refused first.
+bool parseFloat(const char* begin, const char* end, float& out) {
+  const std::string text(begin, end);
+  if (text.empty() || text[0] == '+' || text.find_first_of("xX \t\n") != std::string::npos)
+    return false;
+  char* stop = nullptr;
+  errno = 0;
+  out = std::strtof(text.c_str(), &stop);
+  // Out of range is an overflow or an underflow to zero; a value too small for full precision
+  // still reads, as from_chars reads it.
+  const bool range = errno != ERANGE || (out != 0 && std::isfinite(out));
+  return range && stop == text.c_str() + text.size();
+}
+#endif
+
 bool parseCoordinate(const std::string& s, float& out) {
   if (s.empty()) return false;
   const char* begin = s.data();
@@ -53,8 +82,7 @@ bool parseCoordinate(const std::string& s, float& out) {
     ++begin;
     if (begin == s.data() + s.size() || *begin == '-' || *begin == '+') return false;
   }
-  auto [end, ec] = std::from_chars(begin, s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+  return parseFloat(begin, s.data() + s.size(), out) && std::isfinite(out);
 }
 
 // Reason the tokens are not an event, or empty when they are (then `ev` is filled in).
@@ -101,11 +129,50 @@ std::string parseTokens(const std::vector<std::string>& t, InputEvent& ev) {
   return "unknown event '" + word + "'";
 }
 
+#if defined(__cpp_lib_to_chars) && !defined(VORNIX_PORTABLE_FLOAT_TEXT)
 std::string shortest(float v) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
+#else
+// What to_chars writes, without it: the fewest significant digits that read back as `v`, in
+// fixed or scientific notation, whichever is shorter (fixed on a tie).
+std::string shortest(float v) {
+  if (!std::isfinite(v)) return "0";
+  char buf[48];
+  int digits = 1;
+  for (; digits < 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(v));
+  std::string text(buf);
+  const bool negative = text[0] == '-';
+  if (negative) text.erase(0, 1);
+  const size_t e = text.find('e');
+  const int exponent = std::atoi(text.c_str() + e + 1);
+  std::string mantissa = text.substr(0, e);
+  mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
+  while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+  const int n = static_cast<int>(mantissa.size());
+  std::string scientific = mantissa.substr(0, 1);
+  if (n > 1) scientific += "." + mantissa.substr(1);
+  std::snprintf(buf, sizeof buf, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  scientific += buf;
+  std::string fixed;
+  if (exponent >= n - 1) {
+    // A whole number: written out exactly, as every float this large is one.
+    std::snprintf(buf, sizeof buf, "%.0f", std::fabs(static_cast<double>(v)));
+    fixed = buf;
+  } else if (exponent >= 0)
+    fixed = mantissa.substr(0, exponent + 1) + "." + mantissa.substr(exponent + 1);
+  else
+    fixed = "0." + std::string(-exponent - 1, '0') + mantissa;
+  if (mantissa == "0") fixed = "0";
+  return (negative ? "-" : "") + (fixed.size() <= scientific.size() ? fixed : scientific);
+}
+#endif
 
 }  // namespace
 

@@ -234,6 +234,10 @@ void TextureCache::prefetch(const std::string& fileName) {
   }
   if (decoding_.count(fileName) || ready_.count(fileName)) return;
   if (std::find(queued_.begin(), queued_.end(), fileName) != queued_.end()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A web build has no threads, and starting a worker aborts the page: add() decodes it then.
+  return;
+#endif
   // The worker asks no GL: the texel order is settled here first, while a context is current.
   if (!glContextCurrent()) return;
   texelFormat();

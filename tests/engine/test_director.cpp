@@ -2,6 +2,7 @@
 // frame counter, the content scale factor, shutdown, and callbacks that replace the scene.
 #include <gtest/gtest.h>
 
+#include "engine/Frame.h"
 #include "test_node_probes.h"
 
 using namespace engine;
@@ -232,6 +233,18 @@ TEST_F(DirectorTest, FrameHooksRunEveryStepPausedOrNotBeforeTheSceneSwapAndCanRe
   h.director().removeFrameHook(a);
   h.step(1);
   EXPECT_EQ(seen.size(), 3u);
+}
+
+// A host tick that runs several steps (a slow device, a replay played fast) shows only the last:
+// every step advances the game and counts its frame, only the drawn one costs a draw.
+TEST_F(DirectorTest, AFrameLoopTickOfSeveralStepsDrawsOnlyItsLast) {
+  FrameLoop loop(FrameLoopConfig{});
+  const size_t draws = first.probe->draws.size();
+  loop.runFrames(4, 0);
+  EXPECT_EQ(loop.frame(), 4);
+  EXPECT_EQ(first.probe->ticks.size(), 4u);
+  EXPECT_EQ(first.probe->draws.size(), draws + 1);
+  EXPECT_EQ(loop.framesDrawn(), 1);
 }
 
 }  // namespace

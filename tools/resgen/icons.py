@@ -11,6 +11,7 @@ from .common import Canvas, INK, PAL, blur, darker, dilate, lighter, mirror, sav
 
 APP_ID = "com.kelda.vornix"
 SIZES = (48, 128, 256)
+WEB_SIZES = (180, 192, 512)  # the home-screen sizes phones ask a web app for (180: the touch icon)
 SKY_TOP, SKY_BOTTOM = (12, 24, 60), (40, 90, 150)  # the main menu's sky
 MARGIN, CORNER = 0.04, 0.2  # of the icon's size
 FIGHTER_HEIGHT = 0.8  # the fighter sprite's height, of the icon's size
@@ -135,3 +136,9 @@ def write(out_dir):
     with open(os.path.join(out_dir, "scalable", f"{APP_ID}.svg"), "w", encoding="utf-8") as f:
         f.write(svg())
     return pngs
+
+
+def write_web(out_dir):
+    """Writes <out_dir>/icon-<N>.png for each of WEB_SIZES: the web page's manifest icons."""
+    for n in WEB_SIZES:
+        save(png(n), os.path.join(out_dir, f"icon-{n}.png"))
