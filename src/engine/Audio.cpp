@@ -80,11 +80,13 @@ namespace {
 std::string fullPath(const std::string& dir, const std::string& file) {
   return (std::filesystem::path(dir) / file).string();
 }
-// Only a regular file is handed to the device: opening a pipe or a device in its place would
-// stall the game until someone wrote to it.
+// A pipe or a device under a sound's name is never handed to the device: opening it would stall
+// the game until someone wrote to it. Anything else (a missing file too) is the device's to judge.
 bool regularFile(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
+  const auto type = std::filesystem::status(path, ec).type();
+  return type == std::filesystem::file_type::regular ||
+         type == std::filesystem::file_type::not_found || ec;
 }
 }  // namespace
 
