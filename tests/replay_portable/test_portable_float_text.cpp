@@ -51,10 +51,14 @@ TEST(PortableFloatText, WritesWhatToCharsWrites) {
   EXPECT_EQ(differ, 0) << "of " << values.size();
 }
 
-// The reader takes one plus sign and then what from_chars takes, finite only.
+// The reader takes one plus sign and then what from_chars takes, finite only; a sign after the
+// plus ("+-5") is no number.
 std::optional<float> fromChars(const std::string& token) {
   const char* begin = token.data();
-  if (*begin == '+') ++begin;
+  if (*begin == '+') {
+    ++begin;
+    if (*begin == '-') return {};
+  }
   float v = 0;
   auto [end, ec] = std::from_chars(begin, token.data() + token.size(), v);
   if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(v)) return {};
