@@ -84,8 +84,11 @@ void drawDigitStrip(engine::Node* parent, int value, engine::Vec2 pos, int align
   engine::Texture* strip = engine::TextureCache::instance().get(stripImage);
   if (!strip) strip = engine::TextureCache::instance().add(stripImage);
   const engine::Size S = strip ? strip->contentSize() : engine::Size{};
-  const float cell = S.width / 10;         // points of the image
-  const float d = S.width * fScaleX / 10;  // digit step on screen, points
+  const float cell = S.width / 10;  // points of the image
+  // Digit step on screen, points: the width a digit is drawn at. Each digit carries the display's
+  // factor in its scale, so the step does too; without it a dense display (a phone's browser at
+  // three pixels a point) drew the digits over one another.
+  const float d = S.width * fScaleX * fScaleRetina / 10;
   const int n = digitCount(value);
 
   float x0 = pos.x;

@@ -99,6 +99,22 @@ TEST_F(DigitStrip, PlacesDigitsByAlignment) {
   }
 }
 
+// On a display of several pixels a point (a phone's browser) every digit is drawn the display's
+// factor wider: the step follows the drawn width, so neighbours touch instead of overlapping.
+TEST_F(DigitStrip, NeighboursAreOneDrawnDigitApartOnADenseDisplay) {
+  for (float retina : {1.0f, 3.0f}) {
+    SCOPED_TRACE(retina);
+    setupScaleGlobals({640, 1136}, {640 * retina, 1136 * retina});
+    layer->removeAllChildren();
+    drawDigitStrip(layer, 1234, {300, 500}, kDigitCentred, 0, 1, 300, kStrip);
+    auto got = digits(300);
+    ASSERT_EQ(got.size(), 4u);
+    const float drawnWidth = kStripWidth / 10.0f * got[0].scaleX;
+    for (int i = 1; i < 4; ++i) EXPECT_NEAR(got[i - 1].x - got[i].x, drawnWidth, 1e-3f) << i;
+  }
+  setupScaleGlobals({640, 1136}, {640, 1136});
+}
+
 TEST_F(DigitStrip, DigitsCanBeErasedByTag) {
   drawDigitStrip(layer, 4096, {0, 0}, kDigitLeft, 1, 0, 100, kStrip);
   ASSERT_EQ(layer->children().size(), 4u);
