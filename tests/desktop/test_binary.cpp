@@ -423,8 +423,11 @@ TEST_F(Binary, RunScriptBuildsWithJobsCompilers) {
   const std::string calls = file("calls.txt");
   auto buildLine = [&](const std::string& env) {
     fs::remove(calls);
-    const std::string cmd = env + " CALLS='" + calls + "' PATH='" + root + "/bin:'\"$PATH\" '" +
-                            root + "/run.sh' --show-fps >/dev/null 2>&1";
+    // The build the suite itself runs in may have chosen its directory and type (CI's sanitizer
+    // build): the script under test must see its own defaults.
+    const std::string cmd = "env -u BUILD_DIR -u BUILD_TYPE " + env + " CALLS='" + calls +
+                            "' PATH='" + root + "/bin:'\"$PATH\" '" + root +
+                            "/run.sh' --show-fps >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::istringstream lines(read(calls));
     std::string line, build;
@@ -437,7 +440,7 @@ TEST_F(Binary, RunScriptBuildsWithJobsCompilers) {
   ASSERT_EQ(std::system(("nproc >'" + file("nproc.txt") + "'").c_str()), 0);
   std::string cores = read(file("nproc.txt"));
   cores.erase(cores.find_last_not_of('\n') + 1);
-  EXPECT_EQ(buildLine("env -u JOBS"), "--build build -j " + cores + " --target vornix");
+  EXPECT_EQ(buildLine("-u JOBS"), "--build build -j " + cores + " --target vornix");
 }
 
 TEST_F(Binary, DetailLinesGoToTheLogFileAndToTheTerminalOnlyWhenVerbose) {
