@@ -45,7 +45,7 @@ function(vornix_web_layers)
   # The letterbox maths of the window layer, without its SDL window.
   vornix_layer(window DIR src/window FILES Letterbox.cpp DEPS engine)
   vornix_layer(hostkit DIR src/desktop
-               FILES ReplayFile.cpp InputDelivery.cpp KeyTable.cpp SceneFactories.cpp
+               FILES ReplayFile.cpp InputDelivery.cpp KeyTable.cpp SceneFactories.cpp OptionValues.cpp
                DEPS bossworld battle menus enemies platform app window)
   # The browser host, and the web side of the engine's backends.
   vornix_layer(web DEPS hostkit window bossworld battle menus enemies platform app engine)

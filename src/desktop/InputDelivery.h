@@ -11,4 +11,21 @@ namespace desktop {
 // never began). Background and foreground are the host's own and are not handled here.
 bool deliverToDirector(const InputEvent& event, engine::TouchTracker& touches);
 
+// The touch id a new finger gets: the smallest from 1 that no finger of `fingers` (the platform's
+// finger id -> touch id) holds; 0 is the mouse.
+template <typename FingerMap>
+int freeTouchId(const FingerMap& fingers) {
+  int id = 1;
+  for (bool taken = true; taken;) {
+    taken = false;
+    for (const auto& entry : fingers)
+      if (entry.second == id) {
+        taken = true;
+        ++id;
+        break;
+      }
+  }
+  return id;
+}
+
 }  // namespace desktop

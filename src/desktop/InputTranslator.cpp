@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "desktop/InputDelivery.h"
 #include "engine/Log.h"
 
 namespace desktop {
@@ -101,17 +102,7 @@ int InputTranslator::fingerId(int64_t finger, bool create) {
   auto it = fingers_.find(finger);
   if (it != fingers_.end()) return it->second;
   if (!create) return -1;
-  // The smallest id no finger holds; 0 is the mouse.
-  int id = 1;
-  for (bool taken = true; taken;) {
-    taken = false;
-    for (const auto& [f, used] : fingers_)
-      if (used == id) {
-        taken = true;
-        ++id;
-        break;
-      }
-  }
+  const int id = freeTouchId(fingers_);
   fingers_[finger] = id;
   return id;
 }

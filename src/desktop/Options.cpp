@@ -1,10 +1,10 @@
 // The host's command line: parsing with exact messages, help text, the data directory.
 #include "desktop/Options.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 
+#include "desktop/OptionValues.h"
 #include "engine/Settings.h"
 
 #ifndef VORNIX_VERSION
@@ -14,23 +14,6 @@
 namespace desktop {
 
 namespace {
-
-bool parsePositive(const std::string& s, int64_t& out) {
-  if (s.empty() || s[0] == '-' || s[0] == '+') return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size();
-}
-
-bool parseWindow(const std::string& s, int& w, int& h) {
-  const auto x = s.find('x');
-  if (x == std::string::npos) return false;
-  int64_t ww = 0, hh = 0;
-  if (!parsePositive(s.substr(0, x), ww) || !parsePositive(s.substr(x + 1), hh)) return false;
-  if (ww < 1 || hh < 1 || ww > 16384 || hh > 16384) return false;
-  w = static_cast<int>(ww);
-  h = static_cast<int>(hh);
-  return true;
-}
 
 // Options that take a value, and where the value goes.
 struct ValueOption {
@@ -128,7 +111,7 @@ ParseOutcome parseOptions(const std::vector<std::string>& args, HostOptions& o,
       std::string v;
       if (!value(v)) return ParseOutcome::kUsageError;
       int64_t n = 0;
-      if (!parsePositive(v, n)) {
+      if (!parseCount(v, n)) {
         message = "--frames takes a non-negative whole number, not '" + v + "'";
         return ParseOutcome::kUsageError;
       }
@@ -148,7 +131,7 @@ ParseOutcome parseOptions(const std::vector<std::string>& args, HostOptions& o,
     if (a == "--window") {
       std::string v;
       if (!value(v)) return ParseOutcome::kUsageError;
-      if (!parseWindow(v, o.width, o.height)) {
+      if (!parseWindowSize(v, o.width, o.height)) {
         message = "--window takes WxH in points (e.g. 512x768), not '" + v + "'";
         return ParseOutcome::kUsageError;
       }

@@ -378,17 +378,7 @@ void WebHost::touch(int phase, long identifier, double x, double y) {
   auto it = fingers_.find(identifier);
   if (phase == 0) {
     if (it != fingers_.end()) return;  // a start the browser repeated
-    // The smallest id no finger holds; 0 is the mouse.
-    int id = 1;
-    for (bool taken = true; taken;) {
-      taken = false;
-      for (const auto& [f, used] : fingers_)
-        if (used == id) {
-          taken = true;
-          ++id;
-          break;
-        }
-    }
+    const int id = desktop::freeTouchId(fingers_);
     const auto at = letterbox_.pointToFrame(static_cast<float>(x), static_cast<float>(y), false);
     if (!at) return;  // on a bar
     fingers_[identifier] = id;

@@ -1,7 +1,7 @@
 // The query string's options.
 #include "web/WebOptions.h"
 
-#include <charconv>
+#include "desktop/OptionValues.h"
 
 namespace web {
 
@@ -31,19 +31,6 @@ std::string decode(const std::string& s) {
   return out;
 }
 
-template <typename T>
-bool parseWhole(const std::string& s, T& out) {
-  if (s.empty() || s[0] == '-' || s[0] == '+') return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size();
-}
-
-bool parseSize(const std::string& s, int& w, int& h) {
-  const size_t x = s.find('x');
-  if (x == std::string::npos) return false;
-  return parseWhole(s.substr(0, x), w) && parseWhole(s.substr(x + 1), h) && w > 0 && h > 0;
-}
-
 }  // namespace
 
 bool parseQuery(const std::string& query, WebOptions& options, std::string& error) {
@@ -66,7 +53,7 @@ bool parseQuery(const std::string& query, WebOptions& options, std::string& erro
     } else if (name == "settings") {
       options.settingsUrl = value;
     } else if (name == "frames") {
-      if (!parseWhole(value, options.frames)) {
+      if (!desktop::parseCount(value, options.frames)) {
         error = "frames=" + value + ": not a whole number of frames";
         return false;
       }
@@ -83,7 +70,7 @@ bool parseQuery(const std::string& query, WebOptions& options, std::string& erro
       }
       options.storeAccepts = value == "accept";
     } else if (name == "window") {
-      if (!parseSize(value, options.width, options.height)) {
+      if (!desktop::parseWindowSize(value, options.width, options.height)) {
         error = "window=" + value + ": WxH in points, e.g. 390x844";
         return false;
       }
