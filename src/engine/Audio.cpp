@@ -20,6 +20,10 @@ struct Audio::Impl {
   std::set<std::string> reported;            // files already said to be missing
   float musicVolume = 1, effectsVolume = 1;  // 0..1
 
+  // Loads a file of the kind ("music", "sound") once through `open`; 0 when it cannot be.
+  int load(std::map<std::string, int>& cache, const char* kind,
+           int (AudioDevice::*open)(const std::string&), const std::string& dir,
+           const std::string& file);
   int loadMusic(const std::string& dir, const std::string& file);
   int loadEffect(const std::string& dir, const std::string& file);
 };
@@ -93,38 +97,31 @@ bool regularFile(const std::string& path) {
 // Loads on first use; 0 (and one log line per file) when the file is missing or unreadable.
 // Without a device every file fails alike: the line that said so when the device failed to open
 // is the warning, and these are detail.
-int Audio::Impl::loadMusic(const std::string& dir, const std::string& file) {
-  auto it = music.find(file);
-  if (it != music.end()) return it->second;
+int Audio::Impl::load(std::map<std::string, int>& cache, const char* kind,
+                      int (AudioDevice::*open)(const std::string&), const std::string& dir,
+                      const std::string& file) {
+  auto it = cache.find(file);
+  if (it != cache.end()) return it->second;
   const std::string path = fullPath(dir, file);
   const bool regular = regularFile(path);
-  int m = device && regular ? device->loadMusic(path) : 0;
-  if (!m && reported.insert(file).second) {
+  const int handle = device && regular ? (device.get()->*open)(path) : 0;
+  if (!handle && reported.insert(file).second) {
     if (!device)
-      logDebug("audio: cannot load music %s (no device)", file.c_str());
+      logDebug("audio: cannot load %s %s (no device)", kind, file.c_str());
     else
-      log("audio: cannot load music %s (%s)", file.c_str(),
+      log("audio: cannot load %s %s (%s)", kind, file.c_str(),
           regular ? device->lastError().c_str() : "not a regular file");
   }
-  if (m || device) music[file] = m;
-  return m;
+  if (handle || device) cache[file] = handle;
+  return handle;
+}
+
+int Audio::Impl::loadMusic(const std::string& dir, const std::string& file) {
+  return load(music, "music", &AudioDevice::loadMusic, dir, file);
 }
 
 int Audio::Impl::loadEffect(const std::string& dir, const std::string& file) {
-  auto it = effects.find(file);
-  if (it != effects.end()) return it->second;
-  const std::string path = fullPath(dir, file);
-  const bool regular = regularFile(path);
-  int e = device && regular ? device->loadEffect(path) : 0;
-  if (!e && reported.insert(file).second) {
-    if (!device)
-      logDebug("audio: cannot load sound %s (no device)", file.c_str());
-    else
-      log("audio: cannot load sound %s (%s)", file.c_str(),
-          regular ? device->lastError().c_str() : "not a regular file");
-  }
-  if (e || device) effects[file] = e;
-  return e;
+  return load(effects, "sound", &AudioDevice::loadEffect, dir, file);
 }
 
 void Audio::preloadMusic(const std::string& file) {
