@@ -395,13 +395,16 @@ Texture* TextureCache::pack(const std::vector<uint8_t>& pixels, int w, int h) {
     }
   if (!page) {
     // A fresh page: only the packed slots are ever sampled, so it needs no contents of its own.
-    const unsigned gl = createGLTexture(nullptr, kAtlasPageSize, kAtlasPageSize);
+    // The driver clears all of it, though, so a page opened beside a full one (a few late
+    // arrivals, a boss's effects) is a smaller one.
+    const int side = pages_.empty() ? kAtlasPageSize : kAtlasOverflowPageSize;
+    const unsigned gl = createGLTexture(nullptr, side, side);
     if (!gl) return nullptr;
     auto* texture = new Texture();
     texture->glName_ = gl;
-    texture->pixelWidth_ = texture->pixelHeight_ = kAtlasPageSize;
+    texture->pixelWidth_ = texture->pixelHeight_ = side;
     texture->fileName_ = "atlas page " + std::to_string(pages_.size() + 1);
-    pages_.push_back({texture, AtlasPacker(kAtlasPageSize, kAtlasPageSize, kAtlasPadding)});
+    pages_.push_back({texture, AtlasPacker(side, side, kAtlasPadding)});
     page = &pages_.back();
     if (!page->packer.insert(w, h, &x, &y)) return nullptr;  // larger than a page
     logDebug("Texture atlas: %s opened", texture->fileName_.c_str());
@@ -418,9 +421,10 @@ Texture* TextureCache::pack(const std::vector<uint8_t>& pixels, int w, int h) {
   page->texture->retain();
   t->page_ = page->texture;
   t->glName_ = page->texture->glName();
-  const float size = static_cast<float>(kAtlasPageSize);
-  t->uv_ = {static_cast<float>(x) / size, static_cast<float>(y) / size,
-            static_cast<float>(w) / size, static_cast<float>(h) / size};
+  const float pw = static_cast<float>(page->packer.width());
+  const float ph = static_cast<float>(page->packer.height());
+  t->uv_ = {static_cast<float>(x) / pw, static_cast<float>(y) / ph, static_cast<float>(w) / pw,
+            static_cast<float>(h) / ph};
   return t;
 }
 
@@ -507,9 +511,11 @@ size_t TextureCache::residentBytes() const {
 std::vector<TextureCache::Resident> TextureCache::residentImages() const {
   std::vector<Resident> out;
   for (const auto& [name, t] : textures_)
-    if (!t->atlasPage()) out.push_back({name, textureBytes(t), t->warm_, t->refCount() - 1});
+    if (!t->atlasPage())
+      out.push_back({name, textureBytes(t), textureBytes(t), t->warm_, t->refCount() - 1});
   for (const AtlasPage& p : pages_)
-    out.push_back({p.texture->fileName(), textureBytes(p.texture), false, 0});
+    out.push_back({p.texture->fileName(), textureBytes(p.texture),
+                   static_cast<size_t>(p.packer.usedArea()) * 4, false, 0});
   return out;
 }
 

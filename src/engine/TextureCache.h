@@ -94,10 +94,11 @@ class Texture : public Ref {
 // pictures do not stay resident for the rest of the run.
 class TextureCache {
  public:
-  static constexpr int kAtlasPageSize = 1024;  // pixels per side of a page
-  static constexpr int kAtlasMaxSide = 256;    // larger images are not packed
-  static constexpr int kAtlasPadding = 2;      // extruded edge around each packed image
-  static constexpr size_t kDecodeWorkers = 2;  // prefetched files decoded at once
+  static constexpr int kAtlasPageSize = 1024;         // pixels per side of a page
+  static constexpr int kAtlasOverflowPageSize = 512;  // a page opened while another is open
+  static constexpr int kAtlasMaxSide = 256;           // larger images are not packed
+  static constexpr int kAtlasPadding = 2;             // extruded edge around each packed image
+  static constexpr size_t kDecodeWorkers = 2;         // prefetched files decoded at once
 
   static TextureCache& instance();
   // Loads the file on first use; null and one log line when it is missing or unreadable.
@@ -149,11 +150,11 @@ class TextureCache {
   // GL texture bytes the cache keeps: its images' own textures and its open pages.
   size_t residentBytes() const;
   // What the cache holds, one entry per image of its own and per atlas page (bytes of GL
-  // texture, whether it is kept warm, and the references beside the cache's), for the
-  // benchmarks' account of where texture memory goes.
+  // texture and, of a page, those its slots fill; whether it is kept warm, and the references
+  // beside the cache's), for the benchmarks' account of where texture memory goes.
   struct Resident {
     std::string name;
-    size_t bytes = 0;
+    size_t bytes = 0, usedBytes = 0;
     bool warm = false;
     unsigned holders = 0;
   };
