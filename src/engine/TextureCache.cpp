@@ -56,21 +56,20 @@ GLenum texelFormat() {
   return format;
 }
 
-// Straight-alpha RGBA8 rows (top first, `pitch` bytes apart) premultiplied into a tight buffer
-// in the upload order (texelFormat());
+// Straight-alpha RGBA8 pixels (tight rows, top first) premultiplied where they lie, in the
+// upload order (texelFormat()): a decoded image needs no second buffer of its size.
 // `opaque` tells whether every pixel has alpha 255, `box` where pixels that can show lie: those
 // with alpha above 0 and the one-pixel ring around them that linear filtering reaches.
-std::vector<uint8_t> premultiply(const uint8_t* rgba, int width, int height, size_t pitch,
-                                 bool* opaque, Texture::PixelBox* box) {
+void premultiply(std::vector<uint8_t>* rgba, int width, int height, bool* opaque,
+                 Texture::PixelBox* box) {
   unsigned leastAlpha = 255;
   int minX = width, minY = height, maxX = -1, maxY = -1;
   const bool bgra = texelFormat() == GL_BGRA_EXT;
   const int red = bgra ? 2 : 0, blue = bgra ? 0 : 2;
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   for (int y = 0; y < height; ++y) {
-    const uint8_t* src = rgba + static_cast<size_t>(y) * pitch;
-    uint8_t* dst = &pixels[static_cast<size_t>(y) * static_cast<size_t>(width) * 4];
-    for (int x = 0; x < width; ++x, src += 4, dst += 4) {
+    uint8_t* dst = rgba->data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    for (int x = 0; x < width; ++x, dst += 4) {
+      const uint8_t src[4] = {dst[0], dst[1], dst[2], dst[3]};
       const unsigned a = src[3];
       leastAlpha = std::min(leastAlpha, a);
       if (a) {
@@ -94,7 +93,6 @@ std::vector<uint8_t> premultiply(const uint8_t* rgba, int width, int height, siz
     box->w = std::min(maxX + 2, width) - box->x;
     box->h = std::min(maxY + 2, height) - box->y;
   }
-  return pixels;
 }
 
 // A new GL texture (linear filtering, clamped edges) holding `pixels`, tight rows top first in
@@ -196,8 +194,10 @@ Texture* Texture::createFromPixels(const void* rgba, int width, int height,
   if (width <= 0 || height <= 0) return nullptr;
   bool opaque = false;
   Texture::PixelBox box;
-  const std::vector<uint8_t> pixels = premultiply(static_cast<const uint8_t*>(rgba), width, height,
-                                                  static_cast<size_t>(width) * 4, &opaque, &box);
+  const auto* bytes = static_cast<const uint8_t*>(rgba);
+  std::vector<uint8_t> pixels(bytes,
+                              bytes + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  premultiply(&pixels, width, height, &opaque, &box);
   unsigned gl = createGLTexture(pixels.data(), width, height);
   if (!gl) return nullptr;
   auto* t = new Texture();
@@ -226,12 +226,12 @@ std::string TextureCache::fullPath(const std::string& fileName) const {
 // unreadable.
 TextureCache::Decoded TextureCache::decode(const std::string& path) {
   Decoded d;
-  const DecodedImage image = decodeImageFile(path);
+  DecodedImage image = decodeImageFile(path);
   if (image.ok()) {
     d.w = image.width;
     d.h = image.height;
-    d.pixels =
-        premultiply(image.rgba.data(), d.w, d.h, static_cast<size_t>(d.w) * 4, &d.opaque, &d.box);
+    d.pixels = std::move(image.rgba);
+    premultiply(&d.pixels, d.w, d.h, &d.opaque, &d.box);
     d.solid = allPixelsEqual(d.pixels);
     d.ok = true;
   }
