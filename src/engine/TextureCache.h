@@ -118,6 +118,9 @@ class TextureCache {
   // Images for an atlas page are only kept decoded: they are packed when asked for, in the
   // order the screen asks, as if loaded then. Returns the bytes uploaded.
   size_t uploadPrefetched(size_t byteBudget);
+  // Prefetched files not decoded yet (waiting for a worker, or on one): what a test waits on,
+  // rather than on time, before it expects them decoded ahead.
+  bool prefetchesUnderWay() const { return !queued_.empty() || !decoding_.empty(); }
   Texture* get(const std::string& fileName) const;  // null if never added
   void clear();
   void setResourceDir(const std::string& dir) { resourceDir_ = dir; }
