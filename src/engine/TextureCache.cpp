@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -161,6 +162,82 @@ bool allPixelsEqual(const std::vector<uint8_t>& pixels) {
   return pixels.size() >= 4;
 }
 
+// The image `k` times smaller each way, each texel the rounded mean of its k x k block; w and h
+// multiples of k.
+std::vector<uint8_t> shrink(const std::vector<uint8_t>& pixels, int w, int h, int k) {
+  const int sw = w / k, sh = h / k;
+  std::vector<uint8_t> out(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 4);
+  const unsigned n = static_cast<unsigned>(k * k);
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x)
+      for (size_t c = 0; c < 4; ++c) {
+        unsigned sum = 0;
+        for (int j = 0; j < k; ++j)
+          for (int i = 0; i < k; ++i)
+            sum += pixels[(static_cast<size_t>(y * k + j) * static_cast<size_t>(w) +
+                           static_cast<size_t>(x * k + i)) *
+                              4 +
+                          c];
+        out[(static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)) * 4 + c] =
+            static_cast<uint8_t>((sum + n / 2) / n);
+      }
+  return out;
+}
+
+// Whether `small` (the image shrunk k times) drawn back at full size with linear filtering and
+// clamped edges, as the GL samples it, gives every channel of the image within the tolerance;
+// looking at every `step`th row and column, so that a detailed image is turned down cheaply.
+bool drawsBack(const std::vector<uint8_t>& pixels, int w, int h, const std::vector<uint8_t>& small,
+               int k, int step) {
+  const int sw = w / k, sh = h / k;
+  const auto texel = [&](int x, int y, size_t c) {
+    x = std::clamp(x, 0, sw - 1);
+    y = std::clamp(y, 0, sh - 1);
+    return static_cast<float>(
+        small[(static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)) * 4 + c]);
+  };
+  const float kf = static_cast<float>(k);
+  for (int y = 0; y < h; y += step) {
+    const float fy = (static_cast<float>(y) + 0.5f) / kf - 0.5f;
+    const int y0 = static_cast<int>(std::floor(fy));
+    const float ay = fy - static_cast<float>(y0);
+    for (int x = 0; x < w; x += step) {
+      const float fx = (static_cast<float>(x) + 0.5f) / kf - 0.5f;
+      const int x0 = static_cast<int>(std::floor(fx));
+      const float ax = fx - static_cast<float>(x0);
+      const uint8_t* want =
+          &pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+      for (size_t c = 0; c < 4; ++c) {
+        const float top = texel(x0, y0, c) * (1 - ax) + texel(x0 + 1, y0, c) * ax;
+        const float bottom = texel(x0, y0 + 1, c) * (1 - ax) + texel(x0 + 1, y0 + 1, c) * ax;
+        if (std::fabs(top * (1 - ay) + bottom * ay - static_cast<float>(want[c])) >
+            static_cast<float>(TextureCache::kSmoothTolerance))
+          return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The largest factor (2, 4 or 8) the image can be held smaller by, its pixels replaced by that
+// copy; 1, and the pixels left alone, when none. A detailed image is turned down on a sparse look
+// at the smallest factor.
+int reduceSmooth(std::vector<uint8_t>* pixels, int w, int h) {
+  if (w % 2 || h % 2) return 1;
+  std::vector<uint8_t> best = shrink(*pixels, w, h, 2);
+  if (!drawsBack(*pixels, w, h, best, 2, 7) || !drawsBack(*pixels, w, h, best, 2, 1)) return 1;
+  int factor = 2;
+  for (int k : {4, 8}) {
+    if (w % k || h % k) break;
+    std::vector<uint8_t> small = shrink(*pixels, w, h, k);
+    if (!drawsBack(*pixels, w, h, small, k, 1)) break;
+    best = std::move(small);
+    factor = k;
+  }
+  *pixels = std::move(best);
+  return factor;
+}
+
 }  // namespace
 
 // --- Texture -----------------------------------------------------------------------------------
@@ -233,6 +310,9 @@ TextureCache::Decoded TextureCache::decode(const std::string& path) {
     d.pixels = std::move(image.rgba);
     premultiply(&d.pixels, d.w, d.h, &d.opaque, &d.box);
     d.solid = allPixelsEqual(d.pixels);
+    // Too large for a page and not one colour: smooth enough to hold smaller?
+    if (!d.solid && (d.w > kAtlasMaxSide || d.h > kAtlasMaxSide))
+      d.reduced = reduceSmooth(&d.pixels, d.w, d.h);
     d.ok = true;
   }
   return d;
@@ -351,6 +431,15 @@ Texture* TextureCache::install(const std::string& fileName, Decoded image) {
       const bool bgra = texelFormat() == GL_BGRA_EXT;
       const uint8_t* p = image.pixels.data();
       t->solidTexel_ = {p[bgra ? 2 : 0], p[1], p[bgra ? 0 : 2], p[3]};
+    } else if (image.reduced > 1) {
+      // Filtered up from fewer texels, it draws within kSmoothTolerance of the image.
+      const int sw = w / image.reduced, sh = h / image.reduced;
+      if (unsigned gl = createGLTexture(image.pixels.data(), sw, sh)) {
+        t = new Texture();
+        t->glName_ = gl;
+        t->storedWidth_ = sw;
+        t->storedHeight_ = sh;
+      }
     } else if (const Texture::PixelBox box = image.box;
                trimEnabled_ && box.w > 0 && box.h > 0 && (box.w < w || box.h < h)) {
       // Only the drawn box goes up: full-window panels are mostly transparent margin, and a

@@ -98,7 +98,10 @@ class TextureCache {
   static constexpr int kAtlasOverflowPageSize = 512;  // a page opened while another is open
   static constexpr int kAtlasMaxSide = 256;           // larger images are not packed
   static constexpr int kAtlasPadding = 2;             // extruded edge around each packed image
-  static constexpr size_t kDecodeWorkers = 2;         // prefetched files decoded at once
+  // A large image that linear filtering draws from a copy 2, 4 or 8 times smaller each way to
+  // within this much of every premultiplied channel (a vignette, a glow) is held that small.
+  static constexpr int kSmoothTolerance = 2;
+  static constexpr size_t kDecodeWorkers = 2;  // prefetched files decoded at once
 
   static TextureCache& instance();
   // Loads the file on first use; null and one log line when it is missing or unreadable.
@@ -171,6 +174,7 @@ class TextureCache {
     bool opaque = false;
     bool solid = false;  // every pixel the same: pixels[0..3] (RGBA)
     Texture::PixelBox box;
+    int reduced = 1;  // `pixels` hold the image this many times smaller each way
     std::vector<uint8_t> pixels;
   };
   static Decoded decode(const std::string& path);
