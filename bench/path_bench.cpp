@@ -109,7 +109,11 @@ class PathRun {
     if (const char* list = getenv("VORNIX_BENCH_TEXTURES"); list && *list && *list != '0')
       for (const auto& r : engine::TextureCache::instance().residentImages())
         std::printf("    %6.2f MB  %-24s%s%s\n", static_cast<double>(r.bytes) / (1 << 20),
-                    r.name.c_str(), r.warm ? "  warm" : "", r.holders ? "  shown" : "");
+                    (r.name + (r.usedBytes < r.bytes
+                                   ? " (" + std::to_string(r.usedBytes * 100 / r.bytes) + "% used)"
+                                   : ""))
+                        .c_str(),
+                    r.warm ? "  warm" : "", r.holders ? "  shown" : "");
     std::fflush(stdout);
     std::fflush(stderr);
     current_ = Change{};

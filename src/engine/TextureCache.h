@@ -94,9 +94,13 @@ class Texture : public Ref {
 // pictures do not stay resident for the rest of the run.
 class TextureCache {
  public:
-  static constexpr int kAtlasPageSize = 1024;  // pixels per side of a page
-  static constexpr int kAtlasMaxSide = 256;    // larger images are not packed
-  static constexpr int kAtlasPadding = 2;      // extruded edge around each packed image
+  static constexpr int kAtlasPageSize = 1024;         // pixels per side of a page
+  static constexpr int kAtlasOverflowPageSize = 512;  // a page opened while another is open
+  static constexpr int kAtlasMaxSide = 256;           // larger images are not packed
+  static constexpr int kAtlasPadding = 2;             // extruded edge around each packed image
+  // A large image that linear filtering draws from a copy 2, 4 or 8 times smaller each way to
+  // within this much of every premultiplied channel (a vignette, a glow) is held that small.
+  static constexpr int kSmoothTolerance = 2;
   static constexpr size_t kDecodeWorkers = 2;  // prefetched files decoded at once
 
   static TextureCache& instance();
@@ -152,11 +156,11 @@ class TextureCache {
   // GL texture bytes the cache keeps: its images' own textures and its open pages.
   size_t residentBytes() const;
   // What the cache holds, one entry per image of its own and per atlas page (bytes of GL
-  // texture, whether it is kept warm, and the references beside the cache's), for the
-  // benchmarks' account of where texture memory goes.
+  // texture and, of a page, those its slots fill; whether it is kept warm, and the references
+  // beside the cache's), for the benchmarks' account of where texture memory goes.
   struct Resident {
     std::string name;
-    size_t bytes = 0;
+    size_t bytes = 0, usedBytes = 0;
     bool warm = false;
     unsigned holders = 0;
   };
@@ -170,6 +174,7 @@ class TextureCache {
     bool opaque = false;
     bool solid = false;  // every pixel the same: pixels[0..3] (RGBA)
     Texture::PixelBox box;
+    int reduced = 1;  // `pixels` hold the image this many times smaller each way
     std::vector<uint8_t> pixels;
   };
   static Decoded decode(const std::string& path);

@@ -256,3 +256,68 @@ TEST_F(TextureCacheTest, ReleaseByNameFreesOnlyAnImageNobodyHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Large images that filtering draws back from fewer texels (a vignette, a soft ramp) are held
+// smaller; one with detail or one sharp line is held whole; every one draws, texel for pixel,
+// within the tolerance of its own premultiplied pixels.
+TEST_F(TextureCacheTest, SmoothLargeImagesAreHeldSmallerAndDrawWithinTheTolerance) {
+  constexpr int kSide = 320;  // too large for a page, a multiple of 8
+  const auto vignette = [](int x, int y) {
+    const float dx = (static_cast<float>(x) - 160) / 160, dy = (static_cast<float>(y) - 160) / 160;
+    const float d = (dx * dx + dy * dy) / 2;  // 0 at the centre, 1 in the corners
+    return Rgba{240, static_cast<uint8_t>(120 - 60 * d), static_cast<uint8_t>(120 - 60 * d),
+                static_cast<uint8_t>(40 + 150 * d)};
+  };
+  struct Case {
+    const char* name;
+    std::function<Rgba(int, int)> colour;
+    int stored;  // texels a side the cache should hold; 0: fewer than the image's
+  };
+  const Case cases[] = {
+      {"gentle ramp",
+       [](int x, int) {
+         return Rgba{static_cast<uint8_t>(x / 5), 90, 200, 255};
+       },
+       kSide / 8},
+      {"vignette", vignette, 0},
+      {"vignette with one sharp line",
+       [&vignette](int x, int y) { return x == 100 ? kWhite : vignette(x, y); }, kSide},
+      {"noise",
+       [](int x, int y) {
+         return Rgba{static_cast<uint8_t>((x * 37 + y * 91) % 256), 50,
+                     static_cast<uint8_t>((x * y) % 256), 255};
+       },
+       kSide},
+  };
+  TextureCache& cache = TextureCache::instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeImage("smooth.png", kSide, kSide, c.colour);
+    cache.clear();
+    Sprite* s = atOrigin(Sprite::create("smooth.png"));
+    ASSERT_NE(s->texture(), nullptr);
+    const int stored = s->texture()->storedWidth();
+    if (c.stored)
+      EXPECT_EQ(stored, c.stored);
+    else
+      EXPECT_LT(stored, kSide);
+    EXPECT_EQ(s->texture()->storedHeight(), stored);
+    EXPECT_EQ(s->texture()->pixelWidth(), kSide);  // drawn at the image's size all the same
+    EXPECT_EQ(cache.residentBytes(), bytes(stored, stored));
+    const Pixels px = drawAndRead(s, kSide, kSide);
+    int worst = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const Rgba want = c.colour(x, kSide - 1 - y), got = px.at(x, y);
+        const auto pm = [&want](uint8_t v) { return (v * want.a + 127) / 255; };
+        worst = std::max({worst, std::abs(got.r - pm(want.r)), std::abs(got.g - pm(want.g)),
+                          std::abs(got.b - pm(want.b)), std::abs(got.a - want.a)});
+      }
+    // One more than the tolerance for the rasteriser's own rounding of the filter.
+    EXPECT_LE(worst, TextureCache::kSmoothTolerance + 1);
+  }
+}
+
+}  // namespace
