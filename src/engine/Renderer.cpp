@@ -466,20 +466,11 @@ void Renderer::drawQuadUV(Texture* texture, const Vec2 cornersIn[4], const Vec2 
     return;
   }
   const bool untinted = alpha >= 255 && color.r == 255 && color.g == 255 && color.b == 255;
+  // Onto the GL texture: a page's slot, or the drawn box an image was cropped to.
   QuadVertex v[4];
-  if (texture->atlasPage()) {
-    for (int i = 0; i < 4; ++i)
-      v[i] = {corners[i].x,
-              corners[i].y,
-              texture->pageU(uvs[i].x),
-              texture->pageV(uvs[i].y),
-              r,
-              g,
-              b,
-              a};
-  } else {
-    for (int i = 0; i < 4; ++i) v[i] = {corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, r, g, b, a};
-  }
+  for (int i = 0; i < 4; ++i)
+    v[i] = {
+        corners[i].x, corners[i].y, texture->pageU(uvs[i].x), texture->pageV(uvs[i].y), r, g, b, a};
   Impl::Program* program = untinted ? &m.plain : &m.textured;
   if (!emits(program, texture->glName(), blend, v)) return;
   m.key(*this, program, texture->glName(), blend);
