@@ -115,6 +115,7 @@ unsigned createGLTexture(const uint8_t* pixels, int width, int height) {
   const GLenum format = texelFormat();
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format,
                GL_UNSIGNED_BYTE, pixels);
+  Texture::contentChanged();
   return name;
 }
 
@@ -282,6 +283,10 @@ Texture* Texture::createFromPixels(const void* rgba, int width, int height,
   t->describe(width, height, opaque, box, name);
   t->autorelease();
   return t;
+}
+
+unsigned textureTexelFormat() {
+  return texelFormat();
 }
 
 // --- TextureCache ------------------------------------------------------------------------------
@@ -506,6 +511,7 @@ Texture* TextureCache::pack(const std::vector<uint8_t>& pixels, int w, int h) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x - pad, y - pad, w + 2 * pad, h + 2 * pad, texelFormat(),
                   GL_UNSIGNED_BYTE, slot.data());
+  Texture::contentChanged();
   auto* t = new Texture();
   page->texture->retain();
   t->page_ = page->texture;

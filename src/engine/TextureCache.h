@@ -15,6 +15,10 @@
 
 namespace engine {
 
+// The texel order (a GL format) textures are uploaded in: BGRA where the driver takes it, RGBA
+// elsewhere. Needs a current context.
+unsigned textureTexelFormat();
+
 class Texture : public Ref {
  public:
   // Where the image lies in the GL texture it is drawn from, in that texture's coordinates: its
@@ -65,6 +69,11 @@ class Texture : public Ref {
   // Creates a texture of its own from RGBA8 pixels (top row first), e.g. rendered text.
   static Texture* createFromPixels(const void* rgba, int width, int height,
                                    const std::string& name);
+  // Counts every change of any GL texture's pixels (an upload, a render texture drawn into): a
+  // picture kept of what textures drew is stale once it moves. A freed texture's name can come
+  // back with other pixels, so names alone do not tell.
+  static uint64_t contentGeneration() { return contentGeneration_; }
+  static void contentChanged() { ++contentGeneration_; }
 
  private:
   friend class TextureCache;
@@ -83,6 +92,7 @@ class Texture : public Ref {
   PixelBox box_;
   bool solid_ = false;
   Color4B solidTexel_;
+  static inline uint64_t contentGeneration_ = 0;
   mutable uint64_t askedInRound_ = 0;  // the cache's release round it was last asked for in
   mutable bool warm_ = false;          // asked for while the cache kept images warm
 };
