@@ -23,6 +23,7 @@ class BossBattleScene : public Screen<BossBattleScene, BattleScene> {
   void onGameEnd(engine::Node* item) override;   // no result: back to the Underworld
   void onContinue(engine::Node* item) override;  // the result's go: back to the Underworld
   const char* pauseLeaveTarget() const override { return "underworld"; }
+  bool resultAfterGameOver() const override { return false; }
 
   // 2 s after the win: freezes the battle and shows the result.
   void onShowWin(float dt);
