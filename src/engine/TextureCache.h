@@ -156,7 +156,9 @@ class TextureCache {
   // and the packer cannot reuse it. Returns the GL texture bytes freed.
   size_t releaseUnused();
   // Frees this image now when only the cache holds it (one that no longer shows, e.g. the last
-  // stage's background); a packed image stays with its page. True when it was freed.
+  // stage's background); a packed image stays with its page. A prefetch of it that nobody has
+  // asked for yet is called off: queued, it is not started; decoding or decoded, its pixels are
+  // dropped instead of uploaded. True when an image or its pixels were let go.
   bool release(const std::string& fileName);
   // While on, every image added or asked for is kept warm: release points pass it by, so that a
   // screen that keeps coming back (the battle, after each visit to the menus) finds its images
@@ -212,6 +214,7 @@ class TextureCache {
   std::deque<std::string> queued_;                        // prefetched, not started yet
   std::map<std::string, std::future<Decoded>> decoding_;  // prefetched, being decoded
   std::map<std::string, Decoded> ready_;                  // decoded for a page, not added yet
+  std::map<std::string, bool> calledOff_;  // being decoded, released before it was asked for
   std::map<std::string, bool> missingLogged_;
   std::string resourceDir_ = "resources";
   uint64_t round_ = 1;  // release points so far, plus one
