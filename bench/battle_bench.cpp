@@ -269,8 +269,8 @@ void BM_HeaviestLoad(benchmark::State& state) {
 
   // The stage's last wave and then its boss, as the wave timer calls them.
   battle->record().iWaveCount = kCallsBeforeBoss - 1;
-  battle->onTimerEnemyAppear(0);
-  battle->onTimerEnemyAppear(0);
+  battle->waves().onTimerEnemyAppear(0);
+  battle->waves().onTimerEnemyAppear(0);
   EnemyPlane* boss = battle->record().arrEnemy->size()
                          ? battle->record().arrEnemy->at(battle->record().arrEnemy->size() - 1)
                          : nullptr;
@@ -290,7 +290,7 @@ void BM_HeaviestLoad(benchmark::State& state) {
     steering.step(game, battle);
     if (steering.frame % wavePeriodFrames == 0) {
       battle->record().iWaveCount = kCallsBeforeBoss - 1;  // a wave call, never the boss call
-      battle->onTimerEnemyAppear(0);
+      battle->waves().onTimerEnemyAppear(0);
     }
   });
   const bool bossStayed = battle->record().arrEnemy->contains(boss);

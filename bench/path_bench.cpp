@@ -106,6 +106,10 @@ class PathRun {
         current_.longestAt, current_.longestGapMs, current_.over, mpx, overdraw,
         static_cast<double>(engine::TextureCache::instance().residentBytes()) / (1 << 20),
         peakRssMb());
+    if (const char* list = getenv("VORNIX_BENCH_TEXTURES"); list && *list && *list != '0')
+      for (const auto& r : engine::TextureCache::instance().residentImages())
+        std::printf("    %6.2f MB  %-24s%s%s\n", static_cast<double>(r.bytes) / (1 << 20),
+                    r.name.c_str(), r.warm ? "  warm" : "", r.holders ? "  shown" : "");
     std::fflush(stdout);
     std::fflush(stderr);
     current_ = Change{};

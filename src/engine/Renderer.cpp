@@ -435,14 +435,10 @@ void Renderer::drawQuadUV(Texture* texture, const Vec2 cornersIn[4], const Vec2 
   }
   const bool untinted = alpha >= 255 && color.r == 255 && color.g == 255 && color.b == 255;
   m.key(*this, untinted ? &m.plain : &m.textured, texture->glName(), blend);
-  if (texture->atlasPage()) {
-    for (int i = 0; i < 4; ++i)
-      m.vertices.push_back({corners[i].x, corners[i].y, texture->pageU(uvs[i].x),
-                            texture->pageV(uvs[i].y), r, g, b, a});
-  } else {
-    for (int i = 0; i < 4; ++i)
-      m.vertices.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, r, g, b, a});
-  }
+  // Onto the GL texture: a page's slot, or the drawn box an image was cropped to.
+  for (int i = 0; i < 4; ++i)
+    m.vertices.push_back({corners[i].x, corners[i].y, texture->pageU(uvs[i].x),
+                          texture->pageV(uvs[i].y), r, g, b, a});
   ++quads_;
 }
 

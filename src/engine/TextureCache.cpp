@@ -140,7 +140,20 @@ std::vector<uint8_t> extrude(const std::vector<uint8_t>& pixels, int w, int h, i
 // GL memory of a texture of its own (RGBA8, no mipmaps); none for a single colour.
 size_t textureBytes(const Texture* t) {
   if (t->solidColour(nullptr)) return 0;
-  return static_cast<size_t>(t->pixelWidth()) * static_cast<size_t>(t->pixelHeight()) * 4;
+  return static_cast<size_t>(t->storedWidth()) * static_cast<size_t>(t->storedHeight()) * 4;
+}
+
+// The rows and columns of `box` out of tight `w`-wide pixels.
+std::vector<uint8_t> crop(const std::vector<uint8_t>& pixels, int w, Texture::PixelBox box) {
+  const size_t row = static_cast<size_t>(box.w) * 4;
+  std::vector<uint8_t> out(row * static_cast<size_t>(box.h));
+  for (int y = 0; y < box.h; ++y)
+    std::memcpy(&out[static_cast<size_t>(y) * row],
+                &pixels[(static_cast<size_t>(box.y + y) * static_cast<size_t>(w) +
+                         static_cast<size_t>(box.x)) *
+                        4],
+                row);
+  return out;
 }
 
 // Whether every 4-byte pixel equals the first.
@@ -338,6 +351,20 @@ Texture* TextureCache::install(const std::string& fileName, Decoded image) {
       const bool bgra = texelFormat() == GL_BGRA_EXT;
       const uint8_t* p = image.pixels.data();
       t->solidTexel_ = {p[bgra ? 2 : 0], p[1], p[bgra ? 0 : 2], p[3]};
+    } else if (const Texture::PixelBox box = image.box;
+               trimEnabled_ && box.w > 0 && box.h > 0 && (box.w < w || box.h < h)) {
+      // Only the drawn box goes up: full-window panels are mostly transparent margin, and a
+      // sprite never draws outside the box. Past the box a clamped sample reads its edge, the
+      // transparent ring around the pixels that show, as the whole image would have given.
+      if (unsigned gl = createGLTexture(crop(image.pixels, w, box).data(), box.w, box.h)) {
+        t = new Texture();
+        t->glName_ = gl;
+        t->storedWidth_ = box.w;
+        t->storedHeight_ = box.h;
+        const float bw = static_cast<float>(box.w), bh = static_cast<float>(box.h);
+        t->uv_ = {-static_cast<float>(box.x) / bw, -static_cast<float>(box.y) / bh,
+                  static_cast<float>(w) / bw, static_cast<float>(h) / bh};
+      }
     } else if (unsigned gl = createGLTexture(image.pixels.data(), w, h)) {
       t = new Texture();
       t->glName_ = gl;
@@ -475,6 +502,15 @@ size_t TextureCache::residentBytes() const {
     if (!t->atlasPage()) bytes += textureBytes(t);
   for (const AtlasPage& p : pages_) bytes += textureBytes(p.texture);
   return bytes;
+}
+
+std::vector<TextureCache::Resident> TextureCache::residentImages() const {
+  std::vector<Resident> out;
+  for (const auto& [name, t] : textures_)
+    if (!t->atlasPage()) out.push_back({name, textureBytes(t), t->warm_, t->refCount() - 1});
+  for (const AtlasPage& p : pages_)
+    out.push_back({p.texture->fileName(), textureBytes(p.texture), false, 0});
+  return out;
 }
 
 void TextureCache::clear() {

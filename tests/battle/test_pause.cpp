@@ -77,7 +77,7 @@ TEST_F(PauseTest, ReturningFromTheBackgroundPausesARunningBattleOnly) {
       {"dialog",
        [](BattleScene* s) {
          g_iEquip4 = 0;
-         s->onEquip1(nullptr);
+         s->toolBar().onEquip1(nullptr);
        },
        "dialog"},
       {"game over", [](BattleScene* s) { s->onShowGameOver(0); }, "gameover"},

@@ -224,17 +224,21 @@ TEST_F(Binary, ProgressIsKeptInTheDataDirectory) {
 // The sound switch is written without a flush; every clean end of the game, and a trip to the
 // background, puts it on disk. A SIGKILL after the background still finds it saved.
 TEST_F(Binary, ACleanExitAndTheBackgroundSaveWhatWasWrittenWithoutAFlush) {
-  writeFile("sound.txt", "130 key sound down\n131 key sound up\n");
+  // After the switch, MORE GAMES (frame 150) logs a line of its own, the sign that the game has
+  // played past the switch; the trip to the background logs its save.
+  writeFile("sound.txt",
+            "130 key sound down\n131 key sound up\n150 down 0 51.2 695\n151 up 0 51.2 695\n");
   writeFile("sound-bg.txt", "130 key sound down\n131 key sound up\n140 background\n");
   const struct {
     const char* how;
     const char* replay;
-    const char* signal;  // sent 2 s after the start; none: --frames ends the run
+    const char* signal;  // sent once the log shows `after`; none: --frames ends the run
+    const char* after;
   } cases[] = {
-      {"frames", "sound.txt", nullptr},
-      {"SIGTERM", "sound.txt", "TERM"},
-      {"SIGINT", "sound.txt", "INT"},
-      {"background then SIGKILL", "sound-bg.txt", "KILL"},
+      {"frames", "sound.txt", nullptr, nullptr},
+      {"SIGTERM", "sound.txt", "TERM", "Platform: "},
+      {"SIGINT", "sound.txt", "INT", "Platform: "},
+      {"background then SIGKILL", "sound-bg.txt", "KILL", "settings: saved"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
@@ -245,11 +249,13 @@ TEST_F(Binary, ACleanExitAndTheBackgroundSaveWhatWasWrittenWithoutAFlush) {
       ASSERT_EQ(run(args + " --frames 200"), 0) << err;
     } else {
       // A shell starts a background job with SIGINT ignored; env gives the game the default.
-      // The game has five seconds to end after the signal.
+      // The signal waits for the game to have played past the switch however loaded the machine
+      // (a minute at most); the game then has five seconds to end.
       const std::string cmd =
           "env --default-signal=INT SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-          std::string(VORNIX_BINARY) + "' " + args + " >/dev/null 2>&1 & pid=$!; sleep 2; kill -" +
-          c.signal +
+          std::string(VORNIX_BINARY) + "' " + args + " >/dev/null 2>&1 & pid=$!; " +
+          "for i in $(seq 600); do grep -qF '" + c.after + "' '" + file("data/vornix.log") +
+          "' 2>/dev/null && break; sleep 0.1; done; kill -" + c.signal +
           " $pid; for i in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; " +
           "done; kill -KILL $pid 2>/dev/null; wait $pid";
       // The shell's status is the signal's; what matters is the save, checked below.

@@ -45,9 +45,12 @@ TEST(ScenePreload, EveryChangeFindsTheNextScreensLargeImagesDecodedAhead) {
       SCOPED_TRACE(from + " -> " + to);
       ASSERT_TRUE(hasSceneFactory(to));
       ASSERT_TRUE(crossFadeToScene(from));
-      // A second on it, with time for the decoding worker.
-      for (int frame = 0; frame < 60; ++frame) {
-        SDL_Delay(3);
+      // A second on it, and as long again as the decoding workers need on a loaded machine (a
+      // minute at most): what this checks is the lists, not the workers' speed.
+      game.step(60);
+      const Uint64 deadline = SDL_GetTicks64() + 60000;
+      while (TextureCache::instance().prefetchesUnderWay() && SDL_GetTicks64() < deadline) {
+        SDL_Delay(1);
         game.step(1);
       }
       const auto decoded = largeImagesDecodedDuring([&] { ASSERT_TRUE(crossFadeToScene(to)); });

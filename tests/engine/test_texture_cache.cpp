@@ -190,7 +190,9 @@ TEST_F(TextureCacheTest, PrefetchedImagesGoUpAFewAFrameAheadAndOnlyThoseAskedFor
   TextureCache& cache = TextureCache::instance();
   cache.prefetchAll({"a.png", "b.png", "c.png", "small.png"});
   size_t before = cache.residentBytes(), most = 0;
-  for (int frame = 0; frame < 600 && cache.residentBytes() < 3 * bytes(kSide, kSide); ++frame) {
+  // As many frames as the workers take, however loaded the machine (a minute at most).
+  const Uint64 deadline = SDL_GetTicks64() + 60000;
+  while (cache.residentBytes() < 3 * bytes(kSide, kSide) && SDL_GetTicks64() < deadline) {
     SDL_Delay(2);  // time for the worker
     harness_.step(1);
     most = std::max(most, cache.residentBytes() - before);
