@@ -227,11 +227,11 @@ TEST_F(TextureCacheTest, AReleasedPrefetchIsCalledOffWhereverItIs) {
   cache.prefetchAll({"decoding.png", "kept.png", "queued.png", "small.png"});
   EXPECT_TRUE(cache.release("decoding.png"));
   EXPECT_TRUE(cache.release("queued.png"));
-  for (int frame = 0; frame < 600 && cache.residentBytes() < bytes(kSide, kSide); ++frame) {
-    SDL_Delay(2);
-    harness_.step(1);
-  }
-  for (int frame = 0; frame < 30; ++frame) {  // time for small.png, decoded for a page
+  // Until every decoding has ended, small.png's for a page among them, however loaded the
+  // machine (a minute at most).
+  const Uint64 deadline = SDL_GetTicks64() + 60000;
+  while ((cache.residentBytes() < bytes(kSide, kSide) || cache.prefetchesUnderWay()) &&
+         SDL_GetTicks64() < deadline) {
     SDL_Delay(2);
     harness_.step(1);
   }
@@ -260,7 +260,8 @@ TEST_F(TextureCacheTest, APrefetchCalledOffAndAskedAgainGoesUp) {
   cache.prefetch("again.png");
   EXPECT_TRUE(cache.release("again.png"));
   cache.prefetch("again.png");
-  for (int frame = 0; frame < 600 && !cache.get("again.png"); ++frame) {
+  const Uint64 deadline = SDL_GetTicks64() + 60000;  // however loaded the machine
+  while (!cache.get("again.png") && SDL_GetTicks64() < deadline) {
     SDL_Delay(2);
     harness_.step(1);
   }
