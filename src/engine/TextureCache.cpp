@@ -115,6 +115,7 @@ unsigned createGLTexture(const uint8_t* pixels, int width, int height) {
   const GLenum format = texelFormat();
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format,
                GL_UNSIGNED_BYTE, pixels);
+  Texture::contentChanged();
   return name;
 }
 
@@ -284,6 +285,10 @@ Texture* Texture::createFromPixels(const void* rgba, int width, int height,
   return t;
 }
 
+unsigned textureTexelFormat() {
+  return texelFormat();
+}
+
 // --- TextureCache ------------------------------------------------------------------------------
 
 TextureCache& TextureCache::instance() {
@@ -325,7 +330,11 @@ void TextureCache::prefetch(const std::string& fileName) {
     asked(it->second);
     return;
   }
-  if (decoding_.count(fileName) || ready_.count(fileName)) return;
+  if (decoding_.count(fileName)) {
+    calledOff_.erase(fileName);  // wanted again after all
+    return;
+  }
+  if (ready_.count(fileName)) return;
   if (std::find(queued_.begin(), queued_.end(), fileName) != queued_.end()) return;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   // A web build has no threads, and starting a worker aborts the page: add() decodes it then.
@@ -357,7 +366,8 @@ size_t TextureCache::uploadPrefetched(size_t byteBudget) {
       ++it;
       continue;
     }
-    ready_[it->first] = it->second.get();
+    Decoded image = it->second.get();
+    if (!calledOff_.erase(it->first)) ready_[it->first] = std::move(image);
     it = decoding_.erase(it);
   }
   startDecodes();
@@ -402,6 +412,7 @@ Texture* TextureCache::add(const std::string& fileName) {
   } else if (pending != decoding_.end()) {
     image = pending->second.get();  // waits for the rest when it is not done yet
     decoding_.erase(pending);
+    calledOff_.erase(fileName);  // asked for after all
   } else {
     // Not asked for ahead, or not started yet: decoded here, on the caller's thread (the only
     // way where there are no threads).
@@ -506,6 +517,7 @@ Texture* TextureCache::pack(const std::vector<uint8_t>& pixels, int w, int h) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x - pad, y - pad, w + 2 * pad, h + 2 * pad, texelFormat(),
                   GL_UNSIGNED_BYTE, slot.data());
+  Texture::contentChanged();
   auto* t = new Texture();
   page->texture->retain();
   t->page_ = page->texture;
@@ -581,7 +593,18 @@ void TextureCache::freePage(size_t index) {
 
 bool TextureCache::release(const std::string& fileName) {
   auto it = textures_.find(fileName);
-  if (it == textures_.end()) return false;
+  if (it == textures_.end()) {
+    if (auto queued = std::find(queued_.begin(), queued_.end(), fileName);
+        queued != queued_.end()) {
+      queued_.erase(queued);
+      return true;
+    }
+    if (decoding_.count(fileName)) {
+      calledOff_[fileName] = true;
+      return true;
+    }
+    return ready_.erase(fileName) > 0;
+  }
   Texture* t = it->second;
   if (t->atlasPage() || t->refCount() != 1) return false;
   textures_.erase(it);
@@ -611,6 +634,7 @@ std::vector<TextureCache::Resident> TextureCache::residentImages() const {
 void TextureCache::clear() {
   queued_.clear();
   decoding_.clear();  // waits for decodes still running
+  calledOff_.clear();
   ready_.clear();
   std::map<std::string, Texture*> old;
   old.swap(textures_);

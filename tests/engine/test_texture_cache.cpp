@@ -213,6 +213,60 @@ TEST_F(TextureCacheTest, PrefetchedImagesGoUpAFewAFrameAheadAndOnlyThoseAskedFor
   EXPECT_EQ(cache.residentBytes(), bytes(kSide, kSide) + page);
 }
 
+// A prefetch let go before anyone asked for it (the way out of a battle that went on) is called
+// off wherever it is: not started while queued, dropped when its decoding ends, dropped when
+// decoded for a page; only what is still wanted goes up. Asked for later, it is decoded then.
+TEST_F(TextureCacheTest, AReleasedPrefetchIsCalledOffWhereverItIs) {
+  constexpr int kSide = 700;
+  for (const char* name : {"decoding.png", "kept.png", "queued.png"})
+    writePattern(name, kSide, kSide, 5);
+  writePattern("small.png", 8, 8, 3);
+  harness_.director().runWithScene(engine::Scene::create());
+  TextureCache& cache = TextureCache::instance();
+  static_assert(TextureCache::kDecodeWorkers == 2);  // the first two start, the rest queue
+  cache.prefetchAll({"decoding.png", "kept.png", "queued.png", "small.png"});
+  EXPECT_TRUE(cache.release("decoding.png"));
+  EXPECT_TRUE(cache.release("queued.png"));
+  for (int frame = 0; frame < 600 && cache.residentBytes() < bytes(kSide, kSide); ++frame) {
+    SDL_Delay(2);
+    harness_.step(1);
+  }
+  for (int frame = 0; frame < 30; ++frame) {  // time for small.png, decoded for a page
+    SDL_Delay(2);
+    harness_.step(1);
+  }
+  EXPECT_TRUE(cache.release("small.png"));
+  EXPECT_FALSE(cache.release("never-asked.png"));
+  harness_.step(5);
+  EXPECT_EQ(cache.residentBytes(), bytes(kSide, kSide));
+  EXPECT_NE(cache.get("kept.png"), nullptr);
+  EXPECT_EQ(cache.atlasPageCount(), 0u);
+
+  for (const char* name : {"decoding.png", "queued.png", "small.png"}) {
+    testing_support::LogCapture capture;
+    EXPECT_NE(cache.add(name), nullptr);
+    const bool decodedThen = std::any_of(
+        capture.lines().begin(), capture.lines().end(),
+        [](const std::string& l) { return l.find("decoded when asked for") != std::string::npos; });
+    EXPECT_TRUE(decodedThen) << name;
+  }
+}
+
+// Prefetched again while its called-off decoding still runs, an image is wanted after all.
+TEST_F(TextureCacheTest, APrefetchCalledOffAndAskedAgainGoesUp) {
+  writePattern("again.png", 700, 700, 4);
+  harness_.director().runWithScene(engine::Scene::create());
+  TextureCache& cache = TextureCache::instance();
+  cache.prefetch("again.png");
+  EXPECT_TRUE(cache.release("again.png"));
+  cache.prefetch("again.png");
+  for (int frame = 0; frame < 600 && !cache.get("again.png"); ++frame) {
+    SDL_Delay(2);
+    harness_.step(1);
+  }
+  EXPECT_NE(cache.get("again.png"), nullptr);
+}
+
 // What is asked for while the cache keeps images warm outlives release points unheld, a page
 // with it; freeing it by name still works.
 TEST_F(TextureCacheTest, WarmImagesOutliveReleasePointsUntilFreedByName) {
