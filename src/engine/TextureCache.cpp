@@ -57,14 +57,13 @@ GLenum texelFormat() {
 }
 
 // Straight-alpha RGBA8 rows (top first, `pitch` bytes apart) premultiplied into a tight buffer
-// in the upload order (texelFormat());
+// in BGRA order when `bgra`, else RGBA (the upload order is texelFormat());
 // `opaque` tells whether every pixel has alpha 255, `box` where pixels that can show lie: those
 // with alpha above 0 and the one-pixel ring around them that linear filtering reaches.
 std::vector<uint8_t> premultiply(const uint8_t* rgba, int width, int height, size_t pitch,
-                                 bool* opaque, Texture::PixelBox* box) {
+                                 bool bgra, bool* opaque, Texture::PixelBox* box) {
   unsigned leastAlpha = 255;
   int minX = width, minY = height, maxX = -1, maxY = -1;
-  const bool bgra = texelFormat() == GL_BGRA_EXT;
   const int red = bgra ? 2 : 0, blue = bgra ? 0 : 2;
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   for (int y = 0; y < height; ++y) {
@@ -183,8 +182,9 @@ Texture* Texture::createFromPixels(const void* rgba, int width, int height,
   if (width <= 0 || height <= 0) return nullptr;
   bool opaque = false;
   Texture::PixelBox box;
-  const std::vector<uint8_t> pixels = premultiply(static_cast<const uint8_t*>(rgba), width, height,
-                                                  static_cast<size_t>(width) * 4, &opaque, &box);
+  const std::vector<uint8_t> pixels =
+      premultiply(static_cast<const uint8_t*>(rgba), width, height, static_cast<size_t>(width) * 4,
+                  texelFormat() == GL_BGRA_EXT, &opaque, &box);
   unsigned gl = createGLTexture(pixels.data(), width, height);
   if (!gl) return nullptr;
   auto* t = new Texture();
@@ -208,17 +208,18 @@ std::string TextureCache::fullPath(const std::string& fileName) const {
   return resourceDir_ + "/" + fileName;
 }
 
-// Decodes a PNG into premultiplied pixels; touches no cache state and, once the texel order is
-// known, no GL, so it may then run on a worker thread. `ok` false when the file is missing or
+// Decodes a PNG into premultiplied pixels in BGRA order when `bgra`, else RGBA; touches no cache
+// state and no GL, so it may run on a worker thread. `ok` false when the file is missing or
 // unreadable.
-TextureCache::Decoded TextureCache::decode(const std::string& path) {
+TextureCache::Decoded TextureCache::decode(const std::string& path, bool bgra) {
   Decoded d;
   const DecodedImage image = decodeImageFile(path);
   if (image.ok()) {
     d.w = image.width;
     d.h = image.height;
-    d.pixels =
-        premultiply(image.rgba.data(), d.w, d.h, static_cast<size_t>(d.w) * 4, &d.opaque, &d.box);
+    d.bgra = bgra;
+    d.pixels = premultiply(image.rgba.data(), d.w, d.h, static_cast<size_t>(d.w) * 4, bgra,
+                           &d.opaque, &d.box);
     d.solid = allPixelsEqual(d.pixels);
     d.ok = true;
   }
@@ -242,9 +243,6 @@ void TextureCache::prefetch(const std::string& fileName) {
   // A web build has no threads, and starting a worker aborts the page: add() decodes it then.
   return;
 #endif
-  // The worker asks no GL: the texel order is settled here first, while a context is current.
-  if (!glContextCurrent()) return;
-  texelFormat();
   queued_.push_back(fileName);
   startDecodes();
 }
@@ -257,7 +255,11 @@ void TextureCache::startDecodes() {
   while (!queued_.empty() && decoding_.size() < kDecodeWorkers) {
     const std::string name = queued_.front();
     queued_.pop_front();
-    decoding_[name] = std::async(std::launch::async, &TextureCache::decode, fullPath(name));
+    // The worker asks no GL: the texel order is settled here, when a context is current. Before
+    // one is (the splash, decoded while the window opens) the pixels are made in file order and
+    // put in the upload order when installed.
+    const bool bgra = glContextCurrent() && texelFormat() == GL_BGRA_EXT;
+    decoding_[name] = std::async(std::launch::async, &TextureCache::decode, fullPath(name), bgra);
   }
 }
 
@@ -321,7 +323,7 @@ Texture* TextureCache::add(const std::string& fileName) {
     auto queued = std::find(queued_.begin(), queued_.end(), fileName);
     if (queued != queued_.end()) queued_.erase(queued);
     const auto t0 = std::chrono::steady_clock::now();
-    image = decode(fullPath(fileName));
+    image = decode(fullPath(fileName), texelFormat() == GL_BGRA_EXT);
     // Which images a screen still decodes as it is built: what its preload list lacks.
     logDebug(
         "Texture cache: %s decoded when asked for (%.1f ms)", fileName.c_str(),
@@ -332,6 +334,12 @@ Texture* TextureCache::add(const std::string& fileName) {
 
 Texture* TextureCache::install(const std::string& fileName, Decoded image) {
   Texture* t = nullptr;
+  if (image.ok && image.bgra != (texelFormat() == GL_BGRA_EXT)) {
+    // Decoded before the texel order was known.
+    for (size_t i = 0; i + 4 <= image.pixels.size(); i += 4)
+      std::swap(image.pixels[i], image.pixels[i + 2]);
+    image.bgra = !image.bgra;
+  }
   if (image.ok) {
     const int w = image.w, h = image.h;
     const bool packable = w <= kAtlasMaxSide && h <= kAtlasMaxSide;
