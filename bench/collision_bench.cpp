@@ -54,7 +54,7 @@ void BM_HeaviestBattleFrame(benchmark::State& state) {
   // Shield on for the whole run: the squadron never dies and every enemy bullet stays in play.
   battle->unschedule(&BattleScene::onReleaseShield);
   // Waves come every 3 s from the script below, never a boss call.
-  battle->unschedule(&BattleScene::onTimerEnemyAppear);
+  battle->waves().stop();
   battle->record().pMyPlane->pMainPlane->iPowerLevel = 8;
   EnemyPlane* boss = EnemyPlane::initEnemyPlane(9, {W * 0.5f, H * 1.5f}, battle);
   battle->addChild(boss);
@@ -71,7 +71,7 @@ void BM_HeaviestBattleFrame(benchmark::State& state) {
     ++frame;
     if (frame % 180 == 1) {
       battle->record().iWaveCount = 1;  // keeps the count off the boss calls
-      battle->onTimerEnemyAppear(3.0f);
+      battle->waves().onTimerEnemyAppear(3.0f);
     }
     const float a = static_cast<float>(frame) * 2.0f * 3.14159265f / 240.0f;
     engine::Director::instance().deliverTouch(

@@ -1,10 +1,15 @@
 // The battle's side of its enemies: where their bullets, explosions and diamonds go, what a kill
-// pays, the item slots they drop into, and what they may know of the player.
+// pays, the items they drop, what they may know of the player, and the strike's blow to one.
 #include "app/CommonUtiles.h"
 #include "app/SaturatingMath.h"
 #include "battle/BattleHelpers.h"
 #include "battle/BattleScene.h"
 #include "battle/MyPlane.h"
+#include "enemies/EnemyPlane.h"
+
+namespace {
+constexpr int kStrikeBossDamage = 500;
+}  // namespace
 
 void BattleScene::addEnemyBullet(engine::Sprite* bullet) {
   addChild(bullet);
@@ -28,6 +33,14 @@ bool BattleScene::isItemFalling(ItemKind kind) const {
 
 void BattleScene::dropItem(ItemKind kind, engine::Vec2 at, const char* animation, float speedX) {
   items_.drop(kind, at, animation, speedX);
+}
+
+void BattleScene::strikeEnemy(EnemyPlane& enemy) {
+  if (enemy.isBoss())
+    enemy.iLife -= kStrikeBossDamage;
+  else
+    enemy.iLife = 0;
+  enemy.hitEvent();
 }
 
 engine::Vec2 BattleScene::myPlanePosition() const {

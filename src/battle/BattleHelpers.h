@@ -1,11 +1,12 @@
 // Helpers shared by the battle's source files: the shared node helpers, the main plane's screen
-// position, effects under the sound option and the table of the three tools.
+// position, effects under the sound option, the table of the three tools and the panels' answer
+// areas.
 #pragma once
 
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
 #include "app/NodeHelpers.h"
-#include "battle/BattleScene.h"
+#include "battle/BattleToolBar.h"
 #include "battle/MyPlane.h"
 #include "engine/Engine.h"
 
@@ -26,23 +27,6 @@ inline engine::Vec2 mainPlanePosition(const MyPlane* squadron) {
 inline void playEffect(const char* file) {
   if (bOptionMusic) CommonUtiles::playEffectSound(file, false);
 }
-
-// One tool button of the battle, by its buy-dialog kind (iPendingTool): 3 the strike, 2 the
-// thunder rush, 1 full power. Counts are drawn left-aligned in "num_small.png" at z 50.
-struct BattleTool {
-  int kind;
-  const char* image;  // the button, and the dialog's icon
-  void (BattleScene::*callback)(engine::Node*);
-  int x, y;            // the button (design units)
-  int* count;          // the profile count it uses
-  PKey key;            // the count's profile key
-  int countX, countY;  // the count's digits (design units)
-  int tagBase;         // first digit tag
-  int price;           // diamonds for one unit in the dialog
-};
-// Top to bottom: the strike, the rush, full power.
-extern const BattleTool kBattleTools[3];
-const BattleTool& battleTool(int kind);
 
 // The answers of the pause panel and of the buy dialog (window points, from the design frame):
 // the touch handlers test them and the focus offers them.

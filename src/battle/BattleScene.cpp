@@ -2,8 +2,6 @@
 // squadron, the HUD, the hidden overlays, the three button groups and the battle's timers.
 #include "battle/BattleScene.h"
 
-#include <algorithm>
-
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
 #include "battle/BattleHelpers.h"
@@ -112,10 +110,10 @@ void BattleScene::initLoadImage() {
 void BattleScene::initBackground() {
   startBattleMusic();
   initRenderTexture();
-  addGround(groundImage());
+  waves_.addGround(groundImage());
   initHud();
   startShooting();
-  initWarning();
+  waves_.addWarning();
   startEnemies();
   scheduleUpdate();
   initOverlays();
@@ -132,17 +130,6 @@ void BattleScene::initRenderTexture() {
   pRenderTexture->setPosition(windowAt(0.5f, 0.5f));
   addChild(pRenderTexture, 100);
   pRenderTexture->setVisible(false);
-}
-
-// The ground, twice, one window height apart: the frame update scrolls and wraps them.
-void BattleScene::addGround(const std::string& image) {
-  for (float fy : {0.5f, 1.5f}) {
-    engine::Sprite* bg = engine::Sprite::create(image);
-    CommonUtiles::setNormalScale(bg);
-    bg->setPosition(windowAt(0.5f, fy));
-    addChild(bg, 0);
-    arrBackground->push(bg);
-  }
 }
 
 void BattleScene::initHud() {
@@ -186,19 +173,12 @@ void BattleScene::startShooting() {
   schedule(&BattleScene::onTimerChildShooting, kChildShotSeconds);
 }
 
-void BattleScene::initWarning() {
-  pWarning = engine::Sprite::create("font_warning.png");
-  CommonUtiles::setAdjustScale(pWarning);
-  pWarning->setPosition(windowAt(0.5f, 0.6f));
-  addChild(pWarning, 11);
-  pWarning->setVisible(false);
+void BattleScene::startEnemies() {
+  waves_.start();
 }
 
-// The first wave comes at once; later ones at the stage's period (6 s at stage 0, 0.5 s less per
-// stage, never below 3 s).
-void BattleScene::startEnemies() {
-  onTimerEnemyAppear(0.1f);
-  schedule(&BattleScene::onTimerEnemyAppear, std::max(3.0, (60.0 - 5.0 * g_iLevel) / 10.0));
+void BattleScene::onLevelUp() {
+  waves_.onLevelUp();
 }
 
 std::string BattleScene::groundImage() const {
@@ -208,29 +188,7 @@ std::string BattleScene::groundImage() const {
 void BattleScene::initOverlays() {
   panels_.addPauseAndDialog();
 
-  pMsgBox = engine::Sprite::create("msg.png");
-  pMsgBox->setPosition(windowAt(0.5f, 0.2f));
-  CommonUtiles::setAdjustScale(pMsgBox);
-  addChild(pMsgBox, 21);
-  pMsgLabel = engine::Label::create("!", "arial", 30,
-                                    engine::Size(winSize.width * 0.5f, winSize.height * 0.1f),
-                                    engine::HAlign::Center, engine::VAlign::Center);
-  pMsgLabel->setColor(engine::Color3B{255, 255, 255});
-  engine::Size boxSize = pMsgBox->contentSize();
-  pMsgLabel->setPosition(boxSize.width * 0.5f, boxSize.height * 0.5f);
-  pMsgBox->addChild(pMsgLabel);
-  pMsgBox->setVisible(false);
-  pMsgLabel->setVisible(false);
-
-  // The thunder's top lines up with the plane's top.
-  pThunder = engine::Sprite::create("thunder_0.png");
-  Vec2 p = battle::mainPlanePosition(pMyPlane);
-  float dh =
-      pThunder->boundingBox().size.height - pMyPlane->pMainPlane->pBody->boundingBox().size.height;
-  pThunder->setPosition(p.x, p.y - dh / 2);
-  CommonUtiles::setAdjustScale(pThunder);
-  addChild(pThunder, 19);
-  pThunder->setVisible(false);
+  tools_.addMessageAndThunder();
 }
 
 void BattleScene::initMenu() {
@@ -264,17 +222,7 @@ void BattleScene::initMenu() {
     pSoundItem->setSelectedImage(engine::Sprite::create("btn_nosound.png"));
   }
 
-  std::vector<engine::MenuItemImage*> tools;
-  for (const battle::BattleTool& b : battle::kBattleTools) {
-    engine::MenuItemImage* button = item(b.image, b.callback);
-    CommonUtiles::setAdjustScale(button);
-    button->setPosition(getX(b.x), getY(b.y));
-    tools.push_back(button);
-    hud_.drawToolCount(b);
-  }
-  pToolMenu = engine::Menu::create(tools);
-  pToolMenu->setPosition(0, 0);
-  addChild(pToolMenu, 50);
+  tools_.addButtons();
 }
 
 void BattleScene::DrawNum(int value, Vec2 pos, bool leftAligned, int z, int tagBase, int type) {

@@ -1,6 +1,7 @@
-// BattleScene: the layer of a normal-world battle and the base of the boss battle. Its record
-// (fields in their fixed order), the set-up, the frame update, steering, fire, the shield timer,
-// the owner side of the enemies, and the hooks later screens fill in.
+// BattleScene: the layer of a normal-world battle and the base of the boss battle. It holds the
+// record (fields in their fixed order) and the parts (HUD, panels, falling items, tool bar, waves),
+// and does the set-up, the frame update, steering, fire, the shield timer, the owner side of the
+// enemies, and the hooks later screens fill in.
 #pragma once
 
 #include <string>
@@ -12,6 +13,8 @@
 #include "battle/BattleHud.h"
 #include "battle/BattlePanels.h"
 #include "battle/BattleRecord.h"
+#include "battle/BattleToolBar.h"
+#include "battle/BattleWaves.h"
 #include "battle/FallingItems.h"
 #include "enemies/EnemyOwner.h"
 #include "engine/Engine.h"
@@ -20,15 +23,13 @@ class MyPlane;
 class EnemyPlane;
 
 // The boss battle is this class with the operations marked "virtual: the boss battle's own"
-// overridden (class BossBattleScene : public Screen<BossBattleScene, BattleScene>). Timers of
-// those operations are always scheduled through their BattleScene member pointer
-// (&BattleScene::onTimerEnemyAppear), so that either class finds and stops the same timer and the
-// call reaches the override.
+// overridden (class BossBattleScene : public Screen<BossBattleScene, BattleScene>).
 class BattleScene : public Screen<BattleScene>,
                     public StateDumpable,
                     public EnemyOwner,
                     public ShopHost,
-                    protected BattleRecord {
+                    protected BattleRecord,
+                    private battle::ToolBarOwner {
  public:
   BattleScene();            // preloads the battle's sounds
   ~BattleScene() override;  // unloads them and lets go of the six arrays
@@ -71,10 +72,9 @@ class BattleScene : public Screen<BattleScene>,
   void onReleaseShield(float dt);  // the shield's 7 s (or 6 s) are up: start blinking
   void onEndShield();              // end of the 3 s blink sequence
 
-  // --- waves and stages (BattleWaves.cpp); virtual: the boss battle's own ---
-  virtual void onTimerEnemyAppear(float dt);
-  virtual void onBackgroundChange();
-  void onLevelUp() override;  // also the enemies' call when a boss is destroyed
+  // The enemies' call when a stage's boss is destroyed: the next stage (the waves' onLevelUp);
+  // virtual: the boss battle's own.
+  void onLevelUp() override;
 
   // --- collision tests (BattleCollision.cpp) ---
   bool isEnemyCollision(engine::Sprite* bullet, EnemyPlane* enemy, bool pixel);
@@ -91,7 +91,7 @@ class BattleScene : public Screen<BattleScene>,
   void collectDiamonds();    // 7. diamonds pulled in, collected or lost
   void moveItems();          // 8. falling items: Heart, PowerUp, Shield (FallingItems)
   void placeShield();        // 9. the shield over the plane
-  void placeThunder();       // 10. the thunder effect during the rush
+  // 10. the thunder during the rush: BattleToolBar::placeThunder
 
   // --- frame update helpers (BattleUpdate.cpp) ---
   void hideMyPlaneExplosion(engine::Node* node);
@@ -128,15 +128,9 @@ class BattleScene : public Screen<BattleScene>,
   void answerPause(engine::Vec2 at);  // a touch ended on the pause panel: resume or leave
   void resumeFromPause();             // the panel's resume
 
-  // --- tools and the buy dialog (BattleTools.cpp) ---
-  void onEquip1(engine::Node* item);
-  void onEquip2(engine::Node* item);
-  void onEquip3(engine::Node* item);
-  void onEquip3Event(float dt);
-  virtual void onEndEquip3(float dt);  // virtual: the boss battle's own
-  void onReleaseEquip2(float dt);
-  void showMsg();
-  void answerBuyDialog(engine::Vec2 at);  // a touch ended on the open dialog: yes or no
+  // The strike's blow to one enemy in the window: 500 from a boss, an ordinary enemy destroyed;
+  // virtual: the boss battle's own.
+  void strikeEnemy(EnemyPlane& enemy) override;
 
   // The panel showing, for the state dump: "none", "dialog", "gameover", "result" or "pause"
   // (the topmost when several are open).
@@ -164,6 +158,10 @@ class BattleScene : public Screen<BattleScene>,
   // The record, for the parts, the dump and the tests.
   BattleRecord& record() { return *this; }
   const BattleRecord& record() const { return *this; }
+  // The parts with timers of their own and operations of the Parts' names (onEquip3,
+  // onTimerEnemyAppear, ...), for the boss battle and the tests.
+  battle::BattleToolBar& toolBar() { return tools_; }
+  battle::BattleWaves& waves() { return waves_; }
 
  protected:
   // A modal panel opens: the battle flag down, the director paused, the music paused (with the
@@ -171,14 +169,7 @@ class BattleScene : public Screen<BattleScene>,
   void freezeBattle();
   void thawBattle();
   // The shop overlay's diamond menu at z 1000, with the battle's touches off until it closes.
-  void openShopOverBattle();
-
-  // Tools: a unit used (count, store, redraw) or, at count 0, the offer to buy one.
-  bool useTool(int kind);
-  void redrawToolCount(int kind, int shown);
-  void openBuyDialog(int kind);
-  void buyPendingTool();
-  void closeBuyDialog();
+  void openShopOverBattle() override;
 
   // Leaves the battle for the screen registered as `name`, through a cross-fade of
   // `crossFadeSeconds` or, when it is 0, a fade through black of `blackFadeSeconds`. The battle
@@ -188,22 +179,15 @@ class BattleScene : public Screen<BattleScene>,
 
   // What a variant changes of the set-up; virtual: the boss battle's own.
   virtual std::string groundImage() const;  // the stage's ground
-  virtual void startEnemies();              // the first wave now, then the wave timer
+  virtual void startEnemies();              // the waves' start: the first now, then the timer
 
   // The steps initBackground is made of, in their order (BattleScene.cpp).
   void startBattleMusic();
   void initRenderTexture();
-  void addGround(const std::string& image);  // the scrolling pair, at 0.5 and 1.5 window heights
-  void initHud();                            // HP, items, squadron, shield, labels, score, panels
-  void initSquadron();                       // the squadron at rest and the start shield
-  void addSquadron();                        // a fresh squadron on the layer, iLastHP its maximum
+  void initHud();       // HP, items, squadron, shield, labels, score, panels
+  void initSquadron();  // the squadron at rest and the start shield
+  void addSquadron();   // a fresh squadron on the layer, iLastHP its maximum
   void startShooting();
-  void initWarning();
-  // The boss call of either world: the warning banner, the boss flag (which ends a running rush),
-  // and a boss of `type` made by `make` at (0.5, 1.5) of the window, added to the layer on its
-  // entry flight (kind 3) and to arrEnemy. Returns the boss.
-  using BossMaker = EnemyPlane* (*)(int type, engine::Vec2 position, EnemyOwner* owner);
-  EnemyPlane* sendInBoss(int type, BossMaker make);
   void initOverlays();  // pause title, dialog, message box, thunder
 
  private:
@@ -211,4 +195,6 @@ class BattleScene : public Screen<BattleScene>,
   battle::BattleHud hud_{*this, record()};
   battle::BattlePanels panels_{*this, record()};
   battle::FallingItems items_{*this, record()};
+  battle::BattleWaves waves_{*this, record(), *this};
+  battle::BattleToolBar tools_{*this, record(), hud_, panels_, *this};
 };

@@ -98,7 +98,7 @@ void BattleScene::touchesEnded(const engine::TouchSet& touches) {
   if (touches.empty()) return;
   const Vec2 at = touches.front().location;  // any one touch of the set
   if (bPaused) answerPause(at);
-  if (iPendingTool != 0) answerBuyDialog(at);
+  if (iPendingTool != 0) tools_.answerBuyDialog(at);
 }
 
 std::vector<engine::FocusArea> BattleScene::focusAreas() const {

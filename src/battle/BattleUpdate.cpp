@@ -64,7 +64,7 @@ void BattleScene::update(float dt) {
   collectDiamonds();
   moveItems();
   placeShield();
-  placeThunder();
+  tools_.placeThunder();
 }
 
 // Back from the background during a battle: open the pause menu; the frame still runs.
@@ -240,20 +240,4 @@ void BattleScene::applyItem(ItemKind kind) {
 void BattleScene::placeShield() {
   pShield->setVisible(bShieldActive);
   if (bShieldActive) pShield->setPosition(battle::mainPlanePosition(pMyPlane));
-}
-
-// Tops lined up.
-void BattleScene::placeThunder() {
-  if (bEquip2Active) {
-    const Vec2 P = battle::mainPlanePosition(pMyPlane);
-    pThunder->setVisible(true);
-    float dh = pThunder->boundingBox().size.height -
-               pMyPlane->pMainPlane->pBody->boundingBox().size.height;
-    pThunder->setPosition(P.x, P.y - dh / 2);
-    if (pThunder->numberOfRunningActions() == 0)
-      battle::loopAnimation(pThunder, "Equip2 Animation");
-  } else {
-    pThunder->setVisible(false);
-    pThunder->stopAllActions();
-  }
 }

@@ -1,5 +1,7 @@
 // The battle's wave timeline and stages: the wave timer with its draws and formation tables, the
 // boss call with its warning, the stage start (new background, faster timer) and the stage end.
+#include "battle/BattleWaves.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -8,8 +10,11 @@
 
 #include "app/CommonUtiles.h"
 #include "app/GameProfile.h"
-#include "battle/BattleScene.h"
+#include "app/NodeHelpers.h"
+#include "battle/PartTimers.h"
 #include "enemies/EnemyPlane.h"
+
+namespace battle {
 
 namespace {
 
@@ -64,15 +69,48 @@ std::string stageBackground(int level) {
 
 }  // namespace
 
-void BattleScene::onTimerEnemyAppear(float) {
-  const float W = winSize.width, H = winSize.height;
-  iWaveCount += 1;
+constexpr int kWarningZ = 11;
 
-  if (iWaveCount % kBossEvery == 0) {
-    const int type = ((iWaveCount / kBossEvery - 1) % 4) + 6;  // 6, 7, 8, 9, 6, ...
+void BattleWaves::addGround(const std::string& image) {
+  for (float fy : {0.5f, 1.5f}) {
+    engine::Sprite* bg = engine::Sprite::create(image);
+    CommonUtiles::setNormalScale(bg);
+    bg->setPosition(windowAt(0.5f, fy));
+    layer_.addChild(bg, 0);
+    r_.arrBackground->push(bg);
+  }
+}
+
+void BattleWaves::addWarning() {
+  r_.pWarning = engine::Sprite::create("font_warning.png");
+  CommonUtiles::setAdjustScale(r_.pWarning);
+  r_.pWarning->setPosition(windowAt(0.5f, 0.6f));
+  layer_.addChild(r_.pWarning, kWarningZ);
+  r_.pWarning->setVisible(false);
+}
+
+void BattleWaves::start() {
+  onTimerEnemyAppear(0.1f);
+  scheduleOn(layer_, *this, &BattleWaves::onTimerEnemyAppear, wavePeriod(g_iLevel));
+}
+
+void BattleWaves::stop() {
+  unscheduleOn(layer_, &BattleWaves::onTimerEnemyAppear);
+}
+
+bool BattleWaves::isRunning() const {
+  return isScheduledOn(layer_, &BattleWaves::onTimerEnemyAppear);
+}
+
+void BattleWaves::onTimerEnemyAppear(float) {
+  const float W = winSize.width, H = winSize.height;
+  r_.iWaveCount += 1;
+
+  if (r_.iWaveCount % kBossEvery == 0) {
+    const int type = ((r_.iWaveCount / kBossEvery - 1) % 4) + 6;  // 6, 7, 8, 9, 6, ...
     if (type == 9) engine::logDebug("Boss 4 Appear");
     sendInBoss(type, &EnemyPlane::initEnemyPlane);
-    unschedule(&BattleScene::onTimerEnemyAppear);  // no wave while the boss lives
+    stop();  // no wave while the boss lives
     return;
   }
 
@@ -91,38 +129,38 @@ void BattleScene::onTimerEnemyAppear(float) {
     else
       at = {W / static_cast<float>(group.xDivisor) * static_cast<float>(i),
             H * heights[static_cast<size_t>(i - 1)]};
-    EnemyPlane* plane = EnemyPlane::initEnemyPlane(t, at, this);
-    addChild(plane);
+    EnemyPlane* plane = EnemyPlane::initEnemyPlane(t, at, &owner_);
+    layer_.addChild(plane);
     plane->runFlyingAction(k);
-    arrEnemy->push(plane);
+    r_.arrEnemy->push(plane);
   }
 }
 
-EnemyPlane* BattleScene::sendInBoss(int type, BossMaker make) {
+EnemyPlane* BattleWaves::sendInBoss(int type, BossMaker make) {
   const float W = winSize.width, H = winSize.height;
   // Warning: three blinks in 1 s, then out through the top in 2 s, where it stays.
-  pWarning->setPosition(W * 0.5f, H * 0.6f);
-  pWarning->setVisible(true);
-  pWarning->runAction(engine::Sequence::create(
+  r_.pWarning->setPosition(W * 0.5f, H * 0.6f);
+  r_.pWarning->setVisible(true);
+  r_.pWarning->runAction(engine::Sequence::create(
       {engine::Blink::create(1.0, 3), engine::MoveBy::create(2.0, {0, H})}));
-  bBossAppeared = true;
-  if (bEquip2Active) bEquip2Active = false;
+  r_.bBossAppeared = true;
+  if (r_.bEquip2Active) r_.bEquip2Active = false;
 
-  EnemyPlane* boss = make(type, {W * 0.5f, H * 1.5f}, this);
-  addChild(boss);
+  EnemyPlane* boss = make(type, {W * 0.5f, H * 1.5f}, &owner_);
+  layer_.addChild(boss);
   boss->runFlyingAction(3);
-  arrEnemy->push(boss);
+  r_.arrEnemy->push(boss);
   return boss;
 }
 
-void BattleScene::onBackgroundChange() {
+void BattleWaves::onBackgroundChange() {
   const float W = winSize.width, H = winSize.height;
 
   // The previous pair has faded out; nothing uses it any more, so it leaves the layer.
   const std::string name = stageBackground(g_iLevel);
-  engine::Array<engine::Sprite>* old = arrBackground;
-  arrBackground = engine::Array<engine::Sprite>::create();
-  arrBackground->retain();
+  engine::Array<engine::Sprite>* old = r_.arrBackground;
+  r_.arrBackground = engine::Array<engine::Sprite>::create();
+  r_.arrBackground->retain();
   if (old) {
     const std::string oldImage = old->size() ? old->at(0)->imageName() : std::string();
     for (engine::Sprite* s : old->snapshot()) s->removeFromParent(true);
@@ -130,7 +168,7 @@ void BattleScene::onBackgroundChange() {
     // The old stage's image shows nowhere any more; it goes on the next frame, once the fade
     // that called us has let go of its sprite.
     if (oldImage != name)
-      runAction(engine::CallBack::create(
+      layer_.runAction(engine::CallBack::create(
           [oldImage] { engine::TextureCache::instance().release(oldImage); }));
   }
   const float heights[2] = {0.5f, 1.5f};
@@ -138,27 +176,28 @@ void BattleScene::onBackgroundChange() {
     engine::Sprite* bg = engine::Sprite::create(name);
     CommonUtiles::setNormalScale(bg);
     bg->setPosition(W * 0.5f, H * h);
-    addChild(bg, 0);
-    arrBackground->push(bg);
+    layer_.addChild(bg, 0);
+    r_.arrBackground->push(bg);
     bg->setOpacity(0);
     bg->runAction(engine::FadeIn::create(1.0));
   }
 
-  onTimerEnemyAppear(0.1f);
-  schedule(&BattleScene::onTimerEnemyAppear, wavePeriod(g_iLevel));
+  start();
 }
 
-void BattleScene::onLevelUp() {
+void BattleWaves::onLevelUp() {
   g_iLevel += 1;
-  bBossAppeared = false;
+  r_.bBossAppeared = false;
   // Decoded while the old ground fades out, so that the new one shows without a hitch.
   engine::TextureCache::instance().prefetch(stageBackground(g_iLevel));
   // The next stage, with its first wave, starts when the old ground has faded out (1 s).
-  if (!arrBackground || arrBackground->size() < 2) {
+  if (!r_.arrBackground || r_.arrBackground->size() < 2) {
     onBackgroundChange();
     return;
   }
-  arrBackground->at(0)->runAction(engine::FadeOut::create(1.0));
-  arrBackground->at(1)->runAction(engine::Sequence::create(
+  r_.arrBackground->at(0)->runAction(engine::FadeOut::create(1.0));
+  r_.arrBackground->at(1)->runAction(engine::Sequence::create(
       {engine::FadeOut::create(1.0), engine::CallBack::create([this] { onBackgroundChange(); })}));
 }
+
+}  // namespace battle

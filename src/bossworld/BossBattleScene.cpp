@@ -38,16 +38,14 @@ std::string BossBattleScene::groundImage() const {
 }
 
 void BossBattleScene::startEnemies() {
-  // Through the base's member pointer, so the timer is the one the battle knows (see BattleScene).
-  scheduleOnce(&BattleScene::onTimerEnemyAppear, kBossDelaySeconds);
+  scheduleOnce(&BossBattleScene::onTimerEnemyAppear, kBossDelaySeconds);
 }
 
 void BossBattleScene::onTimerEnemyAppear(float) {
-  EnemyPlane* boss = sendInBoss(bossTypeOf(g_iBossWorldLevel), &EnemyPlane::initEnemyPlane1);
+  EnemyPlane* boss =
+      waves().sendInBoss(bossTypeOf(g_iBossWorldLevel), &EnemyPlane::initEnemyPlane1);
   iBossScore = boss->iKillScore;
 }
-
-void BossBattleScene::onBackgroundChange() {}
 
 void BossBattleScene::onLevelUp() {
   iLevelWon = g_iBossWorldLevel;
@@ -90,19 +88,9 @@ void BossBattleScene::onShowWin(float) {
   battle::showResultPanel(*this, {kWinStars, iBossScore, 0, g_iBestScore, winRewards});
 }
 
-void BossBattleScene::onEndEquip3(float) {
-  unschedule(&BattleScene::onEndEquip3);
-  const engine::Rect window(0, 0, winSize.width, winSize.height);
-  for (int i = 0; i < arrEnemy->count(); ++i) {
-    EnemyPlane* enemy = arrEnemy->at(static_cast<size_t>(i));
-    if (!window.containsPoint(enemy->planePosition())) continue;
-    const int before = arrEnemy->count();
-    enemy->iLife = sat::sub(enemy->iLife, kStrikeDamage);
-    enemy->hitEvent();
-    if (arrEnemy->count() < before) --i;  // destroyed: it has left the array
-  }
-  for (engine::Sprite* bullet : arrEnemyBullet->snapshot()) bullet->removeFromParent(true);
-  arrEnemyBullet->clear();
+void BossBattleScene::strikeEnemy(EnemyPlane& enemy) {
+  enemy.iLife = sat::sub(enemy.iLife, kStrikeDamage);
+  enemy.hitEvent();
 }
 
 void BossBattleScene::onGameEnd(engine::Node*) {

@@ -15,16 +15,16 @@ class BossBattleScene : public Screen<BossBattleScene, BattleScene> {
   // --- the boss world's differences ---
   void initVariable() override;                  // scene code 7, iBossScore 0
   std::string groundImage() const override;      // black ground
-  void startEnemies() override;                  // the boss alone, once, 0.5 s in
-  void onTimerEnemyAppear(float dt) override;    // sends in the boss of the level
-  void onBackgroundChange() override;            // there are no stages
-  void onLevelUp() override;                     // the level is won
-  void onEndEquip3(float dt) override;           // the strike: 500 from every enemy on screen
+  void startEnemies() override;                  // the boss alone, once, 0.5 s in (no waves)
+  void onLevelUp() override;                     // the level is won (there are no stages)
+  void strikeEnemy(EnemyPlane& enemy) override;  // the strike: 500 from every enemy on screen
   void onGameEnd(engine::Node* item) override;   // no result: back to the Underworld
   void onContinue(engine::Node* item) override;  // the result's go: back to the Underworld
   const char* pauseLeaveTarget() const override { return "underworld"; }
   bool resultAfterGameOver() const override { return false; }
 
+  // 0.5 s after the start: sends in the boss of the level.
+  void onTimerEnemyAppear(float dt);
   // 2 s after the win: freezes the battle and shows the result.
   void onShowWin(float dt);
 

@@ -89,10 +89,13 @@ bool Host::boot() {
   engine::StartupConfig config{window_.frameInPoints(), window_.frameInPixels(), resources,
                                resolveDataDir(options_)};
   config.audioLater = true;
+  // Named before the store opens, so that what it says of the save it finds (damaged, the one
+  // before it loaded, a temporary a crash left) is in the file too; a few MB of detail at most.
+  std::error_code madeDir;
+  std::filesystem::create_directories(config.dataDir, madeDir);
+  engine::setLogFile(config.dataDir + "/vornix.log");
   if (!startup_.start(config, &registerGameScenes)) return false;
   startupTimes_.engine = SDL_GetPerformanceCounter();
-  // The store has made the data folder; a few MB of detail at most.
-  engine::setLogFile(config.dataDir + "/vornix.log");
   engine::logDebug("Host: resources from %s", resources.c_str());
   setHandOverScene(options_.scene);
   // A recording that cannot be made is an output that cannot be made: exit 1 before playing.

@@ -145,6 +145,13 @@ bool nestedTooDeeply(const std::string& text) {
   return false;
 }
 
+// The checksum a text made by encode() carries.
+std::string checksumOf(const std::string& text) {
+  const std::string field = std::string("\"") + Settings::kChecksumKey + "\": \"";
+  const size_t at = text.find(field);
+  return at == std::string::npos ? "" : text.substr(at + field.size(), 8);
+}
+
 int64_t saturate64(long double v) {
   if (v >= static_cast<long double>(std::numeric_limits<int64_t>::max()))
     return std::numeric_limits<int64_t>::max();
@@ -324,7 +331,9 @@ void Settings::removeStaleTemporaries() {
       continue;
     const std::string p = (fs::path(dir_) / name).string();
     struct stat st {};
-    if (files_->lstat(p, &st) == 0 && S_ISREG(st.st_mode)) files_->unlink(p);
+    if (files_->lstat(p, &st) == 0 && S_ISREG(st.st_mode) && files_->unlink(p) == 0)
+      log("settings: removed %s, left by a save that was cut short (the save before it stands)",
+          p.c_str());
   }
 }
 
@@ -561,6 +570,8 @@ bool Settings::flush() {
   warnedFailure_ = false;
   unsaved_ = false;
   ++flushes_;
+  // Detail only (the log file): which save is on disk, by its checksum, once it is whole there.
+  logDebug("settings: saved %s (%s)", checksumOf(text).c_str(), path().c_str());
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -56,20 +57,20 @@ GLenum texelFormat() {
   return format;
 }
 
-// Straight-alpha RGBA8 rows (top first, `pitch` bytes apart) premultiplied into a tight buffer
-// in BGRA order when `bgra`, else RGBA (the upload order is texelFormat());
+// Straight-alpha RGBA8 pixels (tight rows, top first) premultiplied where they lie, in BGRA
+// order when `bgra`, else RGBA (the upload order is texelFormat()): a decoded image needs no
+// second buffer of its size.
 // `opaque` tells whether every pixel has alpha 255, `box` where pixels that can show lie: those
 // with alpha above 0 and the one-pixel ring around them that linear filtering reaches.
-std::vector<uint8_t> premultiply(const uint8_t* rgba, int width, int height, size_t pitch,
-                                 bool bgra, bool* opaque, Texture::PixelBox* box) {
+void premultiply(std::vector<uint8_t>* rgba, int width, int height, bool bgra, bool* opaque,
+                 Texture::PixelBox* box) {
   unsigned leastAlpha = 255;
   int minX = width, minY = height, maxX = -1, maxY = -1;
   const int red = bgra ? 2 : 0, blue = bgra ? 0 : 2;
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   for (int y = 0; y < height; ++y) {
-    const uint8_t* src = rgba + static_cast<size_t>(y) * pitch;
-    uint8_t* dst = &pixels[static_cast<size_t>(y) * static_cast<size_t>(width) * 4];
-    for (int x = 0; x < width; ++x, src += 4, dst += 4) {
+    uint8_t* dst = rgba->data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    for (int x = 0; x < width; ++x, dst += 4) {
+      const uint8_t src[4] = {dst[0], dst[1], dst[2], dst[3]};
       const unsigned a = src[3];
       leastAlpha = std::min(leastAlpha, a);
       if (a) {
@@ -93,7 +94,6 @@ std::vector<uint8_t> premultiply(const uint8_t* rgba, int width, int height, siz
     box->w = std::min(maxX + 2, width) - box->x;
     box->h = std::min(maxY + 2, height) - box->y;
   }
-  return pixels;
 }
 
 // A new GL texture (linear filtering, clamped edges) holding `pixels`, tight rows top first in
@@ -115,6 +115,7 @@ unsigned createGLTexture(const uint8_t* pixels, int width, int height) {
   const GLenum format = texelFormat();
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format,
                GL_UNSIGNED_BYTE, pixels);
+  Texture::contentChanged();
   return name;
 }
 
@@ -139,7 +140,20 @@ std::vector<uint8_t> extrude(const std::vector<uint8_t>& pixels, int w, int h, i
 // GL memory of a texture of its own (RGBA8, no mipmaps); none for a single colour.
 size_t textureBytes(const Texture* t) {
   if (t->solidColour(nullptr)) return 0;
-  return static_cast<size_t>(t->pixelWidth()) * static_cast<size_t>(t->pixelHeight()) * 4;
+  return static_cast<size_t>(t->storedWidth()) * static_cast<size_t>(t->storedHeight()) * 4;
+}
+
+// The rows and columns of `box` out of tight `w`-wide pixels.
+std::vector<uint8_t> crop(const std::vector<uint8_t>& pixels, int w, Texture::PixelBox box) {
+  const size_t row = static_cast<size_t>(box.w) * 4;
+  std::vector<uint8_t> out(row * static_cast<size_t>(box.h));
+  for (int y = 0; y < box.h; ++y)
+    std::memcpy(&out[static_cast<size_t>(y) * row],
+                &pixels[(static_cast<size_t>(box.y + y) * static_cast<size_t>(w) +
+                         static_cast<size_t>(box.x)) *
+                        4],
+                row);
+  return out;
 }
 
 // Whether every 4-byte pixel equals the first.
@@ -147,6 +161,82 @@ bool allPixelsEqual(const std::vector<uint8_t>& pixels) {
   for (size_t i = 4; i + 4 <= pixels.size(); i += 4)
     if (std::memcmp(&pixels[i], pixels.data(), 4) != 0) return false;
   return pixels.size() >= 4;
+}
+
+// The image `k` times smaller each way, each texel the rounded mean of its k x k block; w and h
+// multiples of k.
+std::vector<uint8_t> shrink(const std::vector<uint8_t>& pixels, int w, int h, int k) {
+  const int sw = w / k, sh = h / k;
+  std::vector<uint8_t> out(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 4);
+  const unsigned n = static_cast<unsigned>(k * k);
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x)
+      for (size_t c = 0; c < 4; ++c) {
+        unsigned sum = 0;
+        for (int j = 0; j < k; ++j)
+          for (int i = 0; i < k; ++i)
+            sum += pixels[(static_cast<size_t>(y * k + j) * static_cast<size_t>(w) +
+                           static_cast<size_t>(x * k + i)) *
+                              4 +
+                          c];
+        out[(static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)) * 4 + c] =
+            static_cast<uint8_t>((sum + n / 2) / n);
+      }
+  return out;
+}
+
+// Whether `small` (the image shrunk k times) drawn back at full size with linear filtering and
+// clamped edges, as the GL samples it, gives every channel of the image within the tolerance;
+// looking at every `step`th row and column, so that a detailed image is turned down cheaply.
+bool drawsBack(const std::vector<uint8_t>& pixels, int w, int h, const std::vector<uint8_t>& small,
+               int k, int step) {
+  const int sw = w / k, sh = h / k;
+  const auto texel = [&](int x, int y, size_t c) {
+    x = std::clamp(x, 0, sw - 1);
+    y = std::clamp(y, 0, sh - 1);
+    return static_cast<float>(
+        small[(static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)) * 4 + c]);
+  };
+  const float kf = static_cast<float>(k);
+  for (int y = 0; y < h; y += step) {
+    const float fy = (static_cast<float>(y) + 0.5f) / kf - 0.5f;
+    const int y0 = static_cast<int>(std::floor(fy));
+    const float ay = fy - static_cast<float>(y0);
+    for (int x = 0; x < w; x += step) {
+      const float fx = (static_cast<float>(x) + 0.5f) / kf - 0.5f;
+      const int x0 = static_cast<int>(std::floor(fx));
+      const float ax = fx - static_cast<float>(x0);
+      const uint8_t* want =
+          &pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+      for (size_t c = 0; c < 4; ++c) {
+        const float top = texel(x0, y0, c) * (1 - ax) + texel(x0 + 1, y0, c) * ax;
+        const float bottom = texel(x0, y0 + 1, c) * (1 - ax) + texel(x0 + 1, y0 + 1, c) * ax;
+        if (std::fabs(top * (1 - ay) + bottom * ay - static_cast<float>(want[c])) >
+            static_cast<float>(TextureCache::kSmoothTolerance))
+          return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The largest factor (2, 4 or 8) the image can be held smaller by, its pixels replaced by that
+// copy; 1, and the pixels left alone, when none. A detailed image is turned down on a sparse look
+// at the smallest factor.
+int reduceSmooth(std::vector<uint8_t>* pixels, int w, int h) {
+  if (w % 2 || h % 2) return 1;
+  std::vector<uint8_t> best = shrink(*pixels, w, h, 2);
+  if (!drawsBack(*pixels, w, h, best, 2, 7) || !drawsBack(*pixels, w, h, best, 2, 1)) return 1;
+  int factor = 2;
+  for (int k : {4, 8}) {
+    if (w % k || h % k) break;
+    std::vector<uint8_t> small = shrink(*pixels, w, h, k);
+    if (!drawsBack(*pixels, w, h, small, k, 1)) break;
+    best = std::move(small);
+    factor = k;
+  }
+  *pixels = std::move(best);
+  return factor;
 }
 
 }  // namespace
@@ -182,9 +272,10 @@ Texture* Texture::createFromPixels(const void* rgba, int width, int height,
   if (width <= 0 || height <= 0) return nullptr;
   bool opaque = false;
   Texture::PixelBox box;
-  const std::vector<uint8_t> pixels =
-      premultiply(static_cast<const uint8_t*>(rgba), width, height, static_cast<size_t>(width) * 4,
-                  texelFormat() == GL_BGRA_EXT, &opaque, &box);
+  const auto* bytes = static_cast<const uint8_t*>(rgba);
+  std::vector<uint8_t> pixels(bytes,
+                              bytes + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  premultiply(&pixels, width, height, texelFormat() == GL_BGRA_EXT, &opaque, &box);
   unsigned gl = createGLTexture(pixels.data(), width, height);
   if (!gl) return nullptr;
   auto* t = new Texture();
@@ -192,6 +283,10 @@ Texture* Texture::createFromPixels(const void* rgba, int width, int height,
   t->describe(width, height, opaque, box, name);
   t->autorelease();
   return t;
+}
+
+unsigned textureTexelFormat() {
+  return texelFormat();
 }
 
 // --- TextureCache ------------------------------------------------------------------------------
@@ -213,14 +308,17 @@ std::string TextureCache::fullPath(const std::string& fileName) const {
 // unreadable.
 TextureCache::Decoded TextureCache::decode(const std::string& path, bool bgra) {
   Decoded d;
-  const DecodedImage image = decodeImageFile(path);
+  DecodedImage image = decodeImageFile(path);
   if (image.ok()) {
     d.w = image.width;
     d.h = image.height;
     d.bgra = bgra;
-    d.pixels = premultiply(image.rgba.data(), d.w, d.h, static_cast<size_t>(d.w) * 4, bgra,
-                           &d.opaque, &d.box);
+    d.pixels = std::move(image.rgba);
+    premultiply(&d.pixels, d.w, d.h, bgra, &d.opaque, &d.box);
     d.solid = allPixelsEqual(d.pixels);
+    // Too large for a page and not one colour: smooth enough to hold smaller?
+    if (!d.solid && (d.w > kAtlasMaxSide || d.h > kAtlasMaxSide))
+      d.reduced = reduceSmooth(&d.pixels, d.w, d.h);
     d.ok = true;
   }
   return d;
@@ -352,6 +450,29 @@ Texture* TextureCache::install(const std::string& fileName, Decoded image) {
       const bool bgra = texelFormat() == GL_BGRA_EXT;
       const uint8_t* p = image.pixels.data();
       t->solidTexel_ = {p[bgra ? 2 : 0], p[1], p[bgra ? 0 : 2], p[3]};
+    } else if (image.reduced > 1) {
+      // Filtered up from fewer texels, it draws within kSmoothTolerance of the image.
+      const int sw = w / image.reduced, sh = h / image.reduced;
+      if (unsigned gl = createGLTexture(image.pixels.data(), sw, sh)) {
+        t = new Texture();
+        t->glName_ = gl;
+        t->storedWidth_ = sw;
+        t->storedHeight_ = sh;
+      }
+    } else if (const Texture::PixelBox box = image.box;
+               trimEnabled_ && box.w > 0 && box.h > 0 && (box.w < w || box.h < h)) {
+      // Only the drawn box goes up: full-window panels are mostly transparent margin, and a
+      // sprite never draws outside the box. Past the box a clamped sample reads its edge, the
+      // transparent ring around the pixels that show, as the whole image would have given.
+      if (unsigned gl = createGLTexture(crop(image.pixels, w, box).data(), box.w, box.h)) {
+        t = new Texture();
+        t->glName_ = gl;
+        t->storedWidth_ = box.w;
+        t->storedHeight_ = box.h;
+        const float bw = static_cast<float>(box.w), bh = static_cast<float>(box.h);
+        t->uv_ = {-static_cast<float>(box.x) / bw, -static_cast<float>(box.y) / bh,
+                  static_cast<float>(w) / bw, static_cast<float>(h) / bh};
+      }
     } else if (unsigned gl = createGLTexture(image.pixels.data(), w, h)) {
       t = new Texture();
       t->glName_ = gl;
@@ -382,13 +503,16 @@ Texture* TextureCache::pack(const std::vector<uint8_t>& pixels, int w, int h) {
     }
   if (!page) {
     // A fresh page: only the packed slots are ever sampled, so it needs no contents of its own.
-    const unsigned gl = createGLTexture(nullptr, kAtlasPageSize, kAtlasPageSize);
+    // The driver clears all of it, though, so a page opened beside a full one (a few late
+    // arrivals, a boss's effects) is a smaller one.
+    const int side = pages_.empty() ? kAtlasPageSize : kAtlasOverflowPageSize;
+    const unsigned gl = createGLTexture(nullptr, side, side);
     if (!gl) return nullptr;
     auto* texture = new Texture();
     texture->glName_ = gl;
-    texture->pixelWidth_ = texture->pixelHeight_ = kAtlasPageSize;
+    texture->pixelWidth_ = texture->pixelHeight_ = side;
     texture->fileName_ = "atlas page " + std::to_string(pages_.size() + 1);
-    pages_.push_back({texture, AtlasPacker(kAtlasPageSize, kAtlasPageSize, kAtlasPadding)});
+    pages_.push_back({texture, AtlasPacker(side, side, kAtlasPadding)});
     page = &pages_.back();
     if (!page->packer.insert(w, h, &x, &y)) return nullptr;  // larger than a page
     logDebug("Texture atlas: %s opened", texture->fileName_.c_str());
@@ -401,13 +525,15 @@ Texture* TextureCache::pack(const std::vector<uint8_t>& pixels, int w, int h) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x - pad, y - pad, w + 2 * pad, h + 2 * pad, texelFormat(),
                   GL_UNSIGNED_BYTE, slot.data());
+  Texture::contentChanged();
   auto* t = new Texture();
   page->texture->retain();
   t->page_ = page->texture;
   t->glName_ = page->texture->glName();
-  const float size = static_cast<float>(kAtlasPageSize);
-  t->uv_ = {static_cast<float>(x) / size, static_cast<float>(y) / size,
-            static_cast<float>(w) / size, static_cast<float>(h) / size};
+  const float pw = static_cast<float>(page->packer.width());
+  const float ph = static_cast<float>(page->packer.height());
+  t->uv_ = {static_cast<float>(x) / pw, static_cast<float>(y) / ph, static_cast<float>(w) / pw,
+            static_cast<float>(h) / ph};
   return t;
 }
 
@@ -500,6 +626,17 @@ size_t TextureCache::residentBytes() const {
     if (!t->atlasPage()) bytes += textureBytes(t);
   for (const AtlasPage& p : pages_) bytes += textureBytes(p.texture);
   return bytes;
+}
+
+std::vector<TextureCache::Resident> TextureCache::residentImages() const {
+  std::vector<Resident> out;
+  for (const auto& [name, t] : textures_)
+    if (!t->atlasPage())
+      out.push_back({name, textureBytes(t), textureBytes(t), t->warm_, t->refCount() - 1});
+  for (const AtlasPage& p : pages_)
+    out.push_back({p.texture->fileName(), textureBytes(p.texture),
+                   static_cast<size_t>(p.packer.usedArea()) * 4, false, 0});
+  return out;
 }
 
 void TextureCache::clear() {

@@ -15,10 +15,15 @@
 
 namespace engine {
 
+// The texel order (a GL format) textures are uploaded in: BGRA where the driver takes it, RGBA
+// elsewhere. Needs a current context.
+unsigned textureTexelFormat();
+
 class Texture : public Ref {
  public:
   // Where the image lies in the GL texture it is drawn from, in that texture's coordinates: its
-  // top-left corner (u, v) and its extent (du, dv). {0, 0, 1, 1} for a texture of its own.
+  // top-left corner (u, v) and its extent (du, dv). {0, 0, 1, 1} for a texture of its own; for
+  // one cropped to its drawn box the image reaches past the texture on every side it lost.
   struct UvRect {
     float u = 0, v = 0, du = 1, dv = 1;
   };
@@ -52,13 +57,23 @@ class Texture : public Ref {
   }
   // The shared page this image was packed on (retained while the image lives), or null.
   Texture* atlasPage() const { return page_; }
+  // Texels its GL texture holds: the page's for a packed image, the drawn box's for an image
+  // kept cropped to it (the cache keeps no transparent margin of a large image), else the image's.
+  int storedWidth() const { return storedWidth_ ? storedWidth_ : pixelWidth_; }
+  int storedHeight() const { return storedHeight_ ? storedHeight_ : pixelHeight_; }
   const UvRect& uvRect() const { return uv_; }
-  // Image texture coordinates (0..1 over the image, v = 0 at its top row) on the GL texture.
+  // Image texture coordinates (0..1 over the image, v = 0 at its top row) on the GL texture;
+  // exact for a texture of its own (0 + u * 1).
   float pageU(float u) const { return uv_.u + u * uv_.du; }
   float pageV(float v) const { return uv_.v + v * uv_.dv; }
   // Creates a texture of its own from RGBA8 pixels (top row first), e.g. rendered text.
   static Texture* createFromPixels(const void* rgba, int width, int height,
                                    const std::string& name);
+  // Counts every change of any GL texture's pixels (an upload, a render texture drawn into): a
+  // picture kept of what textures drew is stale once it moves. A freed texture's name can come
+  // back with other pixels, so names alone do not tell.
+  static uint64_t contentGeneration() { return contentGeneration_; }
+  static void contentChanged() { ++contentGeneration_; }
 
  private:
   friend class TextureCache;
@@ -72,10 +87,12 @@ class Texture : public Ref {
   std::string fileName_;
   Texture* page_ = nullptr;
   UvRect uv_;
+  int storedWidth_ = 0, storedHeight_ = 0;  // 0: as the image
   bool boxKnown_ = false;
   PixelBox box_;
   bool solid_ = false;
   Color4B solidTexel_;
+  static inline uint64_t contentGeneration_ = 0;
   mutable uint64_t askedInRound_ = 0;  // the cache's release round it was last asked for in
   mutable bool warm_ = false;          // asked for while the cache kept images warm
 };
@@ -87,9 +104,13 @@ class Texture : public Ref {
 // pictures do not stay resident for the rest of the run.
 class TextureCache {
  public:
-  static constexpr int kAtlasPageSize = 1024;  // pixels per side of a page
-  static constexpr int kAtlasMaxSide = 256;    // larger images are not packed
-  static constexpr int kAtlasPadding = 2;      // extruded edge around each packed image
+  static constexpr int kAtlasPageSize = 1024;         // pixels per side of a page
+  static constexpr int kAtlasOverflowPageSize = 512;  // a page opened while another is open
+  static constexpr int kAtlasMaxSide = 256;           // larger images are not packed
+  static constexpr int kAtlasPadding = 2;             // extruded edge around each packed image
+  // A large image that linear filtering draws from a copy 2, 4 or 8 times smaller each way to
+  // within this much of every premultiplied channel (a vignette, a glow) is held that small.
+  static constexpr int kSmoothTolerance = 2;
   static constexpr size_t kDecodeWorkers = 2;  // prefetched files decoded at once
 
   static TextureCache& instance();
@@ -111,6 +132,9 @@ class TextureCache {
   // Images for an atlas page are only kept decoded: they are packed when asked for, in the
   // order the screen asks, as if loaded then. Returns the bytes uploaded.
   size_t uploadPrefetched(size_t byteBudget);
+  // Prefetched files not decoded yet (waiting for a worker, or on one): what a test waits on,
+  // rather than on time, before it expects them decoded ahead.
+  bool prefetchesUnderWay() const { return !queued_.empty() || !decoding_.empty(); }
   Texture* get(const std::string& fileName) const;  // null if never added
   void clear();
   void setResourceDir(const std::string& dir) { resourceDir_ = dir; }
@@ -144,6 +168,16 @@ class TextureCache {
   bool keepWarm() const { return keepWarm_; }
   // GL texture bytes the cache keeps: its images' own textures and its open pages.
   size_t residentBytes() const;
+  // What the cache holds, one entry per image of its own and per atlas page (bytes of GL
+  // texture and, of a page, those its slots fill; whether it is kept warm, and the references
+  // beside the cache's), for the benchmarks' account of where texture memory goes.
+  struct Resident {
+    std::string name;
+    size_t bytes = 0, usedBytes = 0;
+    bool warm = false;
+    unsigned holders = 0;
+  };
+  std::vector<Resident> residentImages() const;
 
  private:
   // A decoded image: premultiplied RGBA8 rows, top first.
@@ -154,6 +188,7 @@ class TextureCache {
     bool solid = false;  // every pixel the same: pixels[0..3]
     bool bgra = false;   // the pixels' order: BGRA, else RGBA
     Texture::PixelBox box;
+    int reduced = 1;  // `pixels` hold the image this many times smaller each way
     std::vector<uint8_t> pixels;
   };
   static Decoded decode(const std::string& path, bool bgra);

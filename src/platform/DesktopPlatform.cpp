@@ -25,8 +25,12 @@ DesktopPlatform::DesktopPlatform(Config config) : config_(std::move(config)) {
   // Asked for in an earlier session and never credited: completed at the first frame, once the
   // profile they are credited to has been read.
   const engine::Settings& store = engine::Settings::instance();
-  for (int pack = 0; pack < kPacks; ++pack)
-    if (store.getBool(pendingKey(pack), false)) pending_.push_back({pack, now()});
+  for (int pack = 0; pack < kPacks; ++pack) {
+    if (!store.getBool(pendingKey(pack), false)) continue;
+    engine::log("Sandbox store: %d diamonds asked for in an earlier session are credited now",
+                diamondNum[pack]);
+    pending_.push_back({pack, now()});
+  }
 }
 
 DesktopPlatform::~DesktopPlatform() {
@@ -70,6 +74,7 @@ void DesktopPlatform::call(const PlatformMethod& method, const PlatformArgs& arg
   engine::Settings& store = engine::Settings::instance();
   store.setBool(pendingKey(pack), true);
   store.flush();
+  engine::logDebug("Sandbox store: %d diamonds asked for, pending", diamondNum[pack]);
   pending_.push_back({pack, now() + kPurchaseDelay});
 }
 

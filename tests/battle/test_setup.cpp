@@ -199,7 +199,7 @@ TEST_F(BattleTest, TheFirstWaveComesAtOnceAndTheBattleTimersRun) {
   start();
   EXPECT_EQ(b->record().iWaveCount, 1);
   EXPECT_FALSE(b->record().arrEnemy->empty());
-  EXPECT_TRUE(b->isScheduled(&BattleScene::onTimerEnemyAppear));
+  EXPECT_TRUE(b->waves().isRunning());
   EXPECT_TRUE(b->isScheduled(&BattleScene::onTimerMainShooting));
   EXPECT_TRUE(b->isScheduled(&BattleScene::onTimerChildShooting));
   EXPECT_TRUE(b->isScheduled(&BattleScene::onReleaseShield));

@@ -59,7 +59,7 @@ TEST_F(ToolTest, AStrikeWithNoEnemiesStillExplodesElevenTimesAndClearsEveryEnemy
   // The resolution clears bullets outside the window as well (the frame update culls those
   // before a strike can see them, so this one is resolved at once).
   place(b->record().arrEnemyBullet, "bullet_1.png", {-50, 300}, 5);
-  b->onEndEquip3(0);
+  b->toolBar().onEndEquip3(0);
   EXPECT_EQ(b->record().arrEnemyBullet->size(), 0u);
 }
 
@@ -77,7 +77,7 @@ TEST_F(ToolTest, TheStrikeTakesFiveHundredFromABossAndDestroysAnyOrdinaryEnemy) 
     e->iLife = c.life;
     EnemyPlane* outside = enemyAt(2, {256, 900});  // above the window: untouched
     outside->unschedule(&EnemyPlane::onTimerEnemyFlying);
-    b->onEquip3(nullptr);
+    b->toolBar().onEquip3(nullptr);
     h->stepSeconds(1.1);
     EXPECT_EQ(b->record().arrEnemy->contains(e), !c.destroyed);
     if (!c.destroyed) {

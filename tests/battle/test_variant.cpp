@@ -2,37 +2,56 @@
 // set-up and timers reach the override; the run's way out goes to the menu by name.
 #include "BattleFixture.h"
 #include "app/SceneRegistry.h"
+#include "enemies/EnemyPlane.h"
 
 namespace battle_test {
 namespace {
 
-// A variant as the boss battle is made: its own scene type and its own enemy timer.
+// A variant as the boss battle is made: its own scene type, its own enemies' start with a timer of
+// its own instead of the waves, and its own strike.
 class VariantBattle : public Screen<VariantBattle, BattleScene> {
  public:
   void initVariable() override {
     BattleScene::initVariable();
     g_iSceneType = 7;
   }
-  void onTimerEnemyAppear(float dt) override {
+  void startEnemies() override {
+    ++appearances;
+    schedule(&VariantBattle::onAppear, 6.0);
+  }
+  void onAppear(float dt) {
     (void)dt;
     ++appearances;
   }
+  void strikeEnemy(EnemyPlane& enemy) override { struck.push_back(&enemy); }
   void leave(const std::string& name) { leaveTo(name, 0.3); }
   int appearances = 0;
+  std::vector<EnemyPlane*> struck;
 };
 
-TEST_F(BattleTest, AVariantsOverridesRunInTheSetUpAndOnTheBattlesTimers) {
+TEST_F(BattleTest, AVariantsOverridesRunInTheSetUpAndInTheToolBar) {
   VariantBattle* v = h->runScreen<VariantBattle>();
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(g_iSceneType, 7);
-  EXPECT_EQ(v->appearances, 1);  // the first wave comes at once
+  EXPECT_EQ(v->appearances, 1);  // its start, at once
+  // The waves never started: no wave, no wave timer.
   EXPECT_EQ(v->record().arrEnemy->size(), 0u);
-  h->stepSeconds(6.0);  // the stage-0 wave period
-  EXPECT_EQ(v->appearances, 2);
-  // The timer is known by the battle's member: stopping it there stops the override.
-  v->unschedule(&BattleScene::onTimerEnemyAppear);
+  EXPECT_EQ(v->record().iWaveCount, 0);
+  EXPECT_FALSE(v->waves().isRunning());
   h->stepSeconds(6.0);
   EXPECT_EQ(v->appearances, 2);
+  EXPECT_EQ(v->record().iWaveCount, 0);
+
+  // The strike's resolution hands each enemy in the window to the variant's blow, and only those.
+  EnemyPlane* inside = EnemyPlane::initEnemyPlane(2, {256, 500}, v);
+  EnemyPlane* above = EnemyPlane::initEnemyPlane(2, {256, 900}, v);
+  for (EnemyPlane* e : {inside, above}) {
+    v->addChild(e);
+    v->record().arrEnemy->push(e);
+  }
+  v->toolBar().onEndEquip3(0);
+  EXPECT_EQ(v->struck, std::vector<EnemyPlane*>{inside});
+  EXPECT_EQ(v->record().arrEnemy->size(), 2u);  // the variant's blow destroys nothing
 }
 
 // Stands in for the main menu, which lowers the battle flag as it starts.

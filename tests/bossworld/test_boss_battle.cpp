@@ -58,7 +58,7 @@ class BossBattleTest : public ::testing::Test {
     boss->setPosition(boss->position() + engine::Vec2(0, -winSize.height));
     return boss;
   }
-  void strike() { b->onEndEquip3(0); }
+  void strike() { b->toolBar().onEndEquip3(0); }
   engine::Layer* running() { return h->director().runningScene()->mainLayer(); }
 
   // Children of the battle layer showing `image`.

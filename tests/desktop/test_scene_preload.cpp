@@ -20,10 +20,13 @@ namespace {
 
 using engine::TextureCache;
 
-// A second of frames, with time for the decoding workers.
+// A second on the screen, and as long again as the decoding workers need on a loaded machine (a
+// minute at most): what the walks check is the lists, not the workers' speed.
 void aSecond(testing_support::GameHarness& game) {
-  for (int frame = 0; frame < 60; ++frame) {
-    SDL_Delay(3);
+  game.step(60);
+  const Uint64 deadline = SDL_GetTicks64() + 60000;
+  while (TextureCache::instance().prefetchesUnderWay() && SDL_GetTicks64() < deadline) {
+    SDL_Delay(1);
     game.step(1);
   }
 }

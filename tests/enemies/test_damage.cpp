@@ -240,8 +240,8 @@ TEST_F(EnemyFixture, BossExplodesThreeTimesShowersDiamondsAndEndsTheStage) {
     EXPECT_EQ(g_iLevel, c.level + 1);
     EXPECT_FALSE(battle->record().bBossAppeared);
     h->step(62);  // the next stage fades in with its first wave
-    EXPECT_TRUE(battle->isScheduled(&BattleScene::onTimerEnemyAppear));
-    battle->unschedule(&BattleScene::onTimerEnemyAppear);
+    EXPECT_TRUE(battle->waves().isRunning());
+    battle->waves().stop();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "EnemyFixture.h"
+#include "battle/PartTimers.h"
 #include "support/engine/EngineHarness.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST_F(EnemyFixture, WaveCallDrawsTypeSizeFormationKindInOrder) {
     clearEnemies();
     battle->record().iWaveCount = 0;
     srand48(w.seed);
-    battle->onTimerEnemyAppear(0.1f);
+    battle->waves().onTimerEnemyAppear(0.1f);
     ASSERT_EQ(battle->record().iWaveCount, 1);
     ASSERT_EQ(battle->record().arrEnemy->size(), static_cast<size_t>(w.size));
     const std::vector<engine::Vec2> at = expectedPositions(w.size, w.formation, W(), H());
@@ -90,7 +91,7 @@ TEST_P(StagePeriod, WaveTimerFollowsTheStage) {
   const auto [level, frames] = GetParam();
   g_iLevel = level;
   battle->record().iWaveCount = 0;
-  battle->onBackgroundChange();
+  battle->waves().onBackgroundChange();
   EXPECT_EQ(battle->record().iWaveCount, 1);  // the first wave comes at once
   char name[40];
   std::snprintf(name, sizeof name, "img_bg_level_%d.png", level % 4);
@@ -116,12 +117,12 @@ TEST_F(EnemyFixture, BossCallsComeInOrderWithTheWarning) {
     SCOPED_TRACE("call " + std::to_string(call));
     clearEnemies();
     battle->record().pWarning->stopAllActions();
-    battle->schedule(&BattleScene::onTimerEnemyAppear, 6.0);
+    battle::scheduleOn(*battle, battle->waves(), &battle::BattleWaves::onTimerEnemyAppear, 6.0);
     battle->record().iWaveCount = call - 1;
     battle->record().bEquip2Active = true;
     battle->record().bBossAppeared = false;
     testing_support::LogCapture log;
-    battle->onTimerEnemyAppear(6.0f);
+    battle->waves().onTimerEnemyAppear(6.0f);
     ASSERT_EQ(battle->record().arrEnemy->size(), 1u);
     const EnemyPlane* boss = battle->record().arrEnemy->at(0);
     EXPECT_EQ(boss->iEnemyType, type);
@@ -129,7 +130,7 @@ TEST_F(EnemyFixture, BossCallsComeInOrderWithTheWarning) {
     EXPECT_EQ(boss->planePosition(), engine::Vec2(W() * 0.5f, H() * 1.5f));
     EXPECT_TRUE(battle->record().bBossAppeared);
     EXPECT_FALSE(battle->record().bEquip2Active);
-    EXPECT_FALSE(battle->isScheduled(&BattleScene::onTimerEnemyAppear));
+    EXPECT_FALSE(battle->waves().isRunning());
     EXPECT_TRUE(battle->record().pWarning->isVisible());
     EXPECT_EQ(battle->record().pWarning->position(), engine::Vec2(W() * 0.5f, H() * 0.6f));
     EXPECT_EQ(log.contains("Boss 4 Appear"), type == 9);
@@ -153,7 +154,7 @@ TEST_F(EnemyFixture, LevelUpFadesIntoTheNextStage) {
   EXPECT_GT(old[1]->opacity(), 0);
   h->step(3);
   EXPECT_EQ(battle->record().iWaveCount, 31);  // the first wave of stage 3
-  EXPECT_TRUE(battle->isScheduled(&BattleScene::onTimerEnemyAppear));
+  EXPECT_TRUE(battle->waves().isRunning());
   ASSERT_EQ(battle->record().arrBackground->size(), 2u);
   EXPECT_EQ(battle->record().arrBackground->at(0)->imageName(), "img_bg_level_3.png");
   EXPECT_LT(battle->record().arrBackground->at(0)->opacity(), 255);  // fading in

@@ -264,7 +264,7 @@ TEST_F(AtlasTest, OnlySmallImagesArePackedAndAPageGoesWithItsLastImage) {
 // A panel-like image, a block with a soft rim at (10, 8)..(29, 21) in a 40 x 30 transparent
 // margin, drawn box 22 x 16 (the block and one pixel around it), and others at the edge cases.
 // Over a backdrop, tinted, sprites draw the same bytes with their margins skipped, at a fraction
-// of the fill.
+// of the fill; packed, and as textures of their own, which then hold the drawn box alone.
 TEST_F(AtlasTest, SpritesSkipTransparentMarginsWithoutChangingAPixel) {
   writeImage("backdrop.png", 64, 64, [](int x, int y) {
     return Rgba{static_cast<uint8_t>(4 * x), static_cast<uint8_t>(4 * y), 90, 255};
@@ -309,38 +309,92 @@ TEST_F(AtlasTest, SpritesSkipTransparentMarginsWithoutChangingAPixel) {
        -1},
       {"transparent image", "empty.png", {}, 30, 30, 1, 0, 0},
   };
-  for (const Case& c : cases) {
-    double pixels[2] = {0, 0};
-    std::vector<uint8_t> read[2];
-    for (bool trim : {false, true}) {
-      read[trim] = drawScene(
-          true, true,
-          [&c](engine::Scene* scene) {
-            Sprite* under = Sprite::create("backdrop.png");
-            under->setAnchorPoint({0, 0});
-            scene->addChild(under);
-            Sprite* s =
-                c.rect.size.width > 0 ? Sprite::create(c.image, c.rect) : Sprite::create(c.image);
-            s->setPosition(c.x, c.y);
-            s->setScale(c.scale);
-            s->setRotation(c.rotation);
-            s->setColor({255, 200, 120});
-            scene->addChild(s);
-          },
-          trim);
-      pixels[trim] = harness_.director().renderer().pixelsShadedLastFrame() - 64 * 64;
+  for (bool atlas : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(atlas ? "packed" : "own texture");
+      double pixels[2] = {0, 0};
+      std::vector<uint8_t> read[2];
+      for (bool trim : {false, true}) {
+        read[trim] = drawScene(
+            atlas, true,
+            [&c](engine::Scene* scene) {
+              Sprite* under = Sprite::create("backdrop.png");
+              under->setAnchorPoint({0, 0});
+              scene->addChild(under);
+              Sprite* s =
+                  c.rect.size.width > 0 ? Sprite::create(c.image, c.rect) : Sprite::create(c.image);
+              s->setPosition(c.x, c.y);
+              s->setScale(c.scale);
+              s->setRotation(c.rotation);
+              s->setColor({255, 200, 120});
+              scene->addChild(s);
+            },
+            trim);
+        pixels[trim] = harness_.director().renderer().pixelsShadedLastFrame() - 64 * 64;
+      }
+      // The rasteriser's fixed-point texture stepping starts from the quad's first pixel, so a
+      // shrunk image drawn from another first pixel may round a byte the other way; a skipped
+      // margin that showed, or a shifted image, is off by far more.
+      int differing = 0;
+      for (size_t i = 0; i < read[0].size(); ++i)
+        differing += std::abs(read[0][i] - read[1][i]) > 1;
+      EXPECT_EQ(differing, 0) << c.what;
+      if (c.trimmedPixels >= 0) {
+        EXPECT_NEAR(pixels[1], c.trimmedPixels, 0.5) << c.what;
+      }
+      EXPECT_LE(pixels[1], pixels[0]) << c.what;
     }
-    // The rasteriser's fixed-point texture stepping starts from the quad's first pixel, so a
-    // shrunk image drawn from another first pixel may round a byte the other way; a skipped
-    // margin that showed, or a shifted image, is off by far more.
-    int differing = 0;
-    for (size_t i = 0; i < read[0].size(); ++i) differing += std::abs(read[0][i] - read[1][i]) > 1;
-    EXPECT_EQ(differing, 0) << c.what;
-    if (c.trimmedPixels >= 0) {
-      EXPECT_NEAR(pixels[1], c.trimmedPixels, 0.5) << c.what;
-    }
-    EXPECT_LE(pixels[1], pixels[0]) << c.what;
+  // Of its own, the panel's texture keeps its box, 22 x 16 texels, and its image size.
+  TextureCache::instance().setAtlasEnabled(false);
+  engine::Texture* panel = TextureCache::instance().add("panel.png");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->storedWidth(), 22);
+  EXPECT_EQ(panel->storedHeight(), 16);
+  EXPECT_EQ(panel->pixelWidth(), 40);
+  EXPECT_EQ(panel->pixelHeight(), 30);
+}
+
+}  // namespace
+
+namespace {
+
+// A full page's overflow goes on a smaller page (the driver clears every texel of a page), whose
+// images draw as their own pixels, and a page opened with none open is full-sized again.
+TEST_F(AtlasTest, APageOpenedBesideAFullOneIsSmallerAndDrawsItsImages) {
+  const int side = TextureCache::kAtlasMaxSide - 6;  // 250 + 4 of padding: 16 to a first page
+  const int perPage =
+      (TextureCache::kAtlasPageSize / (side + 4)) * (TextureCache::kAtlasPageSize / (side + 4));
+  writeSolid("tile.png", side, side, kWhite);
+  // 10 x 10 with its padding: larger than the 8-pixel strips the tiles leave.
+  writeImage("late.png", 6, 6, [](int x, int y) {
+    return Rgba{static_cast<uint8_t>(40 * x), static_cast<uint8_t>(60 * y), 200, 255};
+  });
+  TextureCache& cache = TextureCache::instance();
+  const std::string dir = cache.resourceDir();
+  for (int i = 0; i < perPage; ++i) {
+    std::filesystem::copy_file(dir + "/tile.png", dir + "/tile" + std::to_string(i) + ".png");
+    ASSERT_NE(cache.add("tile" + std::to_string(i) + ".png"), nullptr);
   }
+  ASSERT_EQ(cache.atlasPageCount(), 1u);
+  const size_t first = 4u * TextureCache::kAtlasPageSize * TextureCache::kAtlasPageSize;
+  EXPECT_EQ(cache.residentBytes(), first);
+
+  Sprite* late = Sprite::create("late.png");
+  ASSERT_NE(late->texture()->atlasPage(), nullptr);
+  EXPECT_EQ(cache.atlasPageCount(), 2u);
+  EXPECT_EQ(late->texture()->atlasPage()->pixelWidth(), TextureCache::kAtlasOverflowPageSize);
+  EXPECT_EQ(cache.residentBytes(), first + 4u * TextureCache::kAtlasOverflowPageSize *
+                                               TextureCache::kAtlasOverflowPageSize);
+  late->setAnchorPoint({0, 0});
+  const Pixels px = drawAndRead(late, 8, 8);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x)
+      EXPECT_EQ(px.at(x, 5 - y),
+                (Rgba{static_cast<uint8_t>(40 * x), static_cast<uint8_t>(60 * y), 200, 255}))
+          << x << "," << y;
+
+  cache.clear();
+  EXPECT_EQ(cache.add("late.png")->atlasPage()->pixelWidth(), TextureCache::kAtlasPageSize);
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ int save(const std::string& dir) {
 int check(const std::string& dir, int last) {
   std::string trouble;
   engine::setLogQuiet(true);
-  engine::setLogSink([&](const std::string& line) { trouble += line + "\n"; });
+  // A temporary the kill cut short is removed with a line of its own: that is no trouble.
+  engine::setLogSink([&](const std::string& line) {
+    if (line.find("left by a save that was cut short") == std::string::npos) trouble += line + "\n";
+  });
   auto& store = engine::Settings::instance();
   const bool writable = store.open(dir);
   clearProfileGlobals();

@@ -1,12 +1,13 @@
 // The software rasteriser's thread count: the table by window size and cores, the count the
 // window hands the driver, and a count the user set in LP_NUM_THREADS always standing.
+#include <GLES2/gl2.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <fstream>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "support/engine/EngineHarness.h"
@@ -32,18 +33,34 @@ TEST(SoftwareGl, ThreadsByWindowPixelsCappedByCores) {
         << c.pixels << " pixels on " << c.cores << " cores";
 }
 
-// The driver's rasteriser threads now running in this process ("llvmpipe-N"), counted by name.
-int driverThreads() {
-  std::set<std::string> names;
+// This process's threads: task id -> name.
+std::map<std::string, std::string> threadNames() {
+  std::map<std::string, std::string> names;
   DIR* dir = opendir("/proc/self/task");
-  if (!dir) return -1;
+  if (!dir) return names;
   while (dirent* e = readdir(dir)) {
+    if (e->d_name[0] == '.') continue;
     std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
     std::string name;
-    if (std::getline(comm, name) && name.rfind("llvmpipe-", 0) == 0) names.insert(name);
+    if (std::getline(comm, name)) names[e->d_name] = name;
   }
   closedir(dir);
-  return static_cast<int>(names.size());
+  return names;
+}
+
+// The driver's rasteriser threads ("llvmpipe-N") among those started since `before`. Each
+// names itself when it first runs, which on a loaded machine can come well after the window is
+// open (until then it bears the name of the thread that made it, as the driver's other workers
+// do for good). A frame drawn and finished runs every rasteriser thread, each taking its part of
+// the frame, so after it every one of them has its name.
+int driverThreadsSince(const std::map<std::string, std::string>& before) {
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFinish();
+  int count = 0;
+  for (const auto& [id, name] : threadNames())
+    count += !before.count(id) && name.rfind("llvmpipe-", 0) == 0;
+  return count;
 }
 
 // Runs `body` with LP_NUM_THREADS set to `value` (unset when empty), restoring the caller's.
@@ -76,11 +93,12 @@ TEST(SoftwareGl, TheWindowHandsTheDriverTheTableCountAndClearsTheVariable) {
   withThreadsVariable(std::nullopt, [] {
     testing_support::LogCapture log;
     desktop::Window window;
+    const auto before = threadNames();
     ASSERT_TRUE(openHeadless(window, 1080, 1620));
     if (!log.contains("software GL")) GTEST_SKIP() << "not Mesa's software rasteriser";
     const int expected = desktop::rasterThreadsFor(1080L * 1620, desktop::usableCores());
     EXPECT_TRUE(log.contains(std::to_string(expected) + " rasteriser threads for 1080x1620"));
-    EXPECT_EQ(driverThreads(), expected);
+    EXPECT_EQ(driverThreadsSince(before), expected);
     // The driver has read it; nothing started later inherits it.
     EXPECT_EQ(getenv("LP_NUM_THREADS"), nullptr);
   });
@@ -90,10 +108,11 @@ TEST(SoftwareGl, ACountTheUserSetStands) {
   withThreadsVariable(std::string("3"), [] {
     testing_support::LogCapture log;
     desktop::Window window;
+    const auto before = threadNames();
     ASSERT_TRUE(openHeadless(window, 1080, 1620));
     EXPECT_FALSE(log.contains("rasteriser threads"));
     EXPECT_STREQ(getenv("LP_NUM_THREADS"), "3");
-    EXPECT_EQ(driverThreads(), 3);
+    EXPECT_EQ(driverThreadsSince(before), 3);
   });
 }
 

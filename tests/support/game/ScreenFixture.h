@@ -76,7 +76,7 @@ class BattleFixture : public ScreenFixture {
 
   // No more waves, no enemies and no enemy bullets: the test places its own.
   void quiet() {
-    b->unschedule(&BattleScene::onTimerEnemyAppear);
+    b->waves().stop();
     clearEnemies();
   }
   void clearEnemies() {
