@@ -4,7 +4,8 @@
 // Every frame belongs to the change that began it (the frame that asks for the next screen and
 // builds it, the cross-fade, then the time on that screen, until the next change), and per change
 // it prints the longest frame (wall milliseconds from the start of the frame to after the swap,
-// glFinish included), the main thread's CPU in that frame, the longest gap between two shown
+// glFinish included), the main thread's CPU in that frame, its step and its draw (wall ms: the
+// draw includes waiting for the rasteriser's threads), the longest gap between two shown
 // frames and the frames over 16.7 ms; then, of the change's last frame, the pixels shaded in the
 // window and the overdraw (the fill of the screen or panel it leaves up); the texture MB the
 // cache holds and the peak RSS. VORNIX_BENCH_SHOTS=DIR writes that last frame of each change as
@@ -13,6 +14,9 @@
 // second as the game's loop is, which is what a player sees; without, offscreen, unpaced.
 // VORNIX_BENCH_DWELL_FRAMES sets the frames spent on each screen after its change (default 90);
 // VORNIX_BENCH_VERBOSE=1 lets the engine's detail lines through to standard error.
+// Each change also prints the median CPU of its settled frames (every thread) and, where a
+// panel shows over the frozen battle, the fill drawn whole against that from the kept picture;
+// VORNIX_BENCH_NO_BACKDROP=1 draws every frame whole.
 // A measuring tool: tools/compare-peer.sh --path runs it, nothing in CI does.
 #include <algorithm>
 #include <cstdio>
@@ -35,12 +39,21 @@ namespace {
 
 using namespace bench_support;
 
+// VORNIX_BENCH_NO_BACKDROP=1: every frame drawn whole (no kept picture of a frozen screen), to
+// compare against.
+bool noBackdrop() {
+  const char* v = getenv("VORNIX_BENCH_NO_BACKDROP");
+  return v && *v && *v != '0';
+}
+
 struct Change {
   std::string name;
   int frames = 0;
   double longestMs = 0, longestCpuMs = 0, longestGapMs = 0;
-  int longestAt = 0;  // frame of the run
-  int over = 0;       // frames over one period
+  double longestStepMs = 0, longestDrawMs = 0;  // the longest frame's two halves, wall ms
+  int longestAt = 0;                            // frame of the run
+  int over = 0;                                 // frames over one period
+  std::vector<double> steadyCpuMs;              // every thread's CPU of each frame after the first 30
 };
 
 class PathRun {
@@ -54,7 +67,8 @@ class PathRun {
   // `frames` frames are played and counted (the dwell when 0).
   void change(const std::string& name, const std::function<void()>& ask, int frames = 0) {
     report();
-    current_ = Change{name};
+    current_ = Change{};
+    current_.name = name;
     play(frames > 0 ? frames : dwell_, ask);
   }
   // More frames of the current change.
@@ -62,11 +76,12 @@ class PathRun {
     for (int i = 0; i < frames; ++i) {
       if (window_) pacer_.wait();
       const auto t0 = Clock::now();
-      const double cpu0 = threadCpuMs();
+      const double cpu0 = threadCpuMs(), all0 = processCpuMs();
       if (i == 0 && first) first();
       double u = 0, d = 0;
       timedFrame(game_, &u, &d);
       const double ms = msSince(t0), cpu = threadCpuMs() - cpu0;
+      if (current_.frames >= 30) current_.steadyCpuMs.push_back(processCpuMs() - all0);
       const auto shown = Clock::now();
       const double gap =
           frame_ > 0 ? std::chrono::duration<double, std::milli>(shown - lastShown_).count() : 0;
@@ -77,6 +92,8 @@ class PathRun {
       if (ms > current_.longestMs) {
         current_.longestMs = ms;
         current_.longestCpuMs = cpu;
+        current_.longestStepMs = u;
+        current_.longestDrawMs = d;
         current_.longestAt = frame_;
       }
       current_.longestGapMs = std::max(current_.longestGapMs, gap);
@@ -92,6 +109,7 @@ class PathRun {
     d.drawScene();
     const double mpx = d.renderer().pixelsShadedLastFrame() / 1e6;
     const double overdraw = d.renderer().overdrawLastFrame();
+    const bool fromPicture = d.renderer().backdropReusedLastFrame();
     if (const char* dir = getenv("VORNIX_BENCH_SHOTS")) {
       char name[16];
       std::snprintf(name, sizeof name, "/%02d.png", changes_);
@@ -100,16 +118,40 @@ class PathRun {
                               static_cast<int>(px.height));
     }
     std::printf(
-        "%-26s frames %4d  longest %7.2f ms (cpu %6.2f, frame %5d)  gap %7.2f ms  over 16.7 ms "
-        "%3d  last %4.2f Mpx (overdraw %4.2f)  textures %5.1f MB  peak RSS %6.1f MB\n",
+        "%-26s frames %4d  longest %7.2f ms (cpu %6.2f, step %6.2f, draw %6.2f, frame %5d)  gap "
+        "%7.2f ms  over 16.7 ms %3d  last %4.2f Mpx (overdraw %4.2f)  textures %5.1f MB  peak RSS "
+        "%6.1f MB\n",
         current_.name.c_str(), current_.frames, current_.longestMs, current_.longestCpuMs,
-        current_.longestAt, current_.longestGapMs, current_.over, mpx, overdraw,
+        current_.longestStepMs, current_.longestDrawMs, current_.longestAt, current_.longestGapMs,
+        current_.over, mpx, overdraw,
         static_cast<double>(engine::TextureCache::instance().residentBytes()) / (1 << 20),
         peakRssMb());
+    // Once settled: the median CPU of a frame (every thread: the rasteriser's too) and, under a
+    // panel, the frame's fill drawn whole against its fill from the kept picture of the frozen
+    // screen (the panel's own pixels are what lies over the window's).
+    if (!current_.steadyCpuMs.empty())
+      std::printf("    settled: cpu %5.2f ms a frame (median of %zu)",
+                  percentile(current_.steadyCpuMs, 0.5), current_.steadyCpuMs.size());
+    if (fromPicture) {
+      const double windowMpx = d.renderer().pixelsShadedLastFrame() / 1e6 / overdraw;
+      d.renderer().setBackdropCaching(false);
+      d.drawScene();
+      std::printf(
+          "; from the kept picture, the panel's own %4.2f Mpx over the window's; drawn whole "
+          "%4.2f Mpx (overdraw %4.2f, %4.2f Mpx blended)",
+          mpx - windowMpx, d.renderer().pixelsShadedLastFrame() / 1e6,
+          d.renderer().overdrawLastFrame(), d.renderer().pixelsBlendedLastFrame() / 1e6);
+      d.renderer().setBackdropCaching(!noBackdrop());
+    }
+    std::printf("\n");
     if (const char* list = getenv("VORNIX_BENCH_TEXTURES"); list && *list && *list != '0')
       for (const auto& r : engine::TextureCache::instance().residentImages())
         std::printf("    %6.2f MB  %-24s%s%s\n", static_cast<double>(r.bytes) / (1 << 20),
-                    r.name.c_str(), r.warm ? "  warm" : "", r.holders ? "  shown" : "");
+                    (r.name + (r.usedBytes < r.bytes
+                                   ? " (" + std::to_string(r.usedBytes * 100 / r.bytes) + "% used)"
+                                   : ""))
+                        .c_str(),
+                    r.warm ? "  warm" : "", r.holders ? "  shown" : "");
     std::fflush(stdout);
     std::fflush(stderr);
     current_ = Change{};
@@ -150,6 +192,7 @@ int main() {
     engine::setLogVerbose(true);
   }
   desktop::registerGameScenes();
+  engine::Director::instance().renderer().setBackdropCaching(!noBackdrop());
   srand48(7);
   g_iDiamonds = 100000;  // save-mes and tools never run short
   PathRun run(game);

@@ -41,6 +41,9 @@ void removeDialogPart(engine::Node& layer, int tag) {
 
 void BattlePanels::addGameOver() {
   r_.pDimLayer = addFullScreen(layer_, "black_alpha.png", kDimZ);
+  // Every panel shows over it with the battle frozen beneath: the battle and the dim are drawn
+  // once and shown from a picture while the panel is up.
+  r_.pDimLayer->setEndsStillBackdrop(true);
   r_.pGameOverTitle = addFullScreen(layer_, "font_gameover.png", kPanelZ);
 
   r_.pSaveMeCostLabel = engine::Label::create("", "arial", 20, engine::Size(getX(100), getY(718)),

@@ -265,31 +265,50 @@ void Director::step(double dt) {
 void Director::drawScene() {
   if (!initialized_) return;
   renderer_.beginFrame(points_, viewport_, Color4F{0, 0, 0, 1});
+  // A frame whose last frame had a still backdrop is looked over first (nothing drawn), so that
+  // the renderer knows whether the picture it keeps still shows it. Not in a letterboxed window,
+  // whose scaled frame the rasteriser rounds at blended edges differently once a copy splits it.
+  const bool wholeWindow = viewport_ == Viewport{0, 0, static_cast<int>(pixels_.width),
+                                                 static_cast<int>(pixels_.height)};
+  if (wholeWindow && renderer_.wantsBackdropCheck()) {
+    renderer_.beginBackdropCheck();
+    drawFrame(true);
+    renderer_.endBackdropCheck();
+  }
+  renderer_.beginBackdropPass();
+  drawFrame(false);
+  renderer_.endBackdropPass();
+  if (displayStats_) drawStats();
+  renderer_.endFrame();
+}
+
+void Director::drawFrame(bool check) {
   const Affine identity;
   Transition* t = (transition_ && transition_->started) ? transition_ : nullptr;
   if (!t) {
     if (running_) running_->visit(renderer_, identity);
-    if (running_ && focus_.isShown()) focus_.draw(renderer_, running_, points_, frames_);
-  } else {
-    double p = t->duration > 0 ? std::clamp(t->elapsed / t->duration, 0.0, 1.0) : 1.0;
-    if (t->throughColor) {
-      // First half: the old scene darkens into the colour; second half: the new one emerges.
-      Scene* shown = p < 0.5 ? t->from : running_;
-      double cover = p < 0.5 ? p * 2 : (1 - p) * 2;
-      if (shown) shown->visit(renderer_, identity);
-      const Vec2 corners[4] = {
-          {0, 0}, {points_.width, 0}, {0, points_.height}, {points_.width, points_.height}};
-      renderer_.drawColorQuad(corners, Color4B{t->color.r, t->color.g, t->color.b,
-                                               static_cast<uint8_t>(cover * 255 + 0.5)});
-    } else {
-      if (t->from) t->from->visit(renderer_, identity);
-      renderer_.setGlobalAlpha(static_cast<float>(p));
-      if (running_) running_->visit(renderer_, identity);
-      renderer_.setGlobalAlpha(1);
-    }
+    if (!check && running_ && focus_.isShown()) focus_.draw(renderer_, running_, points_, frames_);
+    return;
   }
-  if (displayStats_) drawStats();
-  renderer_.endFrame();
+  double p = t->duration > 0 ? std::clamp(t->elapsed / t->duration, 0.0, 1.0) : 1.0;
+  if (t->throughColor) {
+    // First half: the old scene darkens into the colour; second half: the new one emerges.
+    Scene* shown = p < 0.5 ? t->from : running_;
+    double cover = p < 0.5 ? p * 2 : (1 - p) * 2;
+    if (shown) shown->visit(renderer_, identity);
+    const Vec2 corners[4] = {
+        {0, 0}, {points_.width, 0}, {0, points_.height}, {points_.width, points_.height}};
+    renderer_.drawColorQuad(corners, Color4B{t->color.r, t->color.g, t->color.b,
+                                             static_cast<uint8_t>(cover * 255 + 0.5)});
+    return;
+  }
+  // The outgoing scene stands still (paused) under the incoming one: a backdrop.
+  if (t->from) t->from->visit(renderer_, identity);
+  renderer_.markBackdropEnd();
+  if (check) return;
+  renderer_.setGlobalAlpha(static_cast<float>(p));
+  if (running_) running_->visit(renderer_, identity);
+  renderer_.setGlobalAlpha(1);
 }
 
 // --- input -------------------------------------------------------------------------------------

@@ -121,6 +121,9 @@ class Director {
   struct Transition;
   void finishTransition();
   void startTransition(Scene* scene, double seconds, bool throughColor, Color3B color);
+  // The scene (or the transition's two) once; `check`: only as far as the renderer's backdrop
+  // check needs.
+  void drawFrame(bool check);
   void ignoreDuringTransition(TouchPhase phase, const TouchSet& touches);
   // True when the touch is taken by a menu item (or ignored); false when layers should see it.
   bool routeToMenuItem(Scene* scene, TouchPhase phase, const Touch& touch);

@@ -239,6 +239,7 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
   for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(renderer, world);
   draw(renderer, world);
   for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+  if (endsBackdrop_) renderer.markBackdropEnd();
 }
 
 // --- layer and scene ---------------------------------------------------------------------------

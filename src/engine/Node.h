@@ -126,6 +126,13 @@ class Node : public Ref {
     (void)nodeToWorld;
   }
 
+  // What a frame draws up to the end of this node (its subtree included) is a backdrop: while it
+  // draws the same frame after frame (a game frozen under a panel, this node the dim over it),
+  // the renderer shows it from a picture kept of it instead of drawing every layer again.
+  // Changes nothing that is seen; only while the node is visible.
+  void setEndsStillBackdrop(bool on) { endsBackdrop_ = on; }
+  bool endsStillBackdrop() const { return endsBackdrop_; }
+
   // Node properties for tree dumps; subclasses add theirs (image file, label text, ...).
   virtual std::string imageName() const { return {}; }
   virtual std::string labelText() const { return {}; }
@@ -147,6 +154,7 @@ class Node : public Ref {
   float rotation_ = 0;
   Size contentSize_;
   bool visible_ = true;
+  bool endsBackdrop_ = false;
   uint8_t opacity_ = 255;
   Color3B color_;
 };

@@ -46,6 +46,7 @@ bool RenderTexture::setUp(int width, int height) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelWidth_, pixelHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                nullptr);
+  Texture::contentChanged();
   texture_ = new Texture();  // owned by this node
   texture_->glName_ = tex;
   texture_->pixelWidth_ = pixelWidth_;
@@ -92,6 +93,7 @@ void RenderTexture::bind() {
     renderer.beginOffscreen();
   }
   active_ = true;
+  Texture::contentChanged();  // drawn into: what it showed before is gone
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, pixelWidth_, pixelHeight_);
   renderer.setProjection(contentSize_);

@@ -231,6 +231,23 @@ float clippedTriangleArea(Vec2 a, Vec2 b, Vec2 c, float w, float h) {
   return std::fabs(twice) * 0.5f;
 }
 
+// FNV-1a over 64-bit words: the backdrop's quads are summed up into one value per frame.
+constexpr uint64_t kHashSeed = 0xcbf29ce484222325ull;
+inline uint64_t mix(uint64_t h, uint64_t word) {
+  return (h ^ word) * 0x100000001b3ull;
+}
+inline uint64_t mixBytes(uint64_t h, const void* data, size_t bytes) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (; bytes >= 8; bytes -= 8, p += 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = mix(h, w);
+  }
+  uint64_t rest = 0;
+  std::memcpy(&rest, p, bytes);
+  return mix(h, rest);
+}
+
 inline uint8_t scale255(unsigned value, unsigned alpha) {
   return static_cast<uint8_t>((value * alpha + 127) / 255);
 }
@@ -258,6 +275,9 @@ struct Renderer::Impl {
   bool stateApplied = false;
   Program* boundProgram = nullptr;
   bool blendOn = true;
+  // The still backdrop's picture: a texture of the viewport's size.
+  GLuint backdropTexture = 0;
+  int backdropW = 0, backdropH = 0;
   void applyState();
   // Submits what is queued when it does not share this key, then makes it the batch's key.
   void key(Renderer& r, Program* program, GLuint texture, bool blend);
@@ -362,6 +382,10 @@ bool Renderer::initGL() {
 
 void Renderer::releaseGL() {
   Impl& m = *impl_;
+  freeBackdrop();
+  lastMarked_ = false;
+  mode_ = Mode::Draw;
+  plan_ = Plan::Draw;
   m.vertices.clear();
   m.batchProgram = nullptr;
   for (Impl::Program* p : {&m.textured, &m.plain, &m.colored})
@@ -383,6 +407,11 @@ void Renderer::beginFrame(Size points, Viewport viewport, Color4F clear) {
   flush();
   windowPixels_ = {static_cast<float>(viewport.width), static_cast<float>(viewport.height)};
   if (points.width > 0) pixelsPerPoint_ = windowPixels_.width / points.width;
+  viewport_ = viewport;
+  mode_ = Mode::Draw;
+  plan_ = Plan::Draw;
+  marked_ = false;
+  hash_ = kHashSeed;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   setProjection(points);
   impl_->stateApplied = false;
@@ -425,20 +454,27 @@ void Renderer::drawQuadUV(Texture* texture, const Vec2 cornersIn[4], const Vec2 
   if (isSolid) {
     // The texel times the vertex colour, as the textured shader makes it, rounded as the
     // rasteriser rounds that product.
-    m.key(*this, &m.colored, 0, blend);
     const uint8_t out[4] = {scale255(solid.r, r), scale255(solid.g, g), scale255(solid.b, b),
                             scale255(solid.a, a)};
+    QuadVertex v[4];
     for (int i = 0; i < 4; ++i)
-      m.vertices.push_back({corners[i].x, corners[i].y, 0, 0, out[0], out[1], out[2], out[3]});
+      v[i] = {corners[i].x, corners[i].y, 0, 0, out[0], out[1], out[2], out[3]};
+    if (!emits(&m.colored, 0, blend, v)) return;
+    m.key(*this, &m.colored, 0, blend);
+    m.vertices.insert(m.vertices.end(), v, v + 4);
     ++quads_;
     return;
   }
   const bool untinted = alpha >= 255 && color.r == 255 && color.g == 255 && color.b == 255;
-  m.key(*this, untinted ? &m.plain : &m.textured, texture->glName(), blend);
   // Onto the GL texture: a page's slot, or the drawn box an image was cropped to.
+  QuadVertex v[4];
   for (int i = 0; i < 4; ++i)
-    m.vertices.push_back({corners[i].x, corners[i].y, texture->pageU(uvs[i].x),
-                          texture->pageV(uvs[i].y), r, g, b, a});
+    v[i] = {
+        corners[i].x, corners[i].y, texture->pageU(uvs[i].x), texture->pageV(uvs[i].y), r, g, b, a};
+  Impl::Program* program = untinted ? &m.plain : &m.textured;
+  if (!emits(program, texture->glName(), blend, v)) return;
+  m.key(*this, program, texture->glName(), blend);
+  m.vertices.insert(m.vertices.end(), v, v + 4);
   ++quads_;
 }
 
@@ -452,10 +488,13 @@ void Renderer::drawColorQuad(const Vec2 cornersIn[4], Color4B color) {
   Vec2 corners[4] = {cornersIn[0], cornersIn[1], cornersIn[2], cornersIn[3]};
   Vec2 uvs[4] = {};
   if (!clipAxisAligned(corners, uvs, projection_.width, projection_.height)) return;
-  m.key(*this, &m.colored, 0, blend);
   const uint8_t r = scale255(color.r, alpha), g = scale255(color.g, alpha),
                 b = scale255(color.b, alpha), a = static_cast<uint8_t>(std::min(alpha, 255u));
-  for (int i = 0; i < 4; ++i) m.vertices.push_back({corners[i].x, corners[i].y, 0, 0, r, g, b, a});
+  QuadVertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {corners[i].x, corners[i].y, 0, 0, r, g, b, a};
+  if (!emits(&m.colored, 0, blend, v)) return;
+  m.key(*this, &m.colored, 0, blend);
+  m.vertices.insert(m.vertices.end(), v, v + 4);
   ++quads_;
 }
 
@@ -465,11 +504,167 @@ bool Renderer::countCoverage(const Vec2 c[4], bool blended) {
   const float area = clippedTriangleArea(c[0], c[1], c[2], w, h) +
                      clippedTriangleArea(c[2], c[1], c[3], w, h);  // points squared
   if (area <= 0) return false;
-  if (offscreen_ > 0) return true;
+  // Checks and the part the kept picture shows draw nothing.
+  if (offscreen_ > 0 || mode_ != Mode::Draw) return true;
   const double pixels = static_cast<double>(area) * pixelsPerPoint_ * pixelsPerPoint_;
   pixels_ += pixels;
   if (blended) blendedPixels_ += pixels;
   return true;
+}
+
+// --- still backdrop ----------------------------------------------------------------------------
+
+bool Renderer::emits(const void* program, unsigned texture, bool blend, const QuadVertex v[4]) {
+  if (!marked_) {
+    hash_ = mix(hash_, reinterpret_cast<uintptr_t>(program));
+    hash_ = mix(hash_, (static_cast<uint64_t>(texture) << 1) | (blend ? 1u : 0u));
+    hash_ = mixBytes(hash_, v, sizeof(QuadVertex) * 4);
+  }
+  return mode_ == Mode::Draw;
+}
+
+bool Renderer::wantsBackdropCheck() const {
+  return backdropCaching_ && impl_->ready && lastMarked_ && offscreen_ == 0;
+}
+
+void Renderer::beginBackdropCheck() {
+  flush();
+  mode_ = Mode::Check;
+  marked_ = false;
+  hash_ = kHashSeed;
+}
+
+void Renderer::endBackdropCheck() {
+  checkMarked_ = marked_;
+  checkHash_ = markHash_;
+  mode_ = Mode::Draw;
+  if (!checkMarked_) {
+    plan_ = Plan::Draw;
+  } else if (pictureValid_ && checkHash_ == pictureHash_) {
+    plan_ = Plan::Reuse;
+  } else if (checkHash_ == lastHash_) {
+    // The same two frames running: worth keeping.
+    plan_ = Plan::Capture;
+  } else {
+    plan_ = Plan::Draw;
+  }
+}
+
+void Renderer::beginBackdropPass() {
+  flush();
+  Impl& m = *impl_;
+  marked_ = false;
+  hash_ = kHashSeed;
+  mode_ = Mode::Draw;
+  reused_ = false;
+  if (plan_ == Plan::Capture) {
+    const int w = viewport_.width, h = viewport_.height;
+    if (m.backdropTexture && (m.backdropW != w || m.backdropH != h)) freeBackdrop();
+    if (!m.backdropTexture) {
+      glGenTextures(1, &m.backdropTexture);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, m.backdropTexture);
+      // Read texel for pixel: nearest gives each pixel its own texel exactly.
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      // In the order the window's frame holds (BGRA on the software rasteriser), so that the
+      // copies both ways are plain copies.
+      const GLenum format = textureTexelFormat();
+      glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, format, GL_UNSIGNED_BYTE,
+                   nullptr);
+      m.backdropW = w;
+      m.backdropH = h;
+    }
+    pictureValid_ = false;
+  } else if (plan_ == Plan::Reuse) {
+    queueBackdropPicture();
+    mode_ = Mode::Skip;
+  }
+}
+
+void Renderer::markBackdropEnd() {
+  if (marked_ || offscreen_ > 0) return;  // a render texture's drawing is no part of the frame
+  marked_ = true;
+  // Uploads since (a label's new text may reuse a freed texture's name) change the picture too.
+  markHash_ = mix(mix(hash_, Texture::contentGeneration()),
+                  (static_cast<uint64_t>(static_cast<uint32_t>(viewport_.width)) << 32) |
+                      static_cast<uint32_t>(viewport_.height));
+  markHash_ = mixBytes(markHash_, &projection_, sizeof projection_);
+  if (mode_ == Mode::Check) {
+    mode_ = Mode::Skip;  // the rest of a check is not needed
+    return;
+  }
+  if (plan_ == Plan::Capture) {
+    // The backdrop is drawn in the window as in any frame; the picture is copied from there, so
+    // it holds exactly the pixels the window would (drawn into a texture of its own, the
+    // rasteriser rounds some blends differently).
+    flush();
+    Impl& m = *impl_;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m.backdropTexture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, viewport_.x, viewport_.y, viewport_.width,
+                        viewport_.height);
+    if (glGetError() != GL_NO_ERROR) {
+      log("Renderer: the window's frame cannot be copied into a texture; frames are drawn whole");
+      freeBackdrop();
+      backdropCaching_ = false;
+      return;
+    }
+    pictureValid_ = true;
+    pictureHash_ = markHash_;
+  } else if (plan_ == Plan::Reuse) {
+    mode_ = Mode::Draw;
+  }
+}
+
+void Renderer::queueBackdropPicture() {
+  Impl& m = *impl_;
+  const float w = projection_.width, h = projection_.height;
+  const Vec2 corners[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+  countCoverage(corners, false);
+  m.key(*this, &m.plain, m.backdropTexture, false);
+  // Its rows run bottom first, as GL renders them.
+  m.vertices.push_back({0, 0, 0, 0, 255, 255, 255, 255});
+  m.vertices.push_back({w, 0, 1, 0, 255, 255, 255, 255});
+  m.vertices.push_back({0, h, 0, 1, 255, 255, 255, 255});
+  m.vertices.push_back({w, h, 1, 1, 255, 255, 255, 255});
+  ++quads_;
+  reused_ = true;
+}
+
+void Renderer::endBackdropPass() {
+  flush();
+  lastMarked_ = marked_;
+  lastHash_ = markHash_;
+  if (!marked_) {
+    // No backdrop any more (the panel closed, the cross-fade ended): let the picture go.
+    freeBackdrop();
+  } else if (plan_ == Plan::Draw) {
+    pictureValid_ = false;
+  }
+  lastReused_ = reused_;
+  mode_ = Mode::Draw;
+  plan_ = Plan::Draw;
+}
+
+void Renderer::setBackdropCaching(bool on) {
+  backdropCaching_ = on;
+  if (!on) {
+    freeBackdrop();
+    lastMarked_ = false;
+  }
+}
+
+void Renderer::freeBackdrop() {
+  Impl& m = *impl_;
+  if (m.backdropTexture) glDeleteTextures(1, &m.backdropTexture);
+  m.backdropTexture = 0;
+  m.backdropW = m.backdropH = 0;
+  pictureValid_ = false;
 }
 
 double Renderer::overdrawLastFrame() const {

@@ -3,7 +3,9 @@
 // and blend state; the order of drawing is kept, so batching never changes a pixel. A quad of an
 // opaque texture at full opacity is drawn without blending, and one of a single-colour image as a
 // colour quad (same pixels, no texture). Quads wholly outside the target are dropped; the pixels
-// the rest cover are counted (the fill the rasteriser faces).
+// the rest cover are counted (the fill the rasteriser faces). A still backdrop (what a frame draws
+// up to a mark, unchanged frame after frame: a game frozen under a panel, the outgoing scene of a
+// cross-fade) is drawn once into a picture of its own and shown from it.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +68,28 @@ class Renderer {
   void setQuadsPerCall(int quads);
   int quadsPerCall() const;
 
+  // --- still backdrop ---
+  // The frame's drawing up to a mark (markBackdropEnd: the end of a node that ends one, or the
+  // outgoing scene of a cross-fade) is its backdrop. The director draws a frame whose last frame
+  // passed a mark twice: first a check (nothing drawn, the backdrop's quads only summed up), then
+  // the frame itself. A backdrop that draws the same quads from the same textures as the frame
+  // before is copied, once drawn, into a picture of its own (a texture of the viewport's size), and
+  // from then on, while the check finds it the same, the frame shows that picture as one opaque
+  // quad instead of drawing it again: the same pixels, one copy instead of the layers and the dim
+  // over them. Anything that changes (a node moved, a label's new text, an upload) draws it afresh.
+  bool wantsBackdropCheck() const;
+  void beginBackdropCheck();
+  void endBackdropCheck();
+  void beginBackdropPass();
+  void endBackdropPass();
+  // The backdrop ends here (only the first mark of a pass counts).
+  void markBackdropEnd();
+  // Off: every frame is drawn whole (to compare against; the pixels are the same). On by default.
+  void setBackdropCaching(bool on);
+  bool backdropCaching() const { return backdropCaching_; }
+  // The last frame was shown from the kept picture.
+  bool backdropReusedLastFrame() const { return lastReused_; }
+
   // Submits queued quads. Anything that changes GL state directly calls this first.
   void flush();
   void endFrame();
@@ -88,6 +112,28 @@ class Renderer {
  private:
   // Counts a quad's covered pixels; false when it covers none (wholly outside the target).
   bool countCoverage(const Vec2 corners[4], bool blended);
+  // False when the quad is not to be queued (a check, or the part of a frame the kept picture
+  // shows); sums it into the backdrop's hash until the mark.
+  bool emits(const void* program, unsigned texture, bool blend, const QuadVertex v[4]);
+  void queueBackdropPicture();
+  void freeBackdrop();
+
+  enum class Mode { Draw, Check, Skip };
+  enum class Plan { Draw, Capture, Reuse };
+  Mode mode_ = Mode::Draw;
+  Plan plan_ = Plan::Draw;
+  bool backdropCaching_ = true;
+  bool marked_ = false;       // this pass reached its mark
+  uint64_t hash_ = 0;         // of the quads so far, until the mark
+  uint64_t markHash_ = 0;     // at the mark
+  bool checkMarked_ = false;  // the check's
+  uint64_t checkHash_ = 0;
+  bool lastMarked_ = false;  // the last frame's pass
+  uint64_t lastHash_ = 0;
+  bool pictureValid_ = false;  // the picture shows the backdrop of hash pictureHash_
+  uint64_t pictureHash_ = 0;
+  bool lastReused_ = false, reused_ = false;
+  Viewport viewport_;
 
   struct Impl;
   Impl* impl_ = nullptr;

@@ -116,5 +116,48 @@ TEST_F(PauseTest, SoundOffCutsEffectsAndMusicAndSoundOnResumesTheMusic) {
   EXPECT_TRUE(engine::Settings::instance().getBool("MusicOption", false));
 }
 
+// Under every panel the battle stands still: from the third frame the battle and the dim come
+// from one kept picture, and the window shows what drawing it all would.
+TEST_F(PauseTest, UnderEveryPanelTheFrozenBattleIsShownFromAPictureWithTheSamePixels) {
+  struct Case {
+    const char* what;
+    void (*open)(BattleScene*);
+  } cases[] = {
+      {"pause", [](BattleScene* s) { s->showPauseMenu(); }},
+      {"dialog",
+       [](BattleScene* s) {
+         g_iEquip4 = 0;
+         s->toolBar().onEquip1(nullptr);
+       }},
+      {"game over", [](BattleScene* s) { s->onShowGameOver(0); }},
+      {"result",
+       [](BattleScene* s) {
+         s->onShowGameOver(0);
+         s->onGameEnd(nullptr);
+       }},
+  };
+  engine::Renderer& renderer = h->director().renderer();
+  const engine::Size px = h->director().winSizeInPixels();
+  const int w = static_cast<int>(px.width), hh = static_cast<int>(px.height);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start();
+    h->step(90);  // enemies on their way, bullets flying
+    c.open(b);
+    h->step(3);
+    EXPECT_TRUE(renderer.backdropReusedLastFrame());
+    const double fill = renderer.pixelsShadedLastFrame();
+    std::vector<uint8_t> shown, whole;
+    ASSERT_TRUE(renderer.readFramebuffer(w, hh, shown));
+    renderer.setBackdropCaching(false);
+    h->director().drawScene();
+    ASSERT_TRUE(renderer.readFramebuffer(w, hh, whole));
+    // The battle's own layers and the dim over the whole window are gone from the fill.
+    EXPECT_GT(renderer.pixelsShadedLastFrame(), fill + 0.9 * w * hh);
+    renderer.setBackdropCaching(true);
+    EXPECT_TRUE(shown == whole);
+  }
+}
+
 }  // namespace
 }  // namespace battle_test
