@@ -210,6 +210,7 @@ void Director::step(double dt) {
     hook(dt);
   }
   std::erase_if(frameHooks_, [](const auto& h) { return !h.second; });
+  const bool changesScene = next_ != nullptr;
   if (next_) {
     Scene* incoming = next_;
     next_ = nullptr;
@@ -258,8 +259,10 @@ void Director::step(double dt) {
   }
   // Images decoded ahead for a screen to come go up a few a frame, not all in the frame that
   // builds it; not during a transition, whose frames draw two scenes and whose end frees what
-  // nobody asked for.
-  TextureCache::instance().uploadPrefetched(transition_ ? 0 : kPrefetchUploadBytesPerFrame);
+  // nobody asked for. Nor is a file decoded ahead on this thread in a frame that builds a
+  // screen (before this step, or in it for the next) or swaps one in.
+  TextureCache::instance().uploadPrefetched(transition_ ? 0 : kPrefetchUploadBytesPerFrame,
+                                            !changesScene && !next_);
 }
 
 void Director::drawScene() {
