@@ -210,7 +210,8 @@ void Director::step(double dt) {
     hook(dt);
   }
   std::erase_if(frameHooks_, [](const auto& h) { return !h.second; });
-  const bool changesScene = next_ != nullptr;
+  // A scene comes in this step: one run since the last step (the first), or one to swap in.
+  const bool changesScene = next_ != nullptr || releaseTextures_;
   if (next_) {
     Scene* incoming = next_;
     next_ = nullptr;

@@ -254,8 +254,12 @@ TEST_F(TextureCacheTest, WithoutWorkersPrefetchesAreDecodedAFileAFrameBetweenScr
   const size_t image = bytes(kSide, 40);
   TextureCache& cache = TextureCache::instance();
   cache.setDecodeOnMainThread(true);
+  // The first screen, too, is built in a frame that has work enough.
+  cache.prefetch("d.png");
   harness_.director().runWithScene(engine::Scene::create());
   harness_.step(1);
+  EXPECT_TRUE(cache.prefetchesUnderWay());
+  EXPECT_TRUE(cache.release("d.png"));
 
   // Asked for while the screen that leads on is built, which then fades in for 15 frames.
   engine::Scene* leading = engine::Scene::create();
