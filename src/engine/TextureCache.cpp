@@ -366,8 +366,12 @@ size_t TextureCache::uploadPrefetched(size_t byteBudget, bool mayDecode) {
   // Without workers, one piece of work a frame: the upload of an image decoded before, else the
   // decode of the next queued file. A large image then costs two frames a few milliseconds each
   // rather than the frame that builds its screen all of them at once.
+  const bool decodedOnTheSpot = decodedOnTheSpot_;
+  decodedOnTheSpot_ = false;
   if (decodeOnMainThread_) {
-    if (!mayDecode || byteBudget == 0) return 0;
+    // Nor in a frame that has already decoded images when asked for (the loading screen's
+    // animations): it has work enough too.
+    if (!mayDecode || byteBudget == 0 || decodedOnTheSpot) return 0;
     const bool uploadWaits = std::any_of(ready_.begin(), ready_.end(), [this](const auto& r) {
       return !(r.second.ok && atlasEnabled_ && r.second.w <= kAtlasMaxSide &&
                r.second.h <= kAtlasMaxSide);
@@ -440,6 +444,7 @@ Texture* TextureCache::add(const std::string& fileName) {
     if (queued != queued_.end()) queued_.erase(queued);
     const auto t0 = std::chrono::steady_clock::now();
     image = decode(fullPath(fileName), texelFormat() == GL_BGRA_EXT);
+    decodedOnTheSpot_ = true;
     // Which images a screen still decodes as it is built: what its preload list lacks.
     logDebug(
         "Texture cache: %s decoded when asked for (%.1f ms)", fileName.c_str(),

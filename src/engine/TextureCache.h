@@ -134,7 +134,8 @@ class TextureCache {
   // order the screen asks, as if loaded then. Returns the bytes uploaded.
   // Decoding on this thread (see setDecodeOnMainThread), it does one thing a frame: uploads one
   // image or decodes the next queued file; nothing when `byteBudget` is 0 or `mayDecode` false
-  // (a frame that builds a screen has work enough).
+  // (a frame that builds a screen has work enough), nor in a frame that decoded an image when
+  // it was asked for.
   size_t uploadPrefetched(size_t byteBudget, bool mayDecode);
   // Prefetched files not decoded yet (queued, or on a worker): what a test waits on, rather
   // than on time, before it expects them decoded ahead.
@@ -237,6 +238,7 @@ class TextureCache {
   std::map<std::string, Decoded> ready_;                  // decoded for a page, not added yet
   std::map<std::string, bool> calledOff_;  // being decoded, released before it was asked for
   std::map<std::string, bool> missingLogged_;
+  bool decodedOnTheSpot_ = false;  // by add(), since the last uploadPrefetched()
   std::string resourceDir_ = "resources";
   uint64_t round_ = 1;  // release points so far, plus one
   void asked(const Texture* t) const {

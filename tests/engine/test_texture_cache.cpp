@@ -268,16 +268,20 @@ TEST_F(TextureCacheTest, WithoutWorkersPrefetchesAreDecodedAFileAFrameBetweenScr
   harness_.step(14);
   EXPECT_EQ(cache.residentBytes(), 0u);
   EXPECT_TRUE(cache.prefetchesUnderWay());
-  // The fade ends in the next frame; from then on, a decode then an upload for each large image,
-  // then the small one's decode (packed only when asked for).
+  // The fade ends in the next frame, which decodes nothing ahead either: it decodes an image
+  // asked for. From then on, a decode then an upload for each large image, then the small
+  // one's decode (packed only when asked for).
+  writePattern("asked.png", kOwn, 4, 1);
+  ASSERT_NE(cache.add("asked.png"), nullptr);
+  const size_t asked = cache.residentBytes();
   std::vector<size_t> resident;
-  for (int frame = 0; frame < 7; ++frame) {
+  for (int frame = 0; frame < 8; ++frame) {
     EXPECT_TRUE(cache.prefetchesUnderWay()) << frame;
     harness_.step(1);
-    resident.push_back(cache.residentBytes());
+    resident.push_back(cache.residentBytes() - asked);
   }
   EXPECT_EQ(resident,
-            (std::vector<size_t>{0, image, image, 2 * image, 2 * image, 3 * image, 3 * image}));
+            (std::vector<size_t>{0, 0, image, image, 2 * image, 2 * image, 3 * image, 3 * image}));
   EXPECT_FALSE(cache.prefetchesUnderWay());
   EXPECT_EQ(cache.atlasPageCount(), 0u);
 
