@@ -54,7 +54,7 @@ struct Change {
   double longestStepMs = 0, longestDrawMs = 0;  // the longest frame's two halves, wall ms
   int longestAt = 0;                            // frame of the run
   int over = 0;                                 // frames over one period
-  std::vector<double> steadyCpuMs;              // every thread's CPU of each frame after the first 30
+  std::vector<double> steadyCpuMs;  // every thread's CPU of each frame after the first 30
 };
 
 class PathRun {

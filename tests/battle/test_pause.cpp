@@ -1,6 +1,8 @@
 // Pause and sound: the pause button and its panel, the automatic pause after a return from the
 // background (and none under another panel), the resume and leave areas, the sound switch.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "BattleFixture.h"
 #include "app/GameApplication.h"
@@ -144,6 +146,14 @@ TEST_F(PauseTest, UnderEveryPanelTheFrozenBattleIsShownFromAPictureWithTheSamePi
     start();
     h->step(90);  // enemies on their way, bullets flying
     c.open(b);
+    // The panels' ways out are decoded ahead as they open; an upload changes what the picture
+    // would show, so the reuse is looked for once the workers are done (a minute at most).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (engine::TextureCache::instance().prefetchesUnderWay() &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      h->step(1);
+    }
     h->step(3);
     EXPECT_TRUE(renderer.backdropReusedLastFrame());
     const double fill = renderer.pixelsShadedLastFrame();
