@@ -7,6 +7,7 @@
 #include "BattleFixture.h"
 #include "app/GameApplication.h"
 #include "app/SceneRegistry.h"
+#include "engine/TextureCache.h"
 
 namespace battle_test {
 namespace {
@@ -146,13 +147,14 @@ TEST_F(PauseTest, UnderEveryPanelTheFrozenBattleIsShownFromAPictureWithTheSamePi
     start();
     h->step(90);  // enemies on their way, bullets flying
     c.open(b);
-    // The panels' ways out are decoded ahead as they open; an upload changes what the picture
-    // would show, so the reuse is looked for once the workers are done (a minute at most).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (engine::TextureCache::instance().prefetchesUnderWay() &&
-           std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A panel that leads out has the way out decoded ahead, and every upload changes the picture:
+    // wait until the uploads are done (a minute at most), then the third still frame reuses it.
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    for (int frame = 0; frame < 60000; ++frame) {
+      const uint64_t generation = engine::Texture::contentGeneration();
       h->step(1);
+      if (!cache.prefetchesUnderWay() && generation == engine::Texture::contentGeneration()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     h->step(3);
     EXPECT_TRUE(renderer.backdropReusedLastFrame());
