@@ -22,6 +22,14 @@ inline double threadCpuMs() {
 }
 
 // Peak resident set size of the process so far, in megabytes.
+// Page faults of the calling thread so far (minor and major): a frame that first touches fresh
+// memory pays for each of them.
+inline long threadPageFaults() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_minflt + u.ru_majflt;
+}
+
 inline double peakRssMb() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);

@@ -4,7 +4,8 @@
 // Every frame belongs to the change that began it (the frame that asks for the next screen and
 // builds it, the cross-fade, then the time on that screen, until the next change), and per change
 // it prints the longest frame (wall milliseconds from the start of the frame to after the swap,
-// glFinish included), the main thread's CPU in that frame, the longest gap between two shown
+// glFinish included), the main thread's CPU in that frame, its step and its draw (wall ms: the
+// draw includes waiting for the rasteriser's threads), the longest gap between two shown
 // frames and the frames over 16.7 ms; then, of the change's last frame, the pixels shaded in the
 // window and the overdraw (the fill of the screen or panel it leaves up); the texture MB the
 // cache holds and the peak RSS. VORNIX_BENCH_SHOTS=DIR writes that last frame of each change as
@@ -50,8 +51,9 @@ struct Change {
   std::string name;
   int frames = 0;
   double longestMs = 0, longestCpuMs = 0, longestGapMs = 0;
-  int longestAt = 0;                // frame of the run
-  int over = 0;                     // frames over one period
+  double longestStepMs = 0, longestDrawMs = 0;  // the longest frame's two halves, wall ms
+  int longestAt = 0;                            // frame of the run
+  int over = 0;                                 // frames over one period
   std::vector<double> steadyCpuMs;  // every thread's CPU of each frame after the first 30
   std::vector<double> fadeCpuMs;    // the same of each cross-fade frame but the one that asks
 };
@@ -94,6 +96,8 @@ class PathRun {
       if (ms > current_.longestMs) {
         current_.longestMs = ms;
         current_.longestCpuMs = cpu;
+        current_.longestStepMs = u;
+        current_.longestDrawMs = d;
         current_.longestAt = frame_;
       }
       current_.longestGapMs = std::max(current_.longestGapMs, gap);
@@ -118,10 +122,12 @@ class PathRun {
                               static_cast<int>(px.height));
     }
     std::printf(
-        "%-26s frames %4d  longest %7.2f ms (cpu %6.2f, frame %5d)  gap %7.2f ms  over 16.7 ms "
-        "%3d  last %4.2f Mpx (overdraw %4.2f)  textures %5.1f MB  peak RSS %6.1f MB\n",
+        "%-26s frames %4d  longest %7.2f ms (cpu %6.2f, step %6.2f, draw %6.2f, frame %5d)  gap "
+        "%7.2f ms  over 16.7 ms %3d  last %4.2f Mpx (overdraw %4.2f)  textures %5.1f MB  peak RSS "
+        "%6.1f MB\n",
         current_.name.c_str(), current_.frames, current_.longestMs, current_.longestCpuMs,
-        current_.longestAt, current_.longestGapMs, current_.over, mpx, overdraw,
+        current_.longestStepMs, current_.longestDrawMs, current_.longestAt, current_.longestGapMs,
+        current_.over, mpx, overdraw,
         static_cast<double>(engine::TextureCache::instance().residentBytes()) / (1 << 20),
         peakRssMb());
     // Once settled: the median CPU of a frame (every thread: the rasteriser's too) and, under a
@@ -148,7 +154,11 @@ class PathRun {
     if (const char* list = getenv("VORNIX_BENCH_TEXTURES"); list && *list && *list != '0')
       for (const auto& r : engine::TextureCache::instance().residentImages())
         std::printf("    %6.2f MB  %-24s%s%s\n", static_cast<double>(r.bytes) / (1 << 20),
-                    r.name.c_str(), r.warm ? "  warm" : "", r.holders ? "  shown" : "");
+                    (r.name + (r.usedBytes < r.bytes
+                                   ? " (" + std::to_string(r.usedBytes * 100 / r.bytes) + "% used)"
+                                   : ""))
+                        .c_str(),
+                    r.warm ? "  warm" : "", r.holders ? "  shown" : "");
     std::fflush(stdout);
     std::fflush(stderr);
     current_ = Change{};

@@ -15,10 +15,11 @@ window=${MONKEY_WINDOW:-512x768}
 [ -x "$binary" ] || { echo "no game binary at $binary; build first" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=${LP_NUM_THREADS:-0}
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
+headless=$root/tools/run-headless.sh
 
 # The screens by name, as the game lists them for a name it does not know.
-screens=$( ("$binary" --headless --scene '?' 2>&1 || true) | sed -n 's/.*(known: \(.*\))$/\1/p' | tr -d ',')
+screens=$( ("$headless" "$binary" --headless --scene '?' 2>&1 || true) | sed -n 's/.*(known: \(.*\))$/\1/p' | tr -d ',')
 [ -n "$screens" ] || { echo "monkey: cannot list the screens" >&2; exit 1; }
 
 runs=0
@@ -27,7 +28,7 @@ for seed in $seeds; do
   for screen in $screens; do
     for pass in 1 2; do
       rm -rf "$work/data"
-      if ! "$binary" --headless --frames "$frames" --window "$window" --scene "$screen" \
+      if ! "$headless" "$binary" --headless --frames "$frames" --window "$window" --scene "$screen" \
         --data-dir "$work/data" --replay "$work/monkey.replay" --dump-state "$work/dump$pass.json" \
         >"$work/log$pass.txt" 2>&1; then
         tail -n 40 "$work/log$pass.txt" >&2

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Plays one recorded replay headless and writes the game's final state dump: the one way the golden
-# replay suite, the battle's determinism test and tools/refresh-replays.sh run the binary.
+# replay suite, its determinism tests and tools/refresh-replays.sh play a replay (the binary itself
+# starts through tools/run-headless.sh, as every test's run does).
 # Usage: tools/play-replay.sh BINARY REPLAY DUMP [LOG]
 #   The replay's "# frames N" line gives the frames to play (required), its "# scene NAME" line the
 #   screen to start on (default: the title); REPLAY's sibling NAME.settings.json, when present,
@@ -16,6 +17,6 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 settings=${replay%.replay}.settings.json
 [ "$settings" != "$replay" ] && [ -f "$settings" ] && cp "$settings" "$data/settings.json"
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$binary" --headless --replay "$replay" \
+"$(dirname "$0")/run-headless.sh" "$binary" --headless --replay "$replay" \
   ${scene:+--scene "$scene"} --frames "$frames" --dump-state "$dump" --data-dir "$data" \
   > "$log" 2>&1

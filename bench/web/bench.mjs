@@ -1,7 +1,8 @@
 // The web build's figures, measured in headless Chromium on loopback (a measuring tool, not a
 // test): the download (raw and gzip), page load to the first frame and to the title, a battle's
 // frame rate and CPU per frame, and the wasm heap's peak, each against its goal.
-// node bench/web/bench.mjs [--runs N] [--seconds S] [--dpr R]   (tools/build-web.sh first)
+// node bench/web/bench.mjs [--runs N] [--seconds S] [--dpr R] [--ratio R]   (tools/build-web.sh
+// first; --ratio sets the canvas's pixels per CSS pixel, as ratio=R in the address)
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -16,6 +17,7 @@ const arg = (name, fallback) => {
 const RUNS = arg('runs', 5);
 const SECONDS = arg('seconds', 10);
 const DPR = arg('dpr', PHONE.deviceScaleFactor);
+const RATIO = arg('ratio', 0);
 
 const MB = 1024 * 1024;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -95,38 +97,52 @@ try {
   row('page load to the first frame', ms(first), '< 1500 ms', median(first) < 1500);
   row('page load to the title', ms(title));
 
-  // A battle steered by the committed sweep replay, in real time on a phone-sized page.
-  const context = await browser.newContext(phone);
-  await context.route('**/replays/**', (route) =>
-    route.fulfill({ path: path.join(ROOT, 'tests/replays', path.basename(new URL(route.request().url()).pathname)) }));
-  const game = await Game.open(context, server.url, { scene: 'battle', replay: 'replays/sweep.replay' });
-  await game.waitForState((s) => s.scene === 'BattleScene' && s.frame > 200, 'the battle under way', 60000);
-  const cdp = game.cdp;
-  await cdp.send('Performance.enable');
-  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  await game.page.evaluate(() => {
-    window.__drawn = 0;
-    const count = () => { window.__drawn++; requestAnimationFrame(count); };
-    requestAnimationFrame(count);
-  });
-  const t0 = Date.now();
-  const [f0, d0, c0, m0] = [await game.frame(), await game.page.evaluate(() => window.__drawn), descendantsCpu(), await task()];
-  await new Promise((r) => setTimeout(r, SECONDS * 1000));
-  const [f1, d1, c1, m1] = [await game.frame(), await game.page.evaluate(() => window.__drawn), descendantsCpu(), await task()];
-  const secs = (Date.now() - t0) / 1000;
-  const steps = (f1 - f0) / secs;
-  const drawn = (d1 - d0) / secs;
-  row(`battle at 390x844 CSS px, ${DPR}x: game frames per second`, steps.toFixed(1), '60', steps >= 59);
-  row('battle: animation frames per second', drawn.toFixed(1));
-  row('battle: CPU per game frame, the page\'s main thread', `${((1000 * (m1 - m0)) / (f1 - f0)).toFixed(2)} ms`);
-  row('battle: CPU per game frame, every browser process', `${((1000 * (c1 - c0)) / (f1 - f0)).toFixed(2)} ms`);
-  await game.screenshot('bench-battle');
-
-  // The heap only grows (memory growth on), so its size after the sweep's whole run is its peak.
-  await game.waitForState((s) => s.frame >= 6000 || s.battle?.panel === 'gameover', 'the sweep played out', 300000);
-  const heap = await game.page.evaluate(() => window.Module.HEAPU8.length);
+  // A battle steered by the committed sweep replay, in real time on a phone-sized page: RUNS
+  // battles, each measured for SECONDS once under way, the medians reported. The wasm heap only
+  // grows (memory growth on), so its size after the last sweep's whole run is its peak.
+  const battles = [];
+  let canvas = '';
+  let heap = 0;
+  for (let i = 0; i < RUNS; i++) {
+    const context = await browser.newContext(phone);
+    await context.route('**/replays/**', (route) =>
+      route.fulfill({ path: path.join(ROOT, 'tests/replays', path.basename(new URL(route.request().url()).pathname)) }));
+    const game = await Game.open(context, server.url, { scene: 'battle', replay: 'replays/sweep.replay', ...(RATIO ? { ratio: RATIO } : {}) });
+    await game.waitForState((s) => s.scene === 'BattleScene' && s.frame > 200, 'the battle under way', 60000);
+    const cdp = game.cdp;
+    await cdp.send('Performance.enable');
+    const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    await game.page.evaluate(() => {
+      window.__drawn = 0;
+      const count = () => { window.__drawn++; requestAnimationFrame(count); };
+      requestAnimationFrame(count);
+    });
+    const t0 = Date.now();
+    const [f0, d0, c0, m0] = [await game.frame(), await game.page.evaluate(() => window.__drawn), descendantsCpu(), await task()];
+    await new Promise((r) => setTimeout(r, SECONDS * 1000));
+    const [f1, d1, c1, m1] = [await game.frame(), await game.page.evaluate(() => window.__drawn), descendantsCpu(), await task()];
+    const secs = (Date.now() - t0) / 1000;
+    battles.push({ steps: (f1 - f0) / secs, drawn: (d1 - d0) / secs,
+                   main: (1000 * (m1 - m0)) / (f1 - f0), all: (1000 * (c1 - c0)) / (f1 - f0) });
+    canvas = await game.page.evaluate(() => { const c = document.getElementById('canvas'); return `${c.width}x${c.height}`; });
+    if (i === RUNS - 1) {
+      await game.screenshot('bench-battle');
+      await game.waitForState((s) => s.frame >= 6000 || s.battle?.panel === 'gameover', 'the sweep played out', 300000);
+      heap = await game.page.evaluate(() => window.Module.HEAPU8.length);
+    }
+    await context.close();
+  }
+  const of = (key, digits = 1) => {
+    const xs = battles.map((b) => b[key]);
+    return `${median(xs).toFixed(digits)} (median of ${xs.length}; ${Math.min(...xs).toFixed(digits)} to ${Math.max(...xs).toFixed(digits)})`;
+  };
+  const steps = median(battles.map((b) => b.steps));
+  const drawn = median(battles.map((b) => b.drawn));
+  row(`battle at 390x844 CSS px, ${DPR}x (canvas ${canvas}): game frames per second`, of('steps'), '60', steps >= 59);
+  row('battle: animation frames per second', of('drawn'), '60', drawn >= 59);
+  row('battle: CPU per game frame, the page\'s main thread, ms', of('main', 2));
+  row('battle: CPU per game frame, every browser process, ms', of('all', 2));
   row('wasm heap, peak', `${(heap / MB).toFixed(1)} MB`, '< 64 MB', heap < 64 * MB);
-  await context.close();
 } finally {
   await browser.close();
   await server.stop();

@@ -7,6 +7,7 @@
 #include "battle/BattleHelpers.h"
 #include "battle/BattleScene.h"
 #include "battle/MyPlane.h"
+#include "battle/ResultPanel.h"
 #include "enemies/EnemyPlane.h"
 #include "platform/AdsManager.h"
 
@@ -57,6 +58,20 @@ void BattleScene::onShowGameOver(float dt) {
   for (EnemyPlane* enemy : *arrEnemy) enemy->pause();
   iSaveMeCount += 1;
   panels_.showGameOver(sat::mul(iSaveMeCount, kSaveMePriceStep));
+  prefetchWayOut(resultAfterGameOver());
+}
+
+void BattleScene::prefetchWayOut(bool result) {
+  if (result) engine::TextureCache::instance().prefetchAll(battle::resultPanelImages());
+  prefetchScene(pauseLeaveTarget());
+}
+
+void BattleScene::releaseWayOut() {
+  // Only what nothing on screen holds goes (the boss battle's ground is also the Underworld's).
+  engine::TextureCache& cache = engine::TextureCache::instance();
+  for (const std::string& image : battle::resultPanelImages()) cache.release(image);
+  if (const ScenePreload* preload = scenePreload(pauseLeaveTarget()))
+    for (const std::string& image : preload->images) cache.release(image);
 }
 
 // Revival for iSaveMeCount x 20 diamonds: a fresh squadron under a new 7 s shield; score, stage,
@@ -72,6 +87,7 @@ void BattleScene::onSaveMe(engine::Node* item) {
   saveProfile({PKey::Diamonds});
 
   panels_.hideGameOver();
+  releaseWayOut();
 
   addSquadron();
   MainPlane* plane = pMyPlane->pMainPlane;

@@ -16,6 +16,7 @@ void BattleScene::onPause(engine::Node* item) {
 
 void BattleScene::showPauseMenu() {
   panels_.showPause();
+  prefetchWayOut(false);
 }
 
 // Resume first, then leave; a touch outside both keeps the battle paused.
@@ -28,6 +29,7 @@ void BattleScene::answerPause(engine::Vec2 at) {
 
 void BattleScene::resumeFromPause() {
   panels_.hidePause();
+  releaseWayOut();
 }
 
 void BattleScene::onSound(engine::Node* item) {

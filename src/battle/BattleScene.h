@@ -109,6 +109,12 @@ class BattleScene : public Screen<BattleScene>,
   // The registered name of the screen the pause panel's leave area goes to ("menu"); virtual:
   // the boss battle's own ("underworld").
   virtual const char* pauseLeaveTarget() const { return "menu"; }
+  // Whether the game-over panel leads to the result panel (the boss battle's leads straight out).
+  virtual bool resultAfterGameOver() const { return true; }
+  // The way out decoded ahead while a panel that leads out is up: the screen it leaves to and,
+  // with `result`, the result panel; let go again when play goes on (resume, save-me).
+  void prefetchWayOut(bool result);
+  void releaseWayOut();
 
   // --- the run's result (BattleResult.cpp) ---
   virtual void onGameEnd(engine::Node* item);  // virtual: the boss battle's own

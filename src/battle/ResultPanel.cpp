@@ -47,6 +47,13 @@ MaterialRewards payMaterials(int amount) {
   return r;
 }
 
+const std::vector<std::string>& resultPanelImages() {
+  static const std::vector<std::string> images = {
+      "got_bg.png",    "effect_light.png", "got_btngo.png", "planestar.png", "got_tool0.png",
+      "got_tool1.png", "got_tool2.png",    "got_tool3.png", "got_tool4.png", "got_tool5.png"};
+  return images;
+}
+
 void showResultPanel(BattleScene& scene, const ResultFigures& f) {
   const float W = winSize.width;
   scene.record().pResultPanel = addPanelSprite(scene, "got_bg.png", windowAt(0.5f, 0.5f), false);

@@ -3,6 +3,9 @@
 // saved by the caller before the panel shows them.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class BattleScene;
 
 namespace battle {
@@ -32,5 +35,9 @@ struct ResultFigures {
 // Builds the panel on `scene` (pResultPanel is its background; the go button calls the scene's
 // onContinue). It shows what was paid and changes nothing in the profile.
 void showResultPanel(BattleScene& scene, const ResultFigures& figures);
+
+// Every image the panel may show (the material slots of both choices among them), so that the
+// scene can have them decoded ahead while the game-over panel or the won boss's banner is up.
+const std::vector<std::string>& resultPanelImages();
 
 }  // namespace battle

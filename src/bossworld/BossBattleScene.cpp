@@ -71,6 +71,7 @@ void BossBattleScene::onLevelUp() {
   // and stored above, so the pending game over is called off and the run ends as a win only.
   unschedule(&BattleScene::onShowGameOver);
   scheduleOnce(&BossBattleScene::onShowWin, kWinSeconds);
+  prefetchWayOut(true);  // the result, then the Underworld
 }
 
 void BossBattleScene::onShowWin(float) {

@@ -21,6 +21,7 @@ class BossBattleScene : public Screen<BossBattleScene, BattleScene> {
   void onGameEnd(engine::Node* item) override;   // no result: back to the Underworld
   void onContinue(engine::Node* item) override;  // the result's go: back to the Underworld
   const char* pauseLeaveTarget() const override { return "underworld"; }
+  bool resultAfterGameOver() const override { return false; }
 
   // 0.5 s after the start: sends in the boss of the level.
   void onTimerEnemyAppear(float dt);

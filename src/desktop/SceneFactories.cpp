@@ -32,23 +32,29 @@ std::vector<std::string> with(std::vector<std::string> images,
   images.insert(images.end(), more.begin(), more.end());
   return images;
 }
-// Where a screen leads, only the ways most taken: what is decoded ahead is held until the next
-// change, and the main menu's four ways at once would raise the peak memory of the run. The
-// battles lead on only at their end, minutes later: nothing is held for it through the run.
+// Where a screen leads: every way out, the most taken first (the workers decode in that order).
+// What is decoded ahead is held until the next change, so a list names only what the screen a way
+// leads to shows at once, not what it may show later: the main menu's four ways hold 6 MB at most.
+// The battles lead on only at their end, minutes later: nothing is held for it through the run;
+// their panels ask for the way out when the end nears (pause, game over, a won boss).
 const NamedScreen kScreens[] = {
     // title screen after loading
     {"title", &SplashScene::scene, {{"menubg.png", "cloudsblack.png", "logo.png"}, {"menu"}}},
     // main menu and fighter selection
-    {"menu", &MainMenuScene::scene, {{"select_bg.png"}, {"equip"}}},
+    {"menu",
+     &MainMenuScene::scene,
+     {{"select_bg.png"}, {"equip", "fighter", "underworld", "companions"}}},
     // equipment shop before a battle
     {"equip", &EquipShopScene::scene, {{"tool_bg.png"}, {"battle", "bossbattle"}}},
     // a normal-world run
     {"battle", &BattleScene::scene, {with({"img_bg_level_0.png"}, kBattlePanels), {}}},
     // Underworld level select and unlock
-    {"underworld", &BossSettingScene::scene, {{"black_bg.png", "blackhole_bg.png"}, {"equip"}}},
+    {"underworld",
+     &BossSettingScene::scene,
+     {{"black_bg.png", "blackhole_bg.png"}, {"equip", "menu"}}},
     // the boss battle at the stored level
     {"bossbattle", &BossBattleScene::scene, {with({"black_bg.png"}, kBattlePanels), {}}},
-    // fighter upgrade
+    // fighter upgrade (an upgrade rebuilds it with the images it already shows)
     {"fighter", &AirplaneScene::scene, {{"black_bg.png", "p_levelup_bg.png"}, {"menu"}}},
     // companion upgrade
     {"companions", &AnimalScene::scene, {{"anim_center_bg.png"}, {"menu"}}},

@@ -30,6 +30,7 @@ bool readFile(const std::string& path, std::vector<uint8_t>* bytes, std::string*
     return false;
   }
   bytes->clear();
+  bytes->reserve(static_cast<size_t>(st.st_size));  // grown by doubling, a copy would be live
   uint8_t buf[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -56,21 +57,20 @@ GLenum texelFormat() {
   return format;
 }
 
-// Straight-alpha RGBA8 rows (top first, `pitch` bytes apart) premultiplied into a tight buffer
-// in the upload order (texelFormat());
+// Straight-alpha RGBA8 pixels (tight rows, top first) premultiplied where they lie, in the
+// upload order (texelFormat()): a decoded image needs no second buffer of its size.
 // `opaque` tells whether every pixel has alpha 255, `box` where pixels that can show lie: those
 // with alpha above 0 and the one-pixel ring around them that linear filtering reaches.
-std::vector<uint8_t> premultiply(const uint8_t* rgba, int width, int height, size_t pitch,
-                                 bool* opaque, Texture::PixelBox* box) {
+void premultiply(std::vector<uint8_t>* rgba, int width, int height, bool* opaque,
+                 Texture::PixelBox* box) {
   unsigned leastAlpha = 255;
   int minX = width, minY = height, maxX = -1, maxY = -1;
   const bool bgra = texelFormat() == GL_BGRA_EXT;
   const int red = bgra ? 2 : 0, blue = bgra ? 0 : 2;
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   for (int y = 0; y < height; ++y) {
-    const uint8_t* src = rgba + static_cast<size_t>(y) * pitch;
-    uint8_t* dst = &pixels[static_cast<size_t>(y) * static_cast<size_t>(width) * 4];
-    for (int x = 0; x < width; ++x, src += 4, dst += 4) {
+    uint8_t* dst = rgba->data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    for (int x = 0; x < width; ++x, dst += 4) {
+      const uint8_t src[4] = {dst[0], dst[1], dst[2], dst[3]};
       const unsigned a = src[3];
       leastAlpha = std::min(leastAlpha, a);
       if (a) {
@@ -94,7 +94,6 @@ std::vector<uint8_t> premultiply(const uint8_t* rgba, int width, int height, siz
     box->w = std::min(maxX + 2, width) - box->x;
     box->h = std::min(maxY + 2, height) - box->y;
   }
-  return pixels;
 }
 
 // A new GL texture (linear filtering, clamped edges) holding `pixels`, tight rows top first in
@@ -164,6 +163,82 @@ bool allPixelsEqual(const std::vector<uint8_t>& pixels) {
   return pixels.size() >= 4;
 }
 
+// The image `k` times smaller each way, each texel the rounded mean of its k x k block; w and h
+// multiples of k.
+std::vector<uint8_t> shrink(const std::vector<uint8_t>& pixels, int w, int h, int k) {
+  const int sw = w / k, sh = h / k;
+  std::vector<uint8_t> out(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 4);
+  const unsigned n = static_cast<unsigned>(k * k);
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x)
+      for (size_t c = 0; c < 4; ++c) {
+        unsigned sum = 0;
+        for (int j = 0; j < k; ++j)
+          for (int i = 0; i < k; ++i)
+            sum += pixels[(static_cast<size_t>(y * k + j) * static_cast<size_t>(w) +
+                           static_cast<size_t>(x * k + i)) *
+                              4 +
+                          c];
+        out[(static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)) * 4 + c] =
+            static_cast<uint8_t>((sum + n / 2) / n);
+      }
+  return out;
+}
+
+// Whether `small` (the image shrunk k times) drawn back at full size with linear filtering and
+// clamped edges, as the GL samples it, gives every channel of the image within the tolerance;
+// looking at every `step`th row and column, so that a detailed image is turned down cheaply.
+bool drawsBack(const std::vector<uint8_t>& pixels, int w, int h, const std::vector<uint8_t>& small,
+               int k, int step) {
+  const int sw = w / k, sh = h / k;
+  const auto texel = [&](int x, int y, size_t c) {
+    x = std::clamp(x, 0, sw - 1);
+    y = std::clamp(y, 0, sh - 1);
+    return static_cast<float>(
+        small[(static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)) * 4 + c]);
+  };
+  const float kf = static_cast<float>(k);
+  for (int y = 0; y < h; y += step) {
+    const float fy = (static_cast<float>(y) + 0.5f) / kf - 0.5f;
+    const int y0 = static_cast<int>(std::floor(fy));
+    const float ay = fy - static_cast<float>(y0);
+    for (int x = 0; x < w; x += step) {
+      const float fx = (static_cast<float>(x) + 0.5f) / kf - 0.5f;
+      const int x0 = static_cast<int>(std::floor(fx));
+      const float ax = fx - static_cast<float>(x0);
+      const uint8_t* want =
+          &pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+      for (size_t c = 0; c < 4; ++c) {
+        const float top = texel(x0, y0, c) * (1 - ax) + texel(x0 + 1, y0, c) * ax;
+        const float bottom = texel(x0, y0 + 1, c) * (1 - ax) + texel(x0 + 1, y0 + 1, c) * ax;
+        if (std::fabs(top * (1 - ay) + bottom * ay - static_cast<float>(want[c])) >
+            static_cast<float>(TextureCache::kSmoothTolerance))
+          return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The largest factor (2, 4 or 8) the image can be held smaller by, its pixels replaced by that
+// copy; 1, and the pixels left alone, when none. A detailed image is turned down on a sparse look
+// at the smallest factor.
+int reduceSmooth(std::vector<uint8_t>* pixels, int w, int h) {
+  if (w % 2 || h % 2) return 1;
+  std::vector<uint8_t> best = shrink(*pixels, w, h, 2);
+  if (!drawsBack(*pixels, w, h, best, 2, 7) || !drawsBack(*pixels, w, h, best, 2, 1)) return 1;
+  int factor = 2;
+  for (int k : {4, 8}) {
+    if (w % k || h % k) break;
+    std::vector<uint8_t> small = shrink(*pixels, w, h, k);
+    if (!drawsBack(*pixels, w, h, small, k, 1)) break;
+    best = std::move(small);
+    factor = k;
+  }
+  *pixels = std::move(best);
+  return factor;
+}
+
 }  // namespace
 
 // --- Texture -----------------------------------------------------------------------------------
@@ -197,8 +272,10 @@ Texture* Texture::createFromPixels(const void* rgba, int width, int height,
   if (width <= 0 || height <= 0) return nullptr;
   bool opaque = false;
   Texture::PixelBox box;
-  const std::vector<uint8_t> pixels = premultiply(static_cast<const uint8_t*>(rgba), width, height,
-                                                  static_cast<size_t>(width) * 4, &opaque, &box);
+  const auto* bytes = static_cast<const uint8_t*>(rgba);
+  std::vector<uint8_t> pixels(bytes,
+                              bytes + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  premultiply(&pixels, width, height, &opaque, &box);
   unsigned gl = createGLTexture(pixels.data(), width, height);
   if (!gl) return nullptr;
   auto* t = new Texture();
@@ -231,13 +308,16 @@ std::string TextureCache::fullPath(const std::string& fileName) const {
 // unreadable.
 TextureCache::Decoded TextureCache::decode(const std::string& path) {
   Decoded d;
-  const DecodedImage image = decodeImageFile(path);
+  DecodedImage image = decodeImageFile(path);
   if (image.ok()) {
     d.w = image.width;
     d.h = image.height;
-    d.pixels =
-        premultiply(image.rgba.data(), d.w, d.h, static_cast<size_t>(d.w) * 4, &d.opaque, &d.box);
+    d.pixels = std::move(image.rgba);
+    premultiply(&d.pixels, d.w, d.h, &d.opaque, &d.box);
     d.solid = allPixelsEqual(d.pixels);
+    // Too large for a page and not one colour: smooth enough to hold smaller?
+    if (!d.solid && (d.w > kAtlasMaxSide || d.h > kAtlasMaxSide))
+      d.reduced = reduceSmooth(&d.pixels, d.w, d.h);
     d.ok = true;
   }
   return d;
@@ -250,7 +330,11 @@ void TextureCache::prefetch(const std::string& fileName) {
     asked(it->second);
     return;
   }
-  if (decoding_.count(fileName) || ready_.count(fileName)) return;
+  if (decoding_.count(fileName)) {
+    calledOff_.erase(fileName);  // wanted again after all
+    return;
+  }
+  if (ready_.count(fileName)) return;
   if (std::find(queued_.begin(), queued_.end(), fileName) != queued_.end()) return;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   // A web build has no threads, and starting a worker aborts the page: add() decodes it then.
@@ -282,7 +366,8 @@ size_t TextureCache::uploadPrefetched(size_t byteBudget) {
       ++it;
       continue;
     }
-    ready_[it->first] = it->second.get();
+    Decoded image = it->second.get();
+    if (!calledOff_.erase(it->first)) ready_[it->first] = std::move(image);
     it = decoding_.erase(it);
   }
   startDecodes();
@@ -327,6 +412,7 @@ Texture* TextureCache::add(const std::string& fileName) {
   } else if (pending != decoding_.end()) {
     image = pending->second.get();  // waits for the rest when it is not done yet
     decoding_.erase(pending);
+    calledOff_.erase(fileName);  // asked for after all
   } else {
     // Not asked for ahead, or not started yet: decoded here, on the caller's thread (the only
     // way where there are no threads).
@@ -356,6 +442,15 @@ Texture* TextureCache::install(const std::string& fileName, Decoded image) {
       const bool bgra = texelFormat() == GL_BGRA_EXT;
       const uint8_t* p = image.pixels.data();
       t->solidTexel_ = {p[bgra ? 2 : 0], p[1], p[bgra ? 0 : 2], p[3]};
+    } else if (image.reduced > 1) {
+      // Filtered up from fewer texels, it draws within kSmoothTolerance of the image.
+      const int sw = w / image.reduced, sh = h / image.reduced;
+      if (unsigned gl = createGLTexture(image.pixels.data(), sw, sh)) {
+        t = new Texture();
+        t->glName_ = gl;
+        t->storedWidth_ = sw;
+        t->storedHeight_ = sh;
+      }
     } else if (const Texture::PixelBox box = image.box;
                trimEnabled_ && box.w > 0 && box.h > 0 && (box.w < w || box.h < h)) {
       // Only the drawn box goes up: full-window panels are mostly transparent margin, and a
@@ -400,13 +495,16 @@ Texture* TextureCache::pack(const std::vector<uint8_t>& pixels, int w, int h) {
     }
   if (!page) {
     // A fresh page: only the packed slots are ever sampled, so it needs no contents of its own.
-    const unsigned gl = createGLTexture(nullptr, kAtlasPageSize, kAtlasPageSize);
+    // The driver clears all of it, though, so a page opened beside a full one (a few late
+    // arrivals, a boss's effects) is a smaller one.
+    const int side = pages_.empty() ? kAtlasPageSize : kAtlasOverflowPageSize;
+    const unsigned gl = createGLTexture(nullptr, side, side);
     if (!gl) return nullptr;
     auto* texture = new Texture();
     texture->glName_ = gl;
-    texture->pixelWidth_ = texture->pixelHeight_ = kAtlasPageSize;
+    texture->pixelWidth_ = texture->pixelHeight_ = side;
     texture->fileName_ = "atlas page " + std::to_string(pages_.size() + 1);
-    pages_.push_back({texture, AtlasPacker(kAtlasPageSize, kAtlasPageSize, kAtlasPadding)});
+    pages_.push_back({texture, AtlasPacker(side, side, kAtlasPadding)});
     page = &pages_.back();
     if (!page->packer.insert(w, h, &x, &y)) return nullptr;  // larger than a page
     logDebug("Texture atlas: %s opened", texture->fileName_.c_str());
@@ -424,9 +522,10 @@ Texture* TextureCache::pack(const std::vector<uint8_t>& pixels, int w, int h) {
   page->texture->retain();
   t->page_ = page->texture;
   t->glName_ = page->texture->glName();
-  const float size = static_cast<float>(kAtlasPageSize);
-  t->uv_ = {static_cast<float>(x) / size, static_cast<float>(y) / size,
-            static_cast<float>(w) / size, static_cast<float>(h) / size};
+  const float pw = static_cast<float>(page->packer.width());
+  const float ph = static_cast<float>(page->packer.height());
+  t->uv_ = {static_cast<float>(x) / pw, static_cast<float>(y) / ph, static_cast<float>(w) / pw,
+            static_cast<float>(h) / ph};
   return t;
 }
 
@@ -494,7 +593,18 @@ void TextureCache::freePage(size_t index) {
 
 bool TextureCache::release(const std::string& fileName) {
   auto it = textures_.find(fileName);
-  if (it == textures_.end()) return false;
+  if (it == textures_.end()) {
+    if (auto queued = std::find(queued_.begin(), queued_.end(), fileName);
+        queued != queued_.end()) {
+      queued_.erase(queued);
+      return true;
+    }
+    if (decoding_.count(fileName)) {
+      calledOff_[fileName] = true;
+      return true;
+    }
+    return ready_.erase(fileName) > 0;
+  }
   Texture* t = it->second;
   if (t->atlasPage() || t->refCount() != 1) return false;
   textures_.erase(it);
@@ -513,15 +623,18 @@ size_t TextureCache::residentBytes() const {
 std::vector<TextureCache::Resident> TextureCache::residentImages() const {
   std::vector<Resident> out;
   for (const auto& [name, t] : textures_)
-    if (!t->atlasPage()) out.push_back({name, textureBytes(t), t->warm_, t->refCount() - 1});
+    if (!t->atlasPage())
+      out.push_back({name, textureBytes(t), textureBytes(t), t->warm_, t->refCount() - 1});
   for (const AtlasPage& p : pages_)
-    out.push_back({p.texture->fileName(), textureBytes(p.texture), false, 0});
+    out.push_back({p.texture->fileName(), textureBytes(p.texture),
+                   static_cast<size_t>(p.packer.usedArea()) * 4, false, 0});
   return out;
 }
 
 void TextureCache::clear() {
   queued_.clear();
   decoding_.clear();  // waits for decodes still running
+  calledOff_.clear();
   ready_.clear();
   std::map<std::string, Texture*> old;
   old.swap(textures_);

@@ -104,9 +104,13 @@ class Texture : public Ref {
 // pictures do not stay resident for the rest of the run.
 class TextureCache {
  public:
-  static constexpr int kAtlasPageSize = 1024;  // pixels per side of a page
-  static constexpr int kAtlasMaxSide = 256;    // larger images are not packed
-  static constexpr int kAtlasPadding = 2;      // extruded edge around each packed image
+  static constexpr int kAtlasPageSize = 1024;         // pixels per side of a page
+  static constexpr int kAtlasOverflowPageSize = 512;  // a page opened while another is open
+  static constexpr int kAtlasMaxSide = 256;           // larger images are not packed
+  static constexpr int kAtlasPadding = 2;             // extruded edge around each packed image
+  // A large image that linear filtering draws from a copy 2, 4 or 8 times smaller each way to
+  // within this much of every premultiplied channel (a vignette, a glow) is held that small.
+  static constexpr int kSmoothTolerance = 2;
   static constexpr size_t kDecodeWorkers = 2;  // prefetched files decoded at once
 
   static TextureCache& instance();
@@ -152,7 +156,9 @@ class TextureCache {
   // and the packer cannot reuse it. Returns the GL texture bytes freed.
   size_t releaseUnused();
   // Frees this image now when only the cache holds it (one that no longer shows, e.g. the last
-  // stage's background); a packed image stays with its page. True when it was freed.
+  // stage's background); a packed image stays with its page. A prefetch of it that nobody has
+  // asked for yet is called off: queued, it is not started; decoding or decoded, its pixels are
+  // dropped instead of uploaded. True when an image or its pixels were let go.
   bool release(const std::string& fileName);
   // While on, every image added or asked for is kept warm: release points pass it by, so that a
   // screen that keeps coming back (the battle, after each visit to the menus) finds its images
@@ -162,11 +168,11 @@ class TextureCache {
   // GL texture bytes the cache keeps: its images' own textures and its open pages.
   size_t residentBytes() const;
   // What the cache holds, one entry per image of its own and per atlas page (bytes of GL
-  // texture, whether it is kept warm, and the references beside the cache's), for the
-  // benchmarks' account of where texture memory goes.
+  // texture and, of a page, those its slots fill; whether it is kept warm, and the references
+  // beside the cache's), for the benchmarks' account of where texture memory goes.
   struct Resident {
     std::string name;
-    size_t bytes = 0;
+    size_t bytes = 0, usedBytes = 0;
     bool warm = false;
     unsigned holders = 0;
   };
@@ -180,6 +186,7 @@ class TextureCache {
     bool opaque = false;
     bool solid = false;  // every pixel the same: pixels[0..3] (RGBA)
     Texture::PixelBox box;
+    int reduced = 1;  // `pixels` hold the image this many times smaller each way
     std::vector<uint8_t> pixels;
   };
   static Decoded decode(const std::string& path);
@@ -207,6 +214,7 @@ class TextureCache {
   std::deque<std::string> queued_;                        // prefetched, not started yet
   std::map<std::string, std::future<Decoded>> decoding_;  // prefetched, being decoded
   std::map<std::string, Decoded> ready_;                  // decoded for a page, not added yet
+  std::map<std::string, bool> calledOff_;  // being decoded, released before it was asked for
   std::map<std::string, bool> missingLogged_;
   std::string resourceDir_ = "resources";
   uint64_t round_ = 1;  // release points so far, plus one

@@ -22,9 +22,11 @@ engine::DecodedImage decodeImage(const uint8_t* bytes, size_t size, std::string*
   startPng();
   SDL_RWops* in = bytes && size ? SDL_RWFromConstMem(bytes, static_cast<int>(size)) : nullptr;
   SDL_Surface* loaded = in ? IMG_Load_RW(in, 1) : nullptr;
-  SDL_Surface* rgba =
-      loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-  if (loaded) SDL_FreeSurface(loaded);
+  // A PNG with alpha decodes in that order already: no second surface of its size.
+  SDL_Surface* rgba = loaded && loaded->format->format == SDL_PIXELFORMAT_RGBA32 ? loaded
+                      : loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)
+                               : nullptr;
+  if (loaded && loaded != rgba) SDL_FreeSurface(loaded);
   if (rgba && rgba->w > 0 && rgba->h > 0) {
     SDL_LockSurface(rgba);
     const size_t row = static_cast<size_t>(rgba->w) * 4;

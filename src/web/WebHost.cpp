@@ -32,6 +32,8 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kResources = "/resources";  // where vornix.data puts the images and sounds
 constexpr const char* kReplayPath = "/tmp/replay.txt";
+// The design canvas, units (every full-window image has this many texels).
+constexpr double kDesignWidth = 512, kDesignHeight = 768;
 // fast=1: steps per animation frame (the last one drawn); a replay of a few thousand frames then
 // plays in seconds.
 constexpr int kFastStepsPerTick = 120;
@@ -222,10 +224,29 @@ bool WebHost::openCanvas() {
   return true;
 }
 
+// Canvas pixels per CSS pixel. The art is drawn for the 512x768 design canvas (a full-window
+// image is 512x768 texels), so a canvas with one pixel per texel of it, on both axes, shows every
+// texel the art has; beyond that the browser's upscale to the device's pixels does what the
+// sprites' own filtering would, and only the labels' and edges' sharpness is left to gain, for the
+// whole of the fill: at 390x844 and ratio 3 a frame is 2.96 Mpx, against 0.57 at the art's 1.31,
+// and on a software rasteriser (Chromium's SwiftShader) the battle then drew 25-28 frames a second
+// against 55-60 (bench/web/bench.mjs, medians). So: the art's density, never under one pixel a
+// CSS pixel, never over the device's ratio; ratio=R in the address picks another.
+double WebHost::backingRatio(double cssW, double cssH, double deviceRatio) const {
+  if (options_.ratio > 0) return std::min(deviceRatio, options_.ratio);
+  const double fit = std::min(cssW / frame_.width, cssH / frame_.height);  // CSS px a point
+  if (!(fit > 0)) return std::min(deviceRatio, 1.0);
+  const double art =
+      std::max(kDesignWidth / (frame_.width * fit), kDesignHeight / (frame_.height * fit));
+  return std::min(deviceRatio, std::max(1.0, art));
+}
+
 void WebHost::resized() {
-  double cssW = 0, cssH = 0, ratio = 1;
-  web_viewport(&cssW, &cssH, &ratio);
-  // The canvas fills the viewport at the device's pixel ratio; the frame sits in it letterboxed.
+  double cssW = 0, cssH = 0, deviceRatio = 1;
+  web_viewport(&cssW, &cssH, &deviceRatio);
+  const double ratio = backingRatio(cssW, cssH, deviceRatio);
+  // The canvas fills the viewport, stretched by the page from its own pixels to the device's;
+  // the frame sits in it letterboxed.
   const int pw = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
   const int ph = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
   emscripten_set_element_css_size(kCanvas, cssW, cssH);
@@ -352,6 +373,11 @@ void WebHost::deliver(const desktop::InputEvent& in) {
       break;
   }
   inputArrived_ = true;
+  if (options_.record) {
+    desktop::InputEvent at = in;
+    at.frame = frame();
+    record_ += desktop::formatEvent(at) + "\n";
+  }
 }
 
 void WebHost::pageVisible(bool visible) {
@@ -474,6 +500,9 @@ EMSCRIPTEN_KEEPALIVE const char* web_api_scene() {
   static std::string s;
   s = web::WebHost::instance().sceneName();
   return s.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* web_api_record() {
+  return web::WebHost::instance().record().c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* web_api_dump_state() {
   static std::string s;

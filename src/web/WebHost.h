@@ -41,12 +41,16 @@ class WebHost {
   int64_t frame() const { return loop_ ? loop_->frame() : 0; }
   std::string sceneName() const;
   std::string stateDump() const;
+  // record=1: every input event the game was given so far, a line each in the replay format
+  // with the frame it came before (what --record writes); empty otherwise.
+  const std::string& record() const { return record_; }
 
  private:
   void storeReady();
   void fetchNext();
   void boot();
   bool openCanvas();
+  double backingRatio(double cssW, double cssH, double deviceRatio) const;
   void watchInput();
   void deliver(const desktop::InputEvent& event);
   void firstTap();
@@ -72,6 +76,7 @@ class WebHost {
   bool booted_ = false;
   int lastFlushes_ = 0;
   size_t lastCalls_ = 0;
+  std::string record_;
 };
 
 }  // namespace web

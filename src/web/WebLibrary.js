@@ -26,6 +26,16 @@ mergeInto(LibraryManager.library, {
     Module.vornixAudio = {
       ctx, musicGain: music, effectsGain: effects, sounds: {}, next: 1, channels: new Array(channels),
       music: null,
+      // What reached the context, for window.vornix.audio(): sources started, by kind, and the
+      // last few files; and a meter on each kind's gain, made when first asked for.
+      started: { music: 0, effects: 0 },
+      recent: [],
+      meters: null,
+      played(kind, handle) {
+        this.started[kind]++;
+        this.recent.push(kind + " " + this.sounds[handle].path);
+        if (this.recent.length > 16) this.recent.shift();
+      },
       // A sound's decoded buffer, then `then(buffer)`; a sound that cannot be decoded never plays.
       whenDecoded(handle, then) {
         const s = this.sounds[handle];
@@ -59,7 +69,7 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
     const handle = a.next++;
-    const sound = { buffer: null, waiting: [] };
+    const sound = { buffer: null, waiting: [], path: UTF8ToString(path).replace(/^.*\/resources\//, "") };
     a.sounds[handle] = sound;
     a.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
       .then((buffer) => {
@@ -96,6 +106,7 @@ mergeInto(LibraryManager.library, {
     a.whenDecoded(handle, (buffer) => {
       if (a.music !== m || m.paused) return;
       m.source = a.start(a.musicGain, buffer, m.loop, m.offset);
+      a.played("music", handle);
       m.startedAt = a.ctx.currentTime - m.offset;
       m.source.onended = () => { if (a.music === m && !m.paused && !m.loop) m.ended = true; };
     });
@@ -122,6 +133,7 @@ mergeInto(LibraryManager.library, {
     a.whenDecoded(m.handle, (buffer) => {
       if (a.music !== m || m.paused || m.source) return;
       m.source = a.start(a.musicGain, buffer, m.loop, m.offset);
+      a.played("music", m.handle);
       m.startedAt = a.ctx.currentTime - m.offset;
       m.source.onended = () => { if (a.music === m && !m.paused && !m.loop) m.ended = true; };
     });
@@ -160,6 +172,7 @@ mergeInto(LibraryManager.library, {
     a.whenDecoded(handle, (buffer) => {
       if (a.channels[channel] !== c || c.paused) return;
       c.source = a.start(a.effectsGain, buffer, c.loop, 0);
+      a.played("effects", handle);
       c.startedAt = a.ctx.currentTime;
       c.source.onended = () => { if (a.channels[channel] === c && !c.paused) a.channels[channel] = null; };
     });
@@ -188,6 +201,7 @@ mergeInto(LibraryManager.library, {
         a.whenDecoded(c.handle, (buffer) => {
           if (a.channels[i] !== c || c.paused || c.source) return;
           c.source = a.start(a.effectsGain, buffer, c.loop, c.offset);
+          a.played("effects", c.handle);
           c.startedAt = a.ctx.currentTime - c.offset;
           c.source.onended = () => { if (a.channels[i] === c && !c.paused) a.channels[i] = null; };
         });
@@ -290,6 +304,31 @@ mergeInto(LibraryManager.library, {
     vornix.frame = () => _web_api_frame();
     vornix.scene = () => UTF8ToString(_web_api_scene());
     vornix.dumpState = () => UTF8ToString(_web_api_dump_state());
+    // record=1: the input the game was given, in the replay file's format.
+    vornix.record = () => UTF8ToString(_web_api_record());
+    // The sound: the context's state ("none" without Web Audio, or before the device opens),
+    // the sources started on it by kind, the last files, and the loudest sample of each kind's
+    // last 2048 at its gain (0 until metered: the first call starts the meters).
+    vornix.audio = () => {
+      const a = Module.vornixAudio;
+      if (!a) return { state: "none", started: { music: 0, effects: 0 }, recent: [], level: { music: 0, effects: 0 } };
+      if (!a.meters) {
+        a.meters = {};
+        for (const kind of ["music", "effects"]) {
+          const meter = a.ctx.createAnalyser();
+          meter.fftSize = 2048;
+          a[kind + "Gain"].connect(meter);
+          a.meters[kind] = meter;
+        }
+      }
+      const level = {};
+      for (const kind of ["music", "effects"]) {
+        const samples = new Float32Array(a.meters[kind].fftSize);
+        a.meters[kind].getFloatTimeDomainData(samples);
+        level[kind] = samples.reduce((m, v) => Math.max(m, Math.abs(v)), 0);
+      }
+      return { state: a.ctx.state, started: { music: a.started.music, effects: a.started.effects }, recent: a.recent.slice(), level };
+    };
     window.vornix = vornix;
   },
 
@@ -329,7 +368,9 @@ mergeInto(LibraryManager.library, {
 
   web_show_error: function(text) {
     const message = UTF8ToString(text);
+    // The page's error box when it has one (index.html), else its status line.
+    if (Module.showError) Module.showError(message);
+    else if (Module.setStatus) Module.setStatus(message);
     console.error(message);
-    if (Module.setStatus) Module.setStatus(message);
   },
 });

@@ -1,6 +1,9 @@
 // The query string's options.
 #include "web/WebOptions.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "desktop/OptionValues.h"
 
 namespace web {
@@ -74,6 +77,20 @@ bool parseQuery(const std::string& query, WebOptions& options, std::string& erro
         error = "window=" + value + ": WxH in points, e.g. 390x844";
         return false;
       }
+    } else if (name == "record") {
+      if (value != "0" && value != "1") {
+        error = "record=" + value + ": 0 or 1";
+        return false;
+      }
+      options.record = value == "1";
+    } else if (name == "ratio") {
+      char* end = nullptr;
+      const double r = value.empty() ? 0 : std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !std::isfinite(r) || r < 0.25 || r > 8) {
+        error = "ratio=" + value + ": canvas pixels per CSS pixel, 0.25 to 8";
+        return false;
+      }
+      options.ratio = r;
     }
   }
   return true;

@@ -14,32 +14,26 @@
 #include <set>
 #include <sstream>
 
+#include "support/RunGame.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::GameRun;
 
 class Binary : public ::testing::Test {
  protected:
-  // Runs vornix (or `binary`) with `args` after the shell words `before` (a cd, variables);
-  // returns the exit status, stderr goes to `err`.
-  int run(const std::string& args, const std::string& before = "",
-          const std::string& binary = VORNIX_BINARY) {
-    const std::string errFile = dir + "/stderr.txt";
-    const std::string cmd = before + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary +
-                            "' " + args + " >" + dir + "/stdout.txt 2>" + errFile;
-    const int status = std::system(cmd.c_str());
-    err = read(errFile);
-    out = read(dir + "/stdout.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // Runs the game with `args` (or as `game` says); returns the exit status (-1 when a signal ended
+  // it), its standard output goes to `out` and its standard error to `err`.
+  int run(const std::string& args) { return run(GameRun{.args = args}); }
+  int run(const GameRun& game) {
+    const testing_support::GameExit exit = testing_support::runGame(game, dir);
+    out = exit.out;
+    err = exit.err;
+    return exit.status;
   }
-  static std::string read(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
+  static std::string read(const std::string& path) { return testing_support::readFile(path); }
   static nlohmann::json json(const std::string& path) { return nlohmann::json::parse(read(path)); }
   std::string file(const std::string& name) const { return temp.file(name); }
   std::string headless(int frames) const {
@@ -177,16 +171,13 @@ TEST_F(Binary, CommandLineMistakesExitWithStatusTwo) {
 TEST_F(Binary, AScreenshotOntoAFullDiskFailsAndLeavesNoFile) {
   // A file-size limit stands in for a full disk: writes past 4 KB fail (SIGXFSZ ignored).
   const std::string shot = file("shot.png");
-  const std::string limited = "trap '' XFSZ; ulimit -f 8; exec env ";
-  const std::string cmd = "sh -c \"" + limited +
-                          "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + VORNIX_BINARY +
-                          "' " + headless(3) + " --screenshot " + shot + "\" 2>" + file("err.txt");
-  const int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_NE(WEXITSTATUS(status), 0);
+  const int status =
+      run({.args = headless(3) + " --screenshot " + shot, .shell = "trap '' XFSZ; ulimit -f 8;"});
+  ASSERT_NE(status, -1);
+  EXPECT_NE(status, 0);
   EXPECT_FALSE(fs::exists(shot));
   EXPECT_FALSE(fs::exists(shot + ".part"));
-  EXPECT_NE(read(file("err.txt")).find("did not reach the disk whole"), std::string::npos);
+  EXPECT_NE(err.find("did not reach the disk whole"), std::string::npos) << err;
 }
 
 // Every output cannot be made the same way: exit 1, and no empty or cut file under its name.
@@ -198,13 +189,9 @@ TEST_F(Binary, OutputsThatCannotBeMadeExitWithStatusOneAndLeaveNoFile) {
     SCOPED_TRACE(option);
     const std::string dump = file("dump.json");
     fs::remove(dump);
-    const std::string cmd = "sh -c \"trap '' XFSZ; ulimit -f 1; exec env " +
-                            std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
-                            VORNIX_BINARY + "' " + headless(3) + " " + option + " " + dump +
-                            "\" 2>" + file("err.txt");
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(run({.args = headless(3) + " " + option + " " + dump,
+                   .shell = "trap '' XFSZ; ulimit -f 1;"}),
+              1);
     EXPECT_FALSE(fs::exists(dump));
     EXPECT_FALSE(fs::exists(dump + ".part"));
   }
@@ -252,10 +239,9 @@ TEST_F(Binary, ACleanExitAndTheBackgroundSaveWhatWasWrittenWithoutAFlush) {
       // The signal waits for the game to have played past the switch however loaded the machine
       // (a minute at most); the game then has five seconds to end.
       const std::string cmd =
-          "env --default-signal=INT SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-          std::string(VORNIX_BINARY) + "' " + args + " >/dev/null 2>&1 & pid=$!; " +
-          "for i in $(seq 600); do grep -qF '" + c.after + "' '" + file("data/vornix.log") +
-          "' 2>/dev/null && break; sleep 0.1; done; kill -" + c.signal +
+          testing_support::gameCommand({.args = args, .env = "--default-signal=INT"}) +
+          " >/dev/null 2>&1 & pid=$!; " + "for i in $(seq 600); do grep -qF '" + c.after + "' '" +
+          file("data/vornix.log") + "' 2>/dev/null && break; sleep 0.1; done; kill -" + c.signal +
           " $pid; for i in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; " +
           "done; kill -KILL $pid 2>/dev/null; wait $pid";
       // The shell's status is the signal's; what matters is the save, checked below.
@@ -269,7 +255,7 @@ TEST_F(Binary, ACleanExitAndTheBackgroundSaveWhatWasWrittenWithoutAFlush) {
 }
 
 TEST_F(Binary, AMissingResourceFolderExitsWithStatusOneNamingIt) {
-  EXPECT_EQ(run(headless(1), "VORNIX_RESOURCES=" + file("no-such-folder")), 1);
+  EXPECT_EQ(run({.args = headless(1), .env = "VORNIX_RESOURCES=" + file("no-such-folder")}), 1);
   EXPECT_NE(err.find("no resource folder; tried " + file("no-such-folder")), std::string::npos)
       << err;
 }
@@ -294,13 +280,12 @@ TEST_F(Binary, TheInstalledGameFindsItsResourcesBesideItselfAndSavesInTheXdgData
   // On the main menu, the next-fighter arrow: a choice the menu saves at once.
   writeFile("next.txt", "100 down 0 388 548\n101 up 0 388 548\n");
   // Another working directory, no override, no system data folders, a fresh XDG data home.
-  const std::string before = "cd '" + file("elsewhere") +
-                             "' && env -u VORNIX_RESOURCES XDG_DATA_DIRS=/nonexistent "
-                             "XDG_DATA_HOME='" +
-                             file("xdg") + "'";
-  ASSERT_EQ(run("--headless --frames 120 --verbose --scene menu --replay " + file("next.txt") +
-                    " --dump-state " + file("s.json"),
-                before, prefix + "/bin/vornix"),
+  ASSERT_EQ(run({.args = "--headless --frames 120 --verbose --scene menu --replay " +
+                         file("next.txt") + " --dump-state " + file("s.json"),
+                 .env = "-u VORNIX_RESOURCES XDG_DATA_DIRS=/nonexistent XDG_DATA_HOME='" +
+                        file("xdg") + "'",
+                 .shell = "cd '" + file("elsewhere") + "' &&",
+                 .binary = prefix + "/bin/vornix"}),
             0)
       << err;
   EXPECT_NE(err.find("resources from " + prefix + "/bin/../share/vornix"), std::string::npos)
@@ -399,12 +384,11 @@ TEST_F(Binary, WithoutASoundCardTheTerminalGetsOnlyTheGamesLineAboutTheDevice) {
   void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
   if (!alsa) GTEST_SKIP() << "no ALSA library here to report anything";
   dlclose(alsa);
-  const std::string cmd =
-      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=vornix-no-card '" +
-      std::string(VORNIX_BINARY) + "' --frames 90 --scene battle --data-dir " + file("data") +
-      " >" + file("stdout.txt") + " 2>" + file("stderr.txt");
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  err = read(file("stderr.txt"));
+  ASSERT_EQ(run({.args = "--frames 90 --scene battle --data-dir " + file("data"),
+                 .env = "AUDIODEV=vornix-no-card",
+                 .audio = "alsa"}),
+            0)
+      << err;
   EXPECT_NE(err.find("audio: the device cannot be opened"), std::string::npos) << err;
   EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
   EXPECT_EQ(err.find("cannot load"), std::string::npos) << err;

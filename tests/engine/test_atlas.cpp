@@ -355,3 +355,46 @@ TEST_F(AtlasTest, SpritesSkipTransparentMarginsWithoutChangingAPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A full page's overflow goes on a smaller page (the driver clears every texel of a page), whose
+// images draw as their own pixels, and a page opened with none open is full-sized again.
+TEST_F(AtlasTest, APageOpenedBesideAFullOneIsSmallerAndDrawsItsImages) {
+  const int side = TextureCache::kAtlasMaxSide - 6;  // 250 + 4 of padding: 16 to a first page
+  const int perPage =
+      (TextureCache::kAtlasPageSize / (side + 4)) * (TextureCache::kAtlasPageSize / (side + 4));
+  writeSolid("tile.png", side, side, kWhite);
+  // 10 x 10 with its padding: larger than the 8-pixel strips the tiles leave.
+  writeImage("late.png", 6, 6, [](int x, int y) {
+    return Rgba{static_cast<uint8_t>(40 * x), static_cast<uint8_t>(60 * y), 200, 255};
+  });
+  TextureCache& cache = TextureCache::instance();
+  const std::string dir = cache.resourceDir();
+  for (int i = 0; i < perPage; ++i) {
+    std::filesystem::copy_file(dir + "/tile.png", dir + "/tile" + std::to_string(i) + ".png");
+    ASSERT_NE(cache.add("tile" + std::to_string(i) + ".png"), nullptr);
+  }
+  ASSERT_EQ(cache.atlasPageCount(), 1u);
+  const size_t first = 4u * TextureCache::kAtlasPageSize * TextureCache::kAtlasPageSize;
+  EXPECT_EQ(cache.residentBytes(), first);
+
+  Sprite* late = Sprite::create("late.png");
+  ASSERT_NE(late->texture()->atlasPage(), nullptr);
+  EXPECT_EQ(cache.atlasPageCount(), 2u);
+  EXPECT_EQ(late->texture()->atlasPage()->pixelWidth(), TextureCache::kAtlasOverflowPageSize);
+  EXPECT_EQ(cache.residentBytes(), first + 4u * TextureCache::kAtlasOverflowPageSize *
+                                               TextureCache::kAtlasOverflowPageSize);
+  late->setAnchorPoint({0, 0});
+  const Pixels px = drawAndRead(late, 8, 8);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x)
+      EXPECT_EQ(px.at(x, 5 - y),
+                (Rgba{static_cast<uint8_t>(40 * x), static_cast<uint8_t>(60 * y), 200, 255}))
+          << x << "," << y;
+
+  cache.clear();
+  EXPECT_EQ(cache.add("late.png")->atlasPage()->pixelWidth(), TextureCache::kAtlasPageSize);
+}
+
+}  // namespace

@@ -213,6 +213,60 @@ TEST_F(TextureCacheTest, PrefetchedImagesGoUpAFewAFrameAheadAndOnlyThoseAskedFor
   EXPECT_EQ(cache.residentBytes(), bytes(kSide, kSide) + page);
 }
 
+// A prefetch let go before anyone asked for it (the way out of a battle that went on) is called
+// off wherever it is: not started while queued, dropped when its decoding ends, dropped when
+// decoded for a page; only what is still wanted goes up. Asked for later, it is decoded then.
+TEST_F(TextureCacheTest, AReleasedPrefetchIsCalledOffWhereverItIs) {
+  constexpr int kSide = 700;
+  for (const char* name : {"decoding.png", "kept.png", "queued.png"})
+    writePattern(name, kSide, kSide, 5);
+  writePattern("small.png", 8, 8, 3);
+  harness_.director().runWithScene(engine::Scene::create());
+  TextureCache& cache = TextureCache::instance();
+  static_assert(TextureCache::kDecodeWorkers == 2);  // the first two start, the rest queue
+  cache.prefetchAll({"decoding.png", "kept.png", "queued.png", "small.png"});
+  EXPECT_TRUE(cache.release("decoding.png"));
+  EXPECT_TRUE(cache.release("queued.png"));
+  for (int frame = 0; frame < 600 && cache.residentBytes() < bytes(kSide, kSide); ++frame) {
+    SDL_Delay(2);
+    harness_.step(1);
+  }
+  for (int frame = 0; frame < 30; ++frame) {  // time for small.png, decoded for a page
+    SDL_Delay(2);
+    harness_.step(1);
+  }
+  EXPECT_TRUE(cache.release("small.png"));
+  EXPECT_FALSE(cache.release("never-asked.png"));
+  harness_.step(5);
+  EXPECT_EQ(cache.residentBytes(), bytes(kSide, kSide));
+  EXPECT_NE(cache.get("kept.png"), nullptr);
+  EXPECT_EQ(cache.atlasPageCount(), 0u);
+
+  for (const char* name : {"decoding.png", "queued.png", "small.png"}) {
+    testing_support::LogCapture capture;
+    EXPECT_NE(cache.add(name), nullptr);
+    const bool decodedThen = std::any_of(
+        capture.lines().begin(), capture.lines().end(),
+        [](const std::string& l) { return l.find("decoded when asked for") != std::string::npos; });
+    EXPECT_TRUE(decodedThen) << name;
+  }
+}
+
+// Prefetched again while its called-off decoding still runs, an image is wanted after all.
+TEST_F(TextureCacheTest, APrefetchCalledOffAndAskedAgainGoesUp) {
+  writePattern("again.png", 700, 700, 4);
+  harness_.director().runWithScene(engine::Scene::create());
+  TextureCache& cache = TextureCache::instance();
+  cache.prefetch("again.png");
+  EXPECT_TRUE(cache.release("again.png"));
+  cache.prefetch("again.png");
+  for (int frame = 0; frame < 600 && !cache.get("again.png"); ++frame) {
+    SDL_Delay(2);
+    harness_.step(1);
+  }
+  EXPECT_NE(cache.get("again.png"), nullptr);
+}
+
 // What is asked for while the cache keeps images warm outlives release points unheld, a page
 // with it; freeing it by name still works.
 TEST_F(TextureCacheTest, WarmImagesOutliveReleasePointsUntilFreedByName) {
@@ -253,6 +307,71 @@ TEST_F(TextureCacheTest, ReleaseByNameFreesOnlyAnImageNobodyHolds) {
   EXPECT_TRUE(cache.release("ground.png"));
   EXPECT_FALSE(glIsTexture(name));
   EXPECT_EQ(cache.get("ground.png"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Large images that filtering draws back from fewer texels (a vignette, a soft ramp) are held
+// smaller; one with detail or one sharp line is held whole; every one draws, texel for pixel,
+// within the tolerance of its own premultiplied pixels.
+TEST_F(TextureCacheTest, SmoothLargeImagesAreHeldSmallerAndDrawWithinTheTolerance) {
+  constexpr int kSide = 320;  // too large for a page, a multiple of 8
+  const auto vignette = [](int x, int y) {
+    const float dx = (static_cast<float>(x) - 160) / 160, dy = (static_cast<float>(y) - 160) / 160;
+    const float d = (dx * dx + dy * dy) / 2;  // 0 at the centre, 1 in the corners
+    return Rgba{240, static_cast<uint8_t>(120 - 60 * d), static_cast<uint8_t>(120 - 60 * d),
+                static_cast<uint8_t>(40 + 150 * d)};
+  };
+  struct Case {
+    const char* name;
+    std::function<Rgba(int, int)> colour;
+    int stored;  // texels a side the cache should hold; 0: fewer than the image's
+  };
+  const Case cases[] = {
+      {"gentle ramp",
+       [](int x, int) {
+         return Rgba{static_cast<uint8_t>(x / 5), 90, 200, 255};
+       },
+       kSide / 8},
+      {"vignette", vignette, 0},
+      {"vignette with one sharp line",
+       [&vignette](int x, int y) { return x == 100 ? kWhite : vignette(x, y); }, kSide},
+      {"noise",
+       [](int x, int y) {
+         return Rgba{static_cast<uint8_t>((x * 37 + y * 91) % 256), 50,
+                     static_cast<uint8_t>((x * y) % 256), 255};
+       },
+       kSide},
+  };
+  TextureCache& cache = TextureCache::instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeImage("smooth.png", kSide, kSide, c.colour);
+    cache.clear();
+    Sprite* s = atOrigin(Sprite::create("smooth.png"));
+    ASSERT_NE(s->texture(), nullptr);
+    const int stored = s->texture()->storedWidth();
+    if (c.stored)
+      EXPECT_EQ(stored, c.stored);
+    else
+      EXPECT_LT(stored, kSide);
+    EXPECT_EQ(s->texture()->storedHeight(), stored);
+    EXPECT_EQ(s->texture()->pixelWidth(), kSide);  // drawn at the image's size all the same
+    EXPECT_EQ(cache.residentBytes(), bytes(stored, stored));
+    const Pixels px = drawAndRead(s, kSide, kSide);
+    int worst = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const Rgba want = c.colour(x, kSide - 1 - y), got = px.at(x, y);
+        const auto pm = [&want](uint8_t v) { return (v * want.a + 127) / 255; };
+        worst = std::max({worst, std::abs(got.r - pm(want.r)), std::abs(got.g - pm(want.g)),
+                          std::abs(got.b - pm(want.b)), std::abs(got.a - want.a)});
+      }
+    // One more than the tolerance for the rasteriser's own rounding of the filter.
+    EXPECT_LE(worst, TextureCache::kSmoothTolerance + 1);
+  }
 }
 
 }  // namespace

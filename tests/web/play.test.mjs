@@ -33,12 +33,12 @@ test('title, main menu, equipment shop, a battle by touch, pause when hidden, ga
     const game = await Game.open(context, session.server.url);
     assert.equal(await game.page.evaluate(() => document.getElementById('overlay').classList.contains('hidden')), true,
                  'the loading overlay is gone once the game draws');
-    // The canvas fills the phone's screen at its full pixel ratio.
+    // The canvas fills the phone's screen, with a pixel for each texel of the art (device.test.mjs).
     const canvas = await game.page.evaluate(() => {
       const c = document.getElementById('canvas');
       return [c.width, c.height, c.clientWidth, c.clientHeight];
     });
-    assert.deepEqual(canvas, [390 * 3, 844 * 3, 390, 844]);
+    assert.deepEqual(canvas, [512, 1108, 390, 844]);
 
     await game.waitForState(sceneIs('SplashScene'), 'the title');
     await game.screenshot('path-1-title');

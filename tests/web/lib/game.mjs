@@ -116,9 +116,11 @@ export class Game {
     return { x: ox + p.x * s, y: oy + (this.layout.height - p.y) * s };
   }
 
-  async sendTouches(type) {
+  // Chrome's touch events: a start or a move lists every finger down (it presses or moves those
+  // that changed); an end lists the fingers lifted.
+  async sendTouches(type, touches = this.touches) {
     const touchPoints = [];
-    for (const [id, p] of this.touches) touchPoints.push({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 });
+    for (const [id, p] of touches) touchPoints.push({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 });
     await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
   }
 
@@ -133,8 +135,9 @@ export class Game {
   }
 
   async up(id = 0) {
+    const lifted = new Map([[id, this.touches.get(id)]]);
     this.touches.delete(id);
-    await this.sendTouches('touchEnd');
+    await this.sendTouches('touchEnd', lifted);
   }
 
   // A finger down and up again a frame later, as a person's tap.

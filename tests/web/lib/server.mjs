@@ -19,7 +19,8 @@ export async function startServer(dir = BUILD) {
   child.stderr.on('data', (chunk) => requests.push(...chunk.split('\n').filter(Boolean)));
   const url = await new Promise((resolve, reject) => {
     let out = '';
-    const timer = setTimeout(() => reject(new Error('serve-web.sh printed no address in 10 s')), 10000);
+    // A bound for a server that never starts, not a measure: a loaded machine may take a while.
+    const timer = setTimeout(() => reject(new Error('serve-web.sh printed no address in 60 s')), 60000);
     child.stdout.setEncoding('utf8');
     child.stdout.on('data', (chunk) => {
       out += chunk;
