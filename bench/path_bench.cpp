@@ -13,7 +13,8 @@
 // With VORNIX_BENCH_WINDOW=1 it draws into a real 512x768 window on $DISPLAY, paced at 60 frames a
 // second as the game's loop is, which is what a player sees; without, offscreen, unpaced.
 // VORNIX_BENCH_DWELL_FRAMES sets the frames spent on each screen after its change (default 90);
-// VORNIX_BENCH_VERBOSE=1 lets the engine's detail lines through to standard error.
+// VORNIX_BENCH_VERBOSE=1 lets the engine's detail lines through to standard error;
+// VORNIX_BENCH_TEXTURES=1 lists after each change what the texture cache holds.
 // Each change also prints the median CPU of its settled frames (every thread) and of the frames
 // of its cross-fade, and, where a
 // panel shows over the frozen battle, the fill drawn whole against that from the kept picture;

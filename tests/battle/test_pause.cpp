@@ -1,10 +1,13 @@
 // Pause and sound: the pause button and its panel, the automatic pause after a return from the
 // background (and none under another panel), the resume and leave areas, the sound switch.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "BattleFixture.h"
 #include "app/GameApplication.h"
 #include "app/SceneRegistry.h"
+#include "engine/TextureCache.h"
 
 namespace battle_test {
 namespace {
@@ -144,9 +147,16 @@ TEST_F(PauseTest, UnderEveryPanelTheFrozenBattleIsShownFromAPictureWithTheSamePi
     start();
     h->step(90);  // enemies on their way, bullets flying
     c.open(b);
-    // Three frames once nothing changes: an image decoded ahead and uploaded in the first
-    // frames of the panel draws the battle afresh once.
-    for (int i = 0; i < 10 && !renderer.backdropReusedLastFrame(); ++i) h->step(1);
+    // A panel that leads out has the way out decoded ahead, and every upload changes the picture:
+    // wait until the uploads are done (a minute at most), then the third still frame reuses it.
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    for (int frame = 0; frame < 60000; ++frame) {
+      const uint64_t generation = engine::Texture::contentGeneration();
+      h->step(1);
+      if (!cache.prefetchesUnderWay() && generation == engine::Texture::contentGeneration()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    h->step(3);
     EXPECT_TRUE(renderer.backdropReusedLastFrame());
     const double fill = renderer.pixelsShadedLastFrame();
     std::vector<uint8_t> shown, whole;
