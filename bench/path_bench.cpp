@@ -13,8 +13,10 @@
 // With VORNIX_BENCH_WINDOW=1 it draws into a real 512x768 window on $DISPLAY, paced at 60 frames a
 // second as the game's loop is, which is what a player sees; without, offscreen, unpaced.
 // VORNIX_BENCH_DWELL_FRAMES sets the frames spent on each screen after its change (default 90);
-// VORNIX_BENCH_VERBOSE=1 lets the engine's detail lines through to standard error.
-// Each change also prints the median CPU of its settled frames (every thread) and, where a
+// VORNIX_BENCH_VERBOSE=1 lets the engine's detail lines through to standard error;
+// VORNIX_BENCH_TEXTURES=1 lists after each change what the texture cache holds.
+// Each change also prints the median CPU of its settled frames (every thread) and of the frames
+// of its cross-fade, and, where a
 // panel shows over the frozen battle, the fill drawn whole against that from the kept picture;
 // VORNIX_BENCH_NO_BACKDROP=1 draws every frame whole.
 // A measuring tool: tools/compare-peer.sh --path runs it, nothing in CI does.
@@ -54,6 +56,7 @@ struct Change {
   int longestAt = 0;                            // frame of the run
   int over = 0;                                 // frames over one period
   std::vector<double> steadyCpuMs;  // every thread's CPU of each frame after the first 30
+  std::vector<double> fadeCpuMs;    // the same of each cross-fade frame but the one that asks
 };
 
 class PathRun {
@@ -82,6 +85,8 @@ class PathRun {
       timedFrame(game_, &u, &d);
       const double ms = msSince(t0), cpu = threadCpuMs() - cpu0;
       if (current_.frames >= 30) current_.steadyCpuMs.push_back(processCpuMs() - all0);
+      if (i > 0 && engine::Director::instance().isTransitioning())
+        current_.fadeCpuMs.push_back(processCpuMs() - all0);
       const auto shown = Clock::now();
       const double gap =
           frame_ > 0 ? std::chrono::duration<double, std::milli>(shown - lastShown_).count() : 0;
@@ -129,9 +134,12 @@ class PathRun {
     // Once settled: the median CPU of a frame (every thread: the rasteriser's too) and, under a
     // panel, the frame's fill drawn whole against its fill from the kept picture of the frozen
     // screen (the panel's own pixels are what lies over the window's).
-    if (!current_.steadyCpuMs.empty())
+    if (!current_.steadyCpuMs.empty() || !current_.fadeCpuMs.empty())
       std::printf("    settled: cpu %5.2f ms a frame (median of %zu)",
                   percentile(current_.steadyCpuMs, 0.5), current_.steadyCpuMs.size());
+    if (!current_.fadeCpuMs.empty())
+      std::printf("; cross-fade: cpu %5.2f ms a frame (median of %zu)",
+                  percentile(current_.fadeCpuMs, 0.5), current_.fadeCpuMs.size());
     if (fromPicture) {
       const double windowMpx = d.renderer().pixelsShadedLastFrame() / 1e6 / overdraw;
       d.renderer().setBackdropCaching(false);

@@ -30,6 +30,15 @@
 #                       battle), which measures itself; prints per scene change the median over
 #                       the runs of its longest frame and of the longest gap between shown frames
 #                       (implies --vornix-only and --no-minimise; ignores --seconds)
+#   --panels            the frames under the battle's panels against the floor: build/path_bench
+#                       in the window, as it is and again with every frame drawn whole
+#                       (VORNIX_BENCH_NO_BACKDROP=1), then build/fill_floor (a minimal SDL + GLES2
+#                       program, none of the engine) drawing each of those frames' layers: the
+#                       ground, the battle's blended area in 64x64 sprites, the dim and the panel's
+#                       own pixels, from the fill path_bench counted; prints per frame (play,
+#                       pause, game over, result, and the cross-fades into the menu and the
+#                       battle) the median CPU of a settled frame of each and the ratios to the
+#                       floor (implies --vornix-only and --no-minimise; ignores --seconds)
 #   --display :N        the X display to start Xvfb on (default the first free one of :90-:120)
 #   --screenshot FILE   with --heavy: a PNG of the last frame of the last run
 #   --launches N        short launches per run for launch to first frame (default 5)
@@ -40,7 +49,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 vornix_only=0 window=512x768 seconds=30 runs=1 cpus="" minimise=1 breakdown=0 heavy=0
-launches=5 launch_only=0 path=0
+launches=5 launch_only=0 path=0 panels=0
 binary=$root/build/vornix
 bench=$root/build/battle_bench
 path_bench=$root/build/path_bench
@@ -59,6 +68,7 @@ while [ $# -gt 0 ]; do
     --breakdown) breakdown=1 ;;
     --heavy) heavy=1 vornix_only=1 minimise=0 ;;
     --path) path=1 vornix_only=1 minimise=0 ;;
+    --panels) panels=1 vornix_only=1 minimise=0 ;;
     --display) display_wanted=$2; shift ;;
     --screenshot) shot=$2; shift ;;
     --launches) launches=$2; shift ;;
@@ -76,6 +86,12 @@ done
 [ -x "$binary" ] || { echo "no game at $binary; build first" >&2; exit 1; }
 [ $heavy = 0 ] || [ -x "$bench" ] || { echo "no benchmark at $bench; build first" >&2; exit 1; }
 [ $path = 0 ] || [ -x "$path_bench" ] || { echo "no benchmark at $path_bench; build first" >&2; exit 1; }
+floor=$root/build/fill_floor
+if [ $panels = 1 ]; then
+  { [ -x "$path_bench" ] && [ -x "$floor" ]; } || { echo "no path_bench or fill_floor in build/; build first" >&2; exit 1; }
+  [ $path = 0 ] && [ $heavy = 0 ] && [ $launch_only = 0 ] || { echo "--panels goes alone" >&2; exit 2; }
+  [ "$window" = 512x768 ] || { echo "--panels plays at 512x768 only" >&2; exit 2; }
+fi
 if [ $path = 1 ] && { [ $heavy = 1 ] || [ $launch_only = 1 ]; }; then
   echo "--path excludes --heavy and --launch-only" >&2
   exit 2
@@ -352,6 +368,72 @@ run_peer() {
 
 echo "machine: $(nproc) cores, $(uptime | sed 's/.*load average/load average/')"
 echo "GL: LP_NUM_THREADS=${LP_NUM_THREADS:-unset}${cpus:+, pinned to cores $cpus}; Vornix at $window"
+# The frames --panels compares: path_bench's change, and what its settled line reports.
+panel_rows=("equip -> battle|play" "battle: pause|pause" "battle: game over|game over"
+  "battle: result|result")
+# path_bench once in the window ($1: 1 for every frame drawn whole); appends
+# "run|what|mode|cpu|fill|panel|whole|fade" lines to $work/panels.runs.
+run_panels_vornix() {
+  local out=$work/panels-$2.out
+  VORNIX_BENCH_WINDOW=1 VORNIX_BENCH_NO_BACKDROP=$2 "${pin[@]}" "$path_bench" >"$out" 2>&1 || {
+    echo "the path benchmark failed:" >&2
+    tail "$out" >&2
+    exit 1
+  }
+  local row change what
+  for row in "${panel_rows[@]}" "title -> menu|fade into the menu" "menu -> equip|fade into the shop"; do
+    change=${row%%|*} what=${row#*|}
+    awk -v c="$change" -v w="$what" -v r="$1" -v m="$2" '
+      index($0, c " ") == 1 {hit = 1; match($0, /last +[0-9.]+ Mpx/); fill = substr($0, RSTART, RLENGTH); gsub(/[^0-9.]/, "", fill); next}
+      hit && /settled:/ {
+        cpu = $3; panel = "-"; whole = "-"; fade = "-"
+        if (match($0, /own +[0-9.]+ Mpx/)) {panel = substr($0, RSTART + 4, RLENGTH - 8); gsub(/ /, "", panel)}
+        if (match($0, /drawn whole +[0-9.]+/)) {whole = substr($0, RSTART + 12, RLENGTH - 12); gsub(/ /, "", whole)}
+        if (match($0, /cross-fade: cpu +[0-9.]+/)) {fade = substr($0, RSTART, RLENGTH); sub(/.* /, "", fade)}
+        print r "|" w "|" m "|" cpu "|" fill "|" panel "|" whole "|" fade; exit }' "$out" >>"$work/panels.runs"
+  done
+}
+if [ $panels = 1 ]; then
+  window_px=$((512 * 768))
+  for r in $(seq "$runs"); do
+    run_panels_vornix "$r" 0
+    run_panels_vornix "$r" 1
+    # The floor for each frame, from this run's fill: the ground is the window, the battle's
+    # blended area is the play frame's fill over it, a panel adds the dim and its own pixels.
+    sprites=$(awk -F'|' -v r="$r" -v w=$window_px '$1 == r && $2 == "play" && $3 == 0 {printf "%.3f", $5 - w / 1e6}' "$work/panels.runs")
+    for row in "${panel_rows[@]}"; do
+      what=${row#*|}
+      args=(--sprites-mpx "$sprites")
+      if [ "$what" != play ]; then
+        own=$(awk -F'|' -v r="$r" -v w="$what" '$1 == r && $2 == w && $3 == 0 {print $6}' "$work/panels.runs")
+        args+=(--dim --panel-mpx "$own")
+      fi
+      cpu=$("${pin[@]}" "$floor" "${args[@]}" --frames 300 | sed -n 's/.*cpu \([0-9.]*\) ms.*/\1/p')
+      echo "$r|$what|floor|$cpu|-|-|-|-" >>"$work/panels.runs"
+    done
+    echo "run $r done"
+  done
+  echo
+  echo "CPU of a settled frame in the window, medians of $runs run(s) (ms; every thread of the process)"
+  printf "%-20s %12s %12s %12s %10s %10s\n" "" "Vornix" "drawn whole" "floor" "ratio" "whole/floor"
+  awk -F'|' '
+    function med(k,   n, i, j, t, v) {n = cnt[k]; for (i = 1; i <= n; i++) v[i] = V[k, i]
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] + 0 < v[i] + 0) {t = v[i]; v[i] = v[j]; v[j] = t}
+      return n == 0 ? "" : (n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2)}
+    {if (!($2 in seen)) {seen[$2] = 1; order[++n] = $2}
+     k = $2 SUBSEP $3; V[k, ++cnt[k]] = $4
+     if ($3 == 1 && $8 != "-") {f = $2 SUBSEP "fw"; V[f, ++cnt[f]] = $8}
+     if ($3 == 0 && $8 != "-") {f = $2 SUBSEP "fp"; V[f, ++cnt[f]] = $8}}
+    END {for (i = 1; i <= n; i++) {w = order[i]
+      if (w ~ /^fade/) continue
+      a = med(w SUBSEP 0); b = med(w SUBSEP 1); c = med(w SUBSEP "floor")
+      printf "%-20s %12.2f %12.2f %12.2f %10.2f %10.2f\n", w, a, b, c, a / c, b / c}
+      print ""; print "cross-fades: median CPU of a frame of the fade (ms), kept picture / drawn whole"
+      for (i = 1; i <= n; i++) {w = order[i]; if (w !~ /^fade/) continue
+        printf "%-20s %12.2f %12.2f\n", w, med(w SUBSEP "fp"), med(w SUBSEP "fw")}}' "$work/panels.runs"
+  echo "floor: build/fill_floor, the same layers drawn every frame in calls of at most 170 quads"
+  exit 0
+fi
 if [ $path = 1 ]; then
   for r in $(seq "$runs"); do echo "run $r: longest frame of the path $(run_path "$r") ms"; done
   echo

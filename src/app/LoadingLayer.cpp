@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr double kHandOverSeconds = 1.0;
 constexpr double kNoticeSeconds = 3.0;  // with a notice about saving on screen
 constexpr double kCrossFadeSeconds = 0.3;
 constexpr int kFighterCount = 4;
+constexpr const char* kSplashImage = "splash_bg.png";
 
 // One row per named animation. Fighter rows are registered once per fighter n = 1..4: the name
 // takes n, the frames "p<n-1>_<k>.png". Other rows take frames firstFrame .. firstFrame+count-1.
@@ -79,7 +81,7 @@ LoadingLayer::~LoadingLayer() = default;
 bool LoadingLayer::init() {
   if (!engine::Layer::init()) return false;
 
-  engine::Sprite* splash = engine::Sprite::create("splash_bg.png");
+  engine::Sprite* splash = engine::Sprite::create(kSplashImage);
   CommonUtiles::setNormalScale(splash);
   splash->setPosition(winSize.width / 2, winSize.height / 2);
   addChild(splash);
@@ -111,6 +113,12 @@ bool LoadingLayer::init() {
 void LoadingLayer::draw(engine::Renderer& renderer, const engine::Affine& nodeToWorld) {
   engine::Layer::draw(renderer, nodeToWorld);
   splashDrawn_ = true;
+}
+
+void LoadingLayer::decodeSplashAhead(const std::string& resourceDir) {
+  engine::TextureCache& cache = engine::TextureCache::instance();
+  cache.setResourceDir(resourceDir);
+  cache.prefetch(kSplashImage);
 }
 
 void LoadingLayer::LoadAnimations(float /*dt*/) {

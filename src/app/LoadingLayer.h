@@ -3,6 +3,8 @@
 // second after its set-up.
 #pragma once
 
+#include <string>
+
 #include "engine/Node.h"
 
 namespace engine {
@@ -23,6 +25,10 @@ class LoadingLayer : public engine::Layer {
 
   // Registers the animations of kLoadingAnimations in the animation cache (names exact).
   static void registerAnimations();
+  // Starts decoding the splash art on a worker from the images in `resourceDir`, before the
+  // window and the engine exist: the first frame then finds it decoded instead of decoding it
+  // itself (15-20 ms of the launch, while the window opens in parallel).
+  static void decodeSplashAhead(const std::string& resourceDir);
 
  private:
   void loadAnimationsOnce();

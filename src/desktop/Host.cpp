@@ -12,6 +12,7 @@
 
 #include "app/AppStartup.h"
 #include "app/GameApplication.h"
+#include "app/LoadingLayer.h"
 #include "app/SceneRegistry.h"
 #include "app/StateDump.h"
 #include "desktop/InputDelivery.h"
@@ -80,7 +81,9 @@ bool Host::boot() {
   engine::setLogVerbose(options_.verbose);
   sdl::installBackends();
   const std::string resources = findResources();
-  if (resources.empty() || !openWindow()) return false;
+  if (resources.empty()) return false;
+  LoadingLayer::decodeSplashAhead(resources);  // while the window opens
+  if (!openWindow()) return false;
   // Laid out for the window as opened: --fullscreen shows that frame letterboxed. Sound waits
   // for the first frame (startAfterFirstFrame).
   engine::StartupConfig config{window_.frameInPoints(), window_.frameInPixels(), resources,

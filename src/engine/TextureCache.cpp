@@ -57,15 +57,15 @@ GLenum texelFormat() {
   return format;
 }
 
-// Straight-alpha RGBA8 pixels (tight rows, top first) premultiplied where they lie, in the
-// upload order (texelFormat()): a decoded image needs no second buffer of its size.
+// Straight-alpha RGBA8 pixels (tight rows, top first) premultiplied where they lie, in BGRA
+// order when `bgra`, else RGBA (the upload order is texelFormat()): a decoded image needs no
+// second buffer of its size.
 // `opaque` tells whether every pixel has alpha 255, `box` where pixels that can show lie: those
 // with alpha above 0 and the one-pixel ring around them that linear filtering reaches.
-void premultiply(std::vector<uint8_t>* rgba, int width, int height, bool* opaque,
+void premultiply(std::vector<uint8_t>* rgba, int width, int height, bool bgra, bool* opaque,
                  Texture::PixelBox* box) {
   unsigned leastAlpha = 255;
   int minX = width, minY = height, maxX = -1, maxY = -1;
-  const bool bgra = texelFormat() == GL_BGRA_EXT;
   const int red = bgra ? 2 : 0, blue = bgra ? 0 : 2;
   for (int y = 0; y < height; ++y) {
     uint8_t* dst = rgba->data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
@@ -275,7 +275,7 @@ Texture* Texture::createFromPixels(const void* rgba, int width, int height,
   const auto* bytes = static_cast<const uint8_t*>(rgba);
   std::vector<uint8_t> pixels(bytes,
                               bytes + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  premultiply(&pixels, width, height, &opaque, &box);
+  premultiply(&pixels, width, height, texelFormat() == GL_BGRA_EXT, &opaque, &box);
   unsigned gl = createGLTexture(pixels.data(), width, height);
   if (!gl) return nullptr;
   auto* t = new Texture();
@@ -303,17 +303,18 @@ std::string TextureCache::fullPath(const std::string& fileName) const {
   return resourceDir_ + "/" + fileName;
 }
 
-// Decodes a PNG into premultiplied pixels; touches no cache state and, once the texel order is
-// known, no GL, so it may then run on a worker thread. `ok` false when the file is missing or
+// Decodes a PNG into premultiplied pixels in BGRA order when `bgra`, else RGBA; touches no cache
+// state and no GL, so it may run on a worker thread. `ok` false when the file is missing or
 // unreadable.
-TextureCache::Decoded TextureCache::decode(const std::string& path) {
+TextureCache::Decoded TextureCache::decode(const std::string& path, bool bgra) {
   Decoded d;
   DecodedImage image = decodeImageFile(path);
   if (image.ok()) {
     d.w = image.width;
     d.h = image.height;
+    d.bgra = bgra;
     d.pixels = std::move(image.rgba);
-    premultiply(&d.pixels, d.w, d.h, &d.opaque, &d.box);
+    premultiply(&d.pixels, d.w, d.h, bgra, &d.opaque, &d.box);
     d.solid = allPixelsEqual(d.pixels);
     // Too large for a page and not one colour: smooth enough to hold smaller?
     if (!d.solid && (d.w > kAtlasMaxSide || d.h > kAtlasMaxSide))
@@ -340,9 +341,6 @@ void TextureCache::prefetch(const std::string& fileName) {
   // A web build has no threads, and starting a worker aborts the page: add() decodes it then.
   return;
 #endif
-  // The worker asks no GL: the texel order is settled here first, while a context is current.
-  if (!glContextCurrent()) return;
-  texelFormat();
   queued_.push_back(fileName);
   startDecodes();
 }
@@ -355,7 +353,11 @@ void TextureCache::startDecodes() {
   while (!queued_.empty() && decoding_.size() < kDecodeWorkers) {
     const std::string name = queued_.front();
     queued_.pop_front();
-    decoding_[name] = std::async(std::launch::async, &TextureCache::decode, fullPath(name));
+    // The worker asks no GL: the texel order is settled here, when a context is current. Before
+    // one is (the splash, decoded while the window opens) the pixels are made in file order and
+    // put in the upload order when installed.
+    const bool bgra = glContextCurrent() && texelFormat() == GL_BGRA_EXT;
+    decoding_[name] = std::async(std::launch::async, &TextureCache::decode, fullPath(name), bgra);
   }
 }
 
@@ -419,7 +421,7 @@ Texture* TextureCache::add(const std::string& fileName) {
     auto queued = std::find(queued_.begin(), queued_.end(), fileName);
     if (queued != queued_.end()) queued_.erase(queued);
     const auto t0 = std::chrono::steady_clock::now();
-    image = decode(fullPath(fileName));
+    image = decode(fullPath(fileName), texelFormat() == GL_BGRA_EXT);
     // Which images a screen still decodes as it is built: what its preload list lacks.
     logDebug(
         "Texture cache: %s decoded when asked for (%.1f ms)", fileName.c_str(),
@@ -430,6 +432,12 @@ Texture* TextureCache::add(const std::string& fileName) {
 
 Texture* TextureCache::install(const std::string& fileName, Decoded image) {
   Texture* t = nullptr;
+  if (image.ok && image.bgra != (texelFormat() == GL_BGRA_EXT)) {
+    // Decoded before the texel order was known.
+    for (size_t i = 0; i + 4 <= image.pixels.size(); i += 4)
+      std::swap(image.pixels[i], image.pixels[i + 2]);
+    image.bgra = !image.bgra;
+  }
   if (image.ok) {
     const int w = image.w, h = image.h;
     const bool packable = w <= kAtlasMaxSide && h <= kAtlasMaxSide;

@@ -118,7 +118,8 @@ class TextureCache {
   Texture* add(const std::string& fileName);
   // Starts decoding the file on a worker thread, so that its add() later only uploads it: a
   // large image (the next stage's background) then shows without a hitch. Does nothing when it
-  // is already on its way, or when no GL context is current (add() decodes it). An image already
+  // is already on its way; before a GL context exists (the splash, while the window opens) it is
+  // decoded all the same and put in the upload order when added. An image already
   // in the cache counts as asked for: the next release point keeps it. Prefetched files are
   // decoded a few at a time (kDecodeWorkers), in the order asked.
   void prefetch(const std::string& fileName);
@@ -184,12 +185,13 @@ class TextureCache {
     bool ok = false;
     int w = 0, h = 0;
     bool opaque = false;
-    bool solid = false;  // every pixel the same: pixels[0..3] (RGBA)
+    bool solid = false;  // every pixel the same: pixels[0..3]
+    bool bgra = false;   // the pixels' order: BGRA, else RGBA
     Texture::PixelBox box;
     int reduced = 1;  // `pixels` hold the image this many times smaller each way
     std::vector<uint8_t> pixels;
   };
-  static Decoded decode(const std::string& path);
+  static Decoded decode(const std::string& path, bool bgra);
   TextureCache();
   struct AtlasPage {
     Texture* texture;  // retained by the cache and by every image on it

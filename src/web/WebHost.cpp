@@ -226,12 +226,11 @@ bool WebHost::openCanvas() {
 
 // Canvas pixels per CSS pixel. The art is drawn for the 512x768 design canvas (a full-window
 // image is 512x768 texels), so a canvas with one pixel per texel of it, on both axes, shows every
-// texel the art has; beyond that the browser's upscale to the device's pixels does what the
-// sprites' own filtering would, and only the labels' and edges' sharpness is left to gain, for the
-// whole of the fill: at 390x844 and ratio 3 a frame is 2.96 Mpx, against 0.57 at the art's 1.31,
-// and on a software rasteriser (Chromium's SwiftShader) the battle then drew 25-28 frames a second
-// against 55-60 (bench/web/bench.mjs, medians). So: the art's density, never under one pixel a
-// CSS pixel, never over the device's ratio; ratio=R in the address picks another.
+// texel the art has; more pixels only magnify it, as the page's stretch to the device's pixels
+// does, and sharpen the labels and the edges, for the whole of the fill (at 390x844 and ratio 3:
+// 2.96 Mpx a frame against 0.57 at the art's 1.31; on a software rasteriser the battle then drew
+// about half its frames; docs/WEB.md has the figures). So: the art's density, never under one
+// pixel a CSS pixel, never over the device's ratio; ratio=R in the address picks another.
 double WebHost::backingRatio(double cssW, double cssH, double deviceRatio) const {
   if (options_.ratio > 0) return std::min(deviceRatio, options_.ratio);
   const double fit = std::min(cssW / frame_.width, cssH / frame_.height);  // CSS px a point

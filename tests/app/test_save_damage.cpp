@@ -38,7 +38,7 @@ void writeFile(const fs::path& p, const std::string& text) {
 // one state to the next, so that a mix of two saves shows in some key.
 int stateValue(const ProfileKey& k, int row, int n) {
   if (k.type == ProfileKey::kBool) return (n + row) % 2;
-  const int span = std::min(k.maxValue - k.minValue + 1, 1000);
+  const int span = static_cast<int>(std::min<int64_t>(int64_t{k.maxValue} - k.minValue + 1, 1000));
   return k.minValue + (n * 31 + row * 7) % span;
 }
 

@@ -237,12 +237,12 @@ TEST_F(Binary, ACleanExitAndTheBackgroundSaveWhatWasWrittenWithoutAFlush) {
     } else {
       // A shell starts a background job with SIGINT ignored; env gives the game the default.
       // The signal waits for the game to have played past the switch however loaded the machine
-      // (a minute at most); the game then has five seconds to end.
+      // (a minute at most); the game then has a minute to end.
       const std::string cmd =
           testing_support::gameCommand({.args = args, .env = "--default-signal=INT"}) +
           " >/dev/null 2>&1 & pid=$!; " + "for i in $(seq 600); do grep -qF '" + c.after + "' '" +
           file("data/vornix.log") + "' 2>/dev/null && break; sleep 0.1; done; kill -" + c.signal +
-          " $pid; for i in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; " +
+          " $pid; for i in $(seq 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; " +
           "done; kill -KILL $pid 2>/dev/null; wait $pid";
       // The shell's status is the signal's; what matters is the save, checked below.
       [[maybe_unused]] const int status = std::system(cmd.c_str());

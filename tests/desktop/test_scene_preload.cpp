@@ -20,7 +20,6 @@ namespace {
 
 using engine::TextureCache;
 
-// A second of frames, with time for the decoding workers.
 // A second on the screen, and as long again as the decoding workers need on a loaded machine (a
 // minute at most): what the walks check is the lists, not the workers' speed.
 void aSecond(testing_support::GameHarness& game) {

@@ -32,6 +32,16 @@ class TextureCacheTest : public DrawingTest {
     });
   }
 
+  // Steps frames until the decoding workers have nothing under way, however loaded the machine
+  // (a minute at most).
+  void waitForDecodes() {
+    const Uint64 deadline = SDL_GetTicks64() + 60000;
+    while (TextureCache::instance().prefetchesUnderWay() && SDL_GetTicks64() < deadline) {
+      SDL_Delay(1);
+      harness_.step(1);
+    }
+  }
+
   static Sprite* atOrigin(Sprite* s) {
     s->setAnchorPoint({0, 0});
     return s;
@@ -104,17 +114,20 @@ TEST_F(TextureCacheTest, ASceneChangeFreesWhatOnlyTheOldSceneShowedAndKeepsWhatI
 }
 
 // An image of its own and a packed one: freed once nobody holds it and nobody asked for it since
-// the previous release point, then loaded again (at once, or decoded ahead on a worker), each
-// draws the same bytes as before.
+// the previous release point, then loaded again (at once, decoded ahead on a worker, or decoded
+// ahead before any GL context was current, as the splash is while the window opens), each draws
+// the same bytes as before; decoded ahead, it is not decoded again when asked for.
 TEST_F(TextureCacheTest, AFreedImageReloadsToTheSamePixels) {
   struct Case {
     int w, h;
-    bool packed, prefetched;
+    bool packed, prefetched, beforeContext = false;
   };
   TextureCache& cache = TextureCache::instance();
   for (const Case& c :
-       {Case{kOwn, 24, false, false}, Case{40, 24, true, false}, Case{kOwn, 24, false, true}}) {
-    SCOPED_TRACE(testing::Message() << c.w << (c.prefetched ? " prefetched" : ""));
+       {Case{kOwn, 24, false, false}, Case{40, 24, true, false}, Case{kOwn, 24, false, true},
+        Case{kOwn, 24, false, true, true}, Case{40, 24, true, true, true}}) {
+    SCOPED_TRACE(testing::Message() << c.w << (c.prefetched ? " prefetched" : "")
+                                    << (c.beforeContext ? " before a context" : ""));
     writePattern("image.png", c.w, c.h, 90);
     Sprite* s = atOrigin(Sprite::create("image.png"));
     const Pixels before = drawAndRead(s, c.w, c.h);
@@ -131,8 +144,20 @@ TEST_F(TextureCacheTest, AFreedImageReloadsToTheSamePixels) {
     EXPECT_EQ(cache.residentBytes(), 0u);
     EXPECT_EQ(cache.atlasPageCount(), 0u);
 
+    const engine::Backends withContext = engine::backends();
+    if (c.beforeContext) {
+      engine::Backends none = withContext;
+      none.glContextCurrent = [] { return false; };
+      engine::setBackends(none);
+    }
     if (c.prefetched) cache.prefetch("image.png");
+    engine::setBackends(withContext);
+    testing_support::LogCapture capture;
     const Pixels after = drawAndRead(atOrigin(Sprite::create("image.png")), c.w, c.h);
+    const bool decodedThen = std::any_of(
+        capture.lines().begin(), capture.lines().end(),
+        [](const std::string& l) { return l.find("decoded when asked for") != std::string::npos; });
+    EXPECT_EQ(decodedThen, !c.prefetched);
     EXPECT_EQ(after.data, before.data);
     EXPECT_EQ(after.covered(0, 0, c.w, c.h), c.w * c.h);
     cache.clear();
@@ -227,14 +252,8 @@ TEST_F(TextureCacheTest, AReleasedPrefetchIsCalledOffWhereverItIs) {
   cache.prefetchAll({"decoding.png", "kept.png", "queued.png", "small.png"});
   EXPECT_TRUE(cache.release("decoding.png"));
   EXPECT_TRUE(cache.release("queued.png"));
-  for (int frame = 0; frame < 600 && cache.residentBytes() < bytes(kSide, kSide); ++frame) {
-    SDL_Delay(2);
-    harness_.step(1);
-  }
-  for (int frame = 0; frame < 30; ++frame) {  // time for small.png, decoded for a page
-    SDL_Delay(2);
-    harness_.step(1);
-  }
+  waitForDecodes();
+  harness_.step(1);  // what is decoded goes up
   EXPECT_TRUE(cache.release("small.png"));
   EXPECT_FALSE(cache.release("never-asked.png"));
   harness_.step(5);
@@ -260,10 +279,8 @@ TEST_F(TextureCacheTest, APrefetchCalledOffAndAskedAgainGoesUp) {
   cache.prefetch("again.png");
   EXPECT_TRUE(cache.release("again.png"));
   cache.prefetch("again.png");
-  for (int frame = 0; frame < 600 && !cache.get("again.png"); ++frame) {
-    SDL_Delay(2);
-    harness_.step(1);
-  }
+  waitForDecodes();
+  harness_.step(1);
   EXPECT_NE(cache.get("again.png"), nullptr);
 }
 
