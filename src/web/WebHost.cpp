@@ -265,6 +265,7 @@ void WebHost::boot() {
                                kResources,
                                WebStore::kDir};
   config.audioLater = true;
+  config.warmDriver = true;
   if (!startup_.start(config, &desktop::registerGameScenes)) {
     web_show_error("Vornix: the engine cannot start on this canvas.");
     return;
