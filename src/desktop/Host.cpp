@@ -241,6 +241,7 @@ void Host::deliver(const InputEvent& in) {
     case InputEvent::kDown:
     case InputEvent::kMove:
     case InputEvent::kUp:
+    case InputEvent::kCancel:
     case InputEvent::kKey:
     case InputEvent::kStick:
       // A move or lift of a touch that never began is dropped.

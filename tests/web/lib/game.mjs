@@ -140,6 +140,13 @@ export class Game {
     await this.sendTouches('touchEnd', lifted);
   }
 
+  // The browser takes the finger back (a system gesture): Chrome lists the fingers cancelled.
+  async cancel(id = 0) {
+    const taken = new Map([[id, this.touches.get(id)]]);
+    this.touches.delete(id);
+    await this.sendTouches('touchCancel', taken);
+  }
+
   // A finger down and up again a frame later, as a person's tap.
   async tap(p) {
     await this.down(p);
