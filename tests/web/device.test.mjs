@@ -121,7 +121,7 @@ test('a touch the browser takes back presses nothing: the menu stays, the record
     await game.frames(30);
     await game.down(game.design(254, 59), 5); // the start area
     await game.frames(1);
-    await game.cancel(5);
+    await game.cancelAll();
     await game.frames(60);
     const state = await game.state();
     assert.equal(state.scene, 'MainMenuScene', game.tail());

@@ -140,11 +140,10 @@ export class Game {
     await this.sendTouches('touchEnd', lifted);
   }
 
-  // The browser takes the finger back (a system gesture): Chrome lists the fingers cancelled.
-  async cancel(id = 0) {
-    const taken = new Map([[id, this.touches.get(id)]]);
-    this.touches.delete(id);
-    await this.sendTouches('touchCancel', taken);
+  // The browser takes every finger back (a system gesture); Chrome's cancel names none.
+  async cancelAll() {
+    this.touches.clear();
+    await this.sendTouches('touchCancel', new Map());
   }
 
   // A finger down and up again a frame later, as a person's tap.
