@@ -54,8 +54,10 @@ struct Game {
     config.headless = !onScreen;
     window.open(config);
     sdl::installBackends();
-    startup.start({window.sizeInPoints(), window.sizeInPixels(), VORNIX_RESOURCE_DIR, dataDir},
-                  nullptr);
+    engine::StartupConfig startupConfig{window.sizeInPoints(), window.sizeInPixels(),
+                                        VORNIX_RESOURCE_DIR, dataDir};
+    startupConfig.warmDriver = true;  // as the host starts
+    startup.start(startupConfig, nullptr);
     engine::setLogQuiet(true);
     AppStartup::prepareScreens();
   }

@@ -32,10 +32,10 @@
 #                       (implies --vornix-only and --no-minimise; ignores --seconds)
 #   --panels            the frames under the battle's panels against the floor: build/path_bench
 #                       in the window, as it is and again with every frame drawn whole
-#                       (VORNIX_BENCH_NO_BACKDROP=1), then build/fill_floor (a minimal SDL + GLES2
-#                       program, none of the engine) drawing each of those frames' layers: the
-#                       ground, the battle's blended area in 64x64 sprites, the dim and the panel's
-#                       own pixels, from the fill path_bench counted; prints per frame (play,
+#                       (VORNIX_BENCH_NO_BACKDROP=1), then build/minimal_gles2 (SDL + GLES2 alone,
+#                       none of the engine) drawing each of those frames' layers: the ground, the
+#                       battle's blended area in sprites, the dim and the panel's own pixels, from
+#                       the fill path_bench counted; prints per frame (play,
 #                       pause, game over, result, and the cross-fades into the menu and the
 #                       battle) the median CPU of a settled frame of each and the ratios to the
 #                       floor (implies --vornix-only and --no-minimise; ignores --seconds)
@@ -86,9 +86,9 @@ done
 [ -x "$binary" ] || { echo "no game at $binary; build first" >&2; exit 1; }
 [ $heavy = 0 ] || [ -x "$bench" ] || { echo "no benchmark at $bench; build first" >&2; exit 1; }
 [ $path = 0 ] || [ -x "$path_bench" ] || { echo "no benchmark at $path_bench; build first" >&2; exit 1; }
-floor=$root/build/fill_floor
+floor=$root/build/minimal_gles2
 if [ $panels = 1 ]; then
-  { [ -x "$path_bench" ] && [ -x "$floor" ]; } || { echo "no path_bench or fill_floor in build/; build first" >&2; exit 1; }
+  { [ -x "$path_bench" ] && [ -x "$floor" ]; } || { echo "no path_bench or minimal_gles2 in build/; build first" >&2; exit 1; }
   [ $path = 0 ] && [ $heavy = 0 ] && [ $launch_only = 0 ] || { echo "--panels goes alone" >&2; exit 2; }
   [ "$window" = 512x768 ] || { echo "--panels plays at 512x768 only" >&2; exit 2; }
 fi
@@ -380,6 +380,8 @@ run_panels_vornix() {
     tail "$out" >&2
     exit 1
   }
+  # The floor gets the rasteriser threads the game chose (unless the caller set them).
+  sed -n 's/.*: \([0-9]*\) rasteriser threads.*/\1/p' "$out" | head -n 1 >"$work/lp-threads"
   local row change what
   for row in "${panel_rows[@]}" "title -> menu|fade into the menu" "menu -> equip|fade into the shop"; do
     change=${row%%|*} what=${row#*|}
@@ -400,15 +402,16 @@ if [ $panels = 1 ]; then
     run_panels_vornix "$r" 1
     # The floor for each frame, from this run's fill: the ground is the window, the battle's
     # blended area is the play frame's fill over it, a panel adds the dim and its own pixels.
-    sprites=$(awk -F'|' -v r="$r" -v w=$window_px '$1 == r && $2 == "play" && $3 == 0 {printf "%.3f", $5 - w / 1e6}' "$work/panels.runs")
+    sprites=$(awk -F'|' -v r="$r" -v w=$window_px '$1 == r && $2 == "play" && $3 == 0 {printf "%.0f", $5 * 1e6 - w}' "$work/panels.runs")
     for row in "${panel_rows[@]}"; do
       what=${row#*|}
-      args=(--sprites-mpx "$sprites")
+      args=(--opaque "$window_px" --blended "$sprites")
       if [ "$what" != play ]; then
-        own=$(awk -F'|' -v r="$r" -v w="$what" '$1 == r && $2 == w && $3 == 0 {print $6}' "$work/panels.runs")
-        args+=(--dim --panel-mpx "$own")
+        own=$(awk -F'|' -v r="$r" -v w="$what" '$1 == r && $2 == w && $3 == 0 {printf "%.0f", $6 * 1e6}' "$work/panels.runs")
+        args+=(--dim 128 --panel "$own")
       fi
-      cpu=$("${pin[@]}" "$floor" "${args[@]}" --frames 300 | sed -n 's/.*cpu \([0-9.]*\) ms.*/\1/p')
+      threads=${LP_NUM_THREADS:-$(cat "$work/lp-threads")}
+      cpu=$(LP_NUM_THREADS=${threads:-1} "${pin[@]}" "$floor" "${args[@]}" --frames 300 | sed -n 's/.*cpu_ms_per_frame=\([0-9.]*\).*/\1/p')
       echo "$r|$what|floor|$cpu|-|-|-|-" >>"$work/panels.runs"
     done
     echo "run $r done"
@@ -431,7 +434,8 @@ if [ $panels = 1 ]; then
       print ""; print "cross-fades: median CPU of a frame of the fade (ms), kept picture / drawn whole"
       for (i = 1; i <= n; i++) {w = order[i]; if (w !~ /^fade/) continue
         printf "%-20s %12.2f %12.2f\n", w, med(w SUBSEP "fp"), med(w SUBSEP "fw")}}' "$work/panels.runs"
-  echo "floor: build/fill_floor, the same layers drawn every frame in calls of at most 170 quads"
+  echo "floor: build/minimal_gles2, the same layers drawn every frame in calls of at most 170 quads, with"
+  echo "  the game's rasteriser threads ($(cat "$work/lp-threads")); ratio: Vornix / floor"
   exit 0
 fi
 if [ $path = 1 ]; then

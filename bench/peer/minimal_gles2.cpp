@@ -7,10 +7,14 @@
 //     sized so that together they cover the blended area, spread over the window, drifting every
 //     frame, blended with premultiplied alpha, in the given number of draw calls (at most 170
 //     quads a call, the rasteriser's fast path).
+//   - optionally what a panel adds over the battle: a blended colour quad over the whole window
+//     (the dim, --dim ALPHA) and one blended image of a given area (the panel's own pixels,
+//     --panel PX), centred, its edges soft.
 // The same window set-up as the game's (ES 2.0 context, no depth or stencil, no vsync wait, BGRA
 // textures where the driver takes them), so that what differs is what the game does besides.
 // Usage: minimal_gles2 [--frames N] [--window WxH] [--opaque PX] [--blended PX] [--quads N]
-//                      [--calls N]     (defaults: a battle frame at 512x768, 1800 frames)
+//                      [--calls N] [--dim ALPHA] [--panel PX]
+//                      (defaults: a battle frame at 512x768, 1800 frames, no panel)
 // Prints "cpu_ms_per_frame=X main_cpu_ms_mean=M fps_shown=Y frames=N": every thread's CPU over
 // the frames, and the main thread's alone.
 #include <GLES2/gl2.h>
@@ -92,7 +96,8 @@ void quad(std::vector<Vertex>& out, float x0, float y0, float x1, float y1, floa
 
 int main(int argc, char** argv) {
   int frames = 1800, width = 512, height = 768, quads = 68, calls = 5;
-  double opaque = 393216, blended = 80000;
+  double opaque = 393216, blended = 80000, panel = 0;
+  int dim = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     const char* v = argv[i + 1];
@@ -108,6 +113,10 @@ int main(int argc, char** argv) {
       quads = std::max(0, std::atoi(v));
     else if (a == "--calls")
       calls = std::max(1, std::atoi(v));
+    else if (a == "--dim")
+      dim = std::clamp(std::atoi(v), 0, 255);
+    else if (a == "--panel")
+      panel = std::max(0.0, std::atof(v));
     else {
       std::fprintf(stderr, "minimal_gles2: unknown option %s\n", a.c_str());
       return 2;
@@ -168,6 +177,22 @@ void main() { gl_FragColor = texture2D(u_tex, v_uv); })";
   glUniform2f(glGetUniformLocation(program, "u_scale"), 2.0f / static_cast<float>(width),
               2.0f / static_cast<float>(height));
   glUniform1i(glGetUniformLocation(program, "u_tex"), 0);
+  const char* colourFs = R"(
+precision highp float;
+varying vec4 v_color;
+varying vec2 v_uv;
+void main() { gl_FragColor = v_color; })";
+  GLuint colourProgram = glCreateProgram();
+  glAttachShader(colourProgram, shader(GL_VERTEX_SHADER, vs));
+  glAttachShader(colourProgram, shader(GL_FRAGMENT_SHADER, colourFs));
+  glBindAttribLocation(colourProgram, 0, "a_pos");
+  glBindAttribLocation(colourProgram, 1, "a_uv");
+  glBindAttribLocation(colourProgram, 2, "a_color");
+  glLinkProgram(colourProgram);
+  glUseProgram(colourProgram);
+  glUniform2f(glGetUniformLocation(colourProgram, "u_scale"), 2.0f / static_cast<float>(width),
+              2.0f / static_cast<float>(height));
+  glUseProgram(program);
 
   // The ground: opaque stripes; the sprite: a disc fading out to its edge (premultiplied).
   std::vector<uint8_t> ground(static_cast<size_t>(width) * height * 4);
@@ -191,6 +216,24 @@ void main() { gl_FragColor = texture2D(u_tex, v_uv); })";
       p[2] = static_cast<uint8_t>(60 * a);
       p[3] = static_cast<uint8_t>(255 * a);
     }
+  // The panel: as wide as the window allows (448 of 512), opaque inside a soft 8-pixel rim.
+  const int panelW = std::min(width, 448);
+  const int panelH = std::min(height, static_cast<int>(panel / panelW + 0.5));
+  GLuint panelTex = 0;
+  if (panelH > 0) {
+    std::vector<uint8_t> px(static_cast<size_t>(panelW) * panelH * 4);
+    for (int y = 0; y < panelH; ++y)
+      for (int x = 0; x < panelW; ++x) {
+        const int edge = std::min({x, y, panelW - 1 - x, panelH - 1 - y});
+        const float a = std::clamp(static_cast<float>(edge) / 8.0f, 0.0f, 1.0f);
+        uint8_t* p = &px[(static_cast<size_t>(y) * panelW + x) * 4];
+        p[0] = static_cast<uint8_t>(60 * a);
+        p[1] = static_cast<uint8_t>(70 * a);
+        p[2] = static_cast<uint8_t>(120 * a);
+        p[3] = static_cast<uint8_t>(255 * a);
+      }
+    panelTex = texture(panelW, panelH, px, bgra);
+  }
   const GLuint groundTex = texture(width, height, ground, bgra);
   const GLuint spriteTex = texture(kSprite, kSprite, sprite, bgra);
 
@@ -270,6 +313,29 @@ void main() { gl_FragColor = texture2D(u_tex, v_uv); })";
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                    vertices.data(), GL_STREAM_DRAW);
       glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, nullptr);
+    }
+    if (dim > 0) {
+      const float W = static_cast<float>(width), H = static_cast<float>(height);
+      const uint8_t a = static_cast<uint8_t>(dim);
+      vertices = {{0, 0, 0, 0, 0, 0, 0, a},
+                  {W, 0, 0, 0, 0, 0, 0, a},
+                  {0, H, 0, 0, 0, 0, 0, a},
+                  {W, H, 0, 0, 0, 0, 0, a}};
+      glUseProgram(colourProgram);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                   vertices.data(), GL_STREAM_DRAW);
+      glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+      glUseProgram(program);
+    }
+    if (panelTex) {
+      const float x = static_cast<float>((width - panelW) / 2);
+      const float y = static_cast<float>((height - panelH) / 2);
+      vertices.clear();
+      quad(vertices, x, y, x + static_cast<float>(panelW), y + static_cast<float>(panelH));
+      glBindTexture(GL_TEXTURE_2D, panelTex);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                   vertices.data(), GL_STREAM_DRAW);
+      glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
     }
     SDL_GL_SwapWindow(window);
   }

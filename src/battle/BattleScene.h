@@ -38,6 +38,7 @@ class BattleScene : public Screen<BattleScene>,
   void touchesBegan(const engine::TouchSet& touches) override;
   void touchesMoved(const engine::TouchSet& touches) override;
   void touchesEnded(const engine::TouchSet& touches) override;
+  void touchesCancelled(const engine::TouchSet& touches) override;
   // The areas a finished touch answers to now, for the keys: the pause panel's "resume" and
   // "leave" while it shows, the buy dialog's "yes" and "no" while one is open.
   std::vector<engine::FocusArea> focusAreas() const override;

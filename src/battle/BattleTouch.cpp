@@ -101,6 +101,11 @@ void BattleScene::touchesEnded(const engine::TouchSet& touches) {
   if (iPendingTool != 0) tools_.answerBuyDialog(at);
 }
 
+// A touch taken back ends steering and answers no panel.
+void BattleScene::touchesCancelled(const engine::TouchSet& /*touches*/) {
+  bTouching = false;
+}
+
 std::vector<engine::FocusArea> BattleScene::focusAreas() const {
   return panels_.answerAreas();
 }

@@ -89,6 +89,7 @@ bool Host::boot() {
   engine::StartupConfig config{window_.frameInPoints(), window_.frameInPixels(), resources,
                                resolveDataDir(options_)};
   config.audioLater = true;
+  config.warmDriver = true;
   // Named before the store opens, so that what it says of the save it finds (damaged, the one
   // before it loaded, a temporary a crash left) is in the file too; a few MB of detail at most.
   std::error_code madeDir;
@@ -240,6 +241,7 @@ void Host::deliver(const InputEvent& in) {
     case InputEvent::kDown:
     case InputEvent::kMove:
     case InputEvent::kUp:
+    case InputEvent::kCancel:
     case InputEvent::kKey:
     case InputEvent::kStick:
       // A move or lift of a touch that never began is dropped.

@@ -17,6 +17,9 @@ bool deliverToDirector(const InputEvent& event, engine::TouchTracker& touches) {
     case InputEvent::kUp:
       return director.deliverTouch(touches, engine::TouchPhase::Ended, event.id,
                                    {event.x, event.y});
+    case InputEvent::kCancel:
+      return director.deliverTouch(touches, engine::TouchPhase::Cancelled, event.id,
+                                   {event.x, event.y});
     case InputEvent::kKey:
       if (event.pressed)
         director.keyDown(event.key);

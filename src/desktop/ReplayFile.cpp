@@ -21,8 +21,10 @@ struct KindName {
   InputEvent::Kind kind;
   const char* word;
 };
-const KindName kTouchWords[] = {
-    {InputEvent::kDown, "down"}, {InputEvent::kMove, "move"}, {InputEvent::kUp, "up"}};
+const KindName kTouchWords[] = {{InputEvent::kDown, "down"},
+                                {InputEvent::kMove, "move"},
+                                {InputEvent::kUp, "up"},
+                                {InputEvent::kCancel, "cancel"}};
 
 struct KeyWord {
   engine::Key key;
@@ -230,10 +232,12 @@ std::string formatEvent(const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::kDown:
     case InputEvent::kMove:
-    case InputEvent::kUp: {
+    case InputEvent::kUp:
+    case InputEvent::kCancel: {
       const char* word = e.kind == InputEvent::kDown   ? "down"
                          : e.kind == InputEvent::kMove ? "move"
-                                                       : "up";
+                         : e.kind == InputEvent::kUp   ? "up"
+                                                       : "cancel";
       return frame + " " + word + " " + std::to_string(e.id) + " " + shortest(e.x) + " " +
              shortest(e.y);
     }

@@ -23,7 +23,9 @@
 namespace desktop {
 
 struct InputEvent {
-  enum Kind { kDown, kMove, kUp, kKey, kStick, kBackground, kForeground };
+  // kCancel: the platform took a touch back (a phone's browser or system gesture): it ends
+  // without pressing what it was over.
+  enum Kind { kDown, kMove, kUp, kKey, kStick, kBackground, kForeground, kCancel };
   int64_t frame = 0;
   Kind kind = kDown;
   int id = 0;          // touch id (touches only); the mouse is 0

@@ -196,7 +196,9 @@ class Layer : public Node {
   virtual void touchesBegan(const TouchSet& touches) { (void)touches; }
   virtual void touchesMoved(const TouchSet& touches) { (void)touches; }
   virtual void touchesEnded(const TouchSet& touches) { (void)touches; }
-  virtual void touchesCancelled(const TouchSet& touches) { touchesEnded(touches); }
+  // A touch the platform took back: it ends, and presses nothing. A layer that keeps state for a
+  // touch (a drag) lets it go here too.
+  virtual void touchesCancelled(const TouchSet& touches) { (void)touches; }
   virtual void keyPressed(Key key) { (void)key; }
   virtual void keyReleased(Key key) { (void)key; }
   // True while the layer flies something with the direction keys (a battle in play): those keys

@@ -651,6 +651,26 @@ void Renderer::endBackdropPass() {
   plan_ = Plan::Draw;
 }
 
+void Renderer::warmUp() {
+  Impl& m = *impl_;
+  if (!m.ready || !backdropCaching_) return;
+  flush();
+  // The same texture format and copy as a backdrop's picture; the size does not matter.
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  const GLenum format = textureTexelFormat();
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), 8, 8, 0, format, GL_UNSIGNED_BYTE,
+               nullptr);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 8, 8);
+  glDeleteTextures(1, &texture);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
+
 void Renderer::setBackdropCaching(bool on) {
   backdropCaching_ = on;
   if (!on) {

@@ -86,6 +86,10 @@ class Renderer {
   void markBackdropEnd();
   // Off: every frame is drawn whole (to compare against; the pixels are the same). On by default.
   void setBackdropCaching(bool on);
+  // Has the driver build, at start-up, what the first copy of a frame into a texture needs: on
+  // the software rasteriser that first copy costs 40-60 ms, which would fall on the first frame
+  // of the first cross-fade.
+  void warmUp();
   bool backdropCaching() const { return backdropCaching_; }
   // The last frame was shown from the kept picture.
   bool backdropReusedLastFrame() const { return lastReused_; }

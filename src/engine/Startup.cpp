@@ -26,6 +26,7 @@ bool startEngine(const StartupConfig& config) {
     log("Startup: the engine cannot start on this window");
     return false;
   }
+  if (config.warmDriver) Director::instance().renderer().warmUp();
   TextureCache::instance().setResourceDir(config.resourceDir);
   Audio::instance().setResourceDir(config.resourceDir);
   if (!config.audioLater) Audio::instance().open();

@@ -17,6 +17,9 @@ struct StartupConfig {
   // The host opens the audio device itself (Audio::open) once the first frame is shown: on a
   // desktop, finding out that there is no sound server and no card can take 0.1 s.
   bool audioLater = false;
+  // The host has the driver build ahead what a kept picture's first copy needs (Renderer::warmUp);
+  // tests that start the engine by the hundred leave it out.
+  bool warmDriver = false;
 };
 
 // False (and logged) when the director cannot start on the window. No audio device, or a store

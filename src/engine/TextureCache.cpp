@@ -185,18 +185,12 @@ std::vector<uint8_t> shrink(const std::vector<uint8_t>& pixels, int w, int h, in
   return out;
 }
 
-// Whether `small` (the image shrunk k times) drawn back at full size with linear filtering and
-// clamped edges, as the GL samples it, gives every channel of the image within the tolerance;
-// looking at every `step`th row and column, so that a detailed image is turned down cheaply.
-bool drawsBack(const std::vector<uint8_t>& pixels, int w, int h, const std::vector<uint8_t>& small,
-               int k, int step) {
-  const int sw = w / k, sh = h / k;
-  const auto texel = [&](int x, int y, size_t c) {
-    x = std::clamp(x, 0, sw - 1);
-    y = std::clamp(y, 0, sh - 1);
-    return static_cast<float>(
-        small[(static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)) * 4 + c]);
-  };
+// Whether the image shrunk k times (`texel(x, y, c)`: a texel of that copy, clamped to it) drawn
+// back at full size with linear filtering, as the GL samples it, gives every channel of the
+// image within the tolerance; looking at every `step`th row and column.
+template <typename Texel>
+bool drawsBack(const std::vector<uint8_t>& pixels, int w, int h, int k, int step,
+               const Texel& texel) {
   const float kf = static_cast<float>(k);
   for (int y = 0; y < h; y += step) {
     const float fy = (static_cast<float>(y) + 0.5f) / kf - 0.5f;
@@ -222,16 +216,39 @@ bool drawsBack(const std::vector<uint8_t>& pixels, int w, int h, const std::vect
 
 // The largest factor (2, 4 or 8) the image can be held smaller by, its pixels replaced by that
 // copy; 1, and the pixels left alone, when none. A detailed image is turned down on a sparse look
-// at the smallest factor.
+// at the smallest factor, its few texels worked out as needed, before anything is shrunk.
 int reduceSmooth(std::vector<uint8_t>* pixels, int w, int h) {
   if (w % 2 || h % 2) return 1;
-  std::vector<uint8_t> best = shrink(*pixels, w, h, 2);
-  if (!drawsBack(*pixels, w, h, best, 2, 7) || !drawsBack(*pixels, w, h, best, 2, 1)) return 1;
+  const auto from = [](const std::vector<uint8_t>& small, int sw, int sh) {
+    return [&small, sw, sh](int x, int y, size_t c) {
+      x = std::clamp(x, 0, sw - 1);
+      y = std::clamp(y, 0, sh - 1);
+      return static_cast<float>(
+          small[(static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)) * 4 +
+                c]);
+    };
+  };
+  const std::vector<uint8_t>& full = *pixels;
+  const auto blockMean = [&full, w, h](int x, int y, size_t c) {
+    x = std::clamp(x, 0, w / 2 - 1);
+    y = std::clamp(y, 0, h / 2 - 1);
+    unsigned sum = 0;
+    for (int j = 0; j < 2; ++j)
+      for (int i = 0; i < 2; ++i)
+        sum += full[(static_cast<size_t>(2 * y + j) * static_cast<size_t>(w) +
+                     static_cast<size_t>(2 * x + i)) *
+                        4 +
+                    c];
+    return static_cast<float>((sum + 2) / 4);
+  };
+  if (!drawsBack(full, w, h, 2, 7, blockMean)) return 1;
+  std::vector<uint8_t> best = shrink(full, w, h, 2);
+  if (!drawsBack(full, w, h, 2, 1, from(best, w / 2, h / 2))) return 1;
   int factor = 2;
   for (int k : {4, 8}) {
     if (w % k || h % k) break;
-    std::vector<uint8_t> small = shrink(*pixels, w, h, k);
-    if (!drawsBack(*pixels, w, h, small, k, 1)) break;
+    std::vector<uint8_t> small = shrink(full, w, h, k);
+    if (!drawsBack(full, w, h, k, 1, from(small, w / k, h / k))) break;
     best = std::move(small);
     factor = k;
   }

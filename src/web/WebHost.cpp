@@ -76,9 +76,11 @@ std::optional<desktop::KeyboardKey> domKey(const std::string& key, const std::st
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
-  const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? 0
-                    : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? 1
-                                                         : 2;
+  // 3: the browser took the touch back (a system gesture, a scroll it claimed).
+  const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART    ? 0
+                    : type == EMSCRIPTEN_EVENT_TOUCHMOVE   ? 1
+                    : type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? 3
+                                                           : 2;
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (t.isChanged) WebHost::instance().touch(phase, t.identifier, t.targetX, t.targetY);
@@ -265,6 +267,7 @@ void WebHost::boot() {
                                kResources,
                                WebStore::kDir};
   config.audioLater = true;
+  config.warmDriver = true;
   if (!startup_.start(config, &desktop::registerGameScenes)) {
     web_show_error("Vornix: the engine cannot start on this canvas.");
     return;
@@ -415,11 +418,13 @@ void WebHost::touch(int phase, long identifier, double x, double y) {
     if (it == fingers_.end()) return;
     const auto at = letterbox_.pointToFrame(static_cast<float>(x), static_cast<float>(y), true);
     if (!at) return;
-    e.kind = phase == 1 ? desktop::InputEvent::kMove : desktop::InputEvent::kUp;
+    e.kind = phase == 1   ? desktop::InputEvent::kMove
+             : phase == 2 ? desktop::InputEvent::kUp
+                          : desktop::InputEvent::kCancel;
     e.id = it->second;
     e.x = at->x;
     e.y = at->y;
-    if (phase == 2) fingers_.erase(it);
+    if (phase >= 2) fingers_.erase(it);
   }
   deliver(e);
 }

@@ -119,7 +119,7 @@ TEST_F(PauseTest, SoundOffCutsEffectsAndMusicAndSoundOnResumesTheMusic) {
   EXPECT_TRUE(engine::Settings::instance().getBool("MusicOption", false));
 }
 
-// Under every panel the battle stands still: from the third frame the battle and the dim come
+// Under every panel the battle stands still: within a few frames the battle and the dim come
 // from one kept picture, and the window shows what drawing it all would.
 TEST_F(PauseTest, UnderEveryPanelTheFrozenBattleIsShownFromAPictureWithTheSamePixels) {
   struct Case {

@@ -148,6 +148,26 @@ TEST_F(Binary, BackgroundStopsTheGameUntilForeground) {
   EXPECT_EQ(json(file("s2.json")).at("scene"), "SplashScene");
 }
 
+// A touch the platform takes back ends without pressing the button under it; a lift presses it.
+// The recording keeps the cancel, so the replay of a run is the run.
+TEST_F(Binary, ACancelledTouchOverAButtonPressesNothing) {
+  struct Case {
+    const char* end;
+    const char* scene;  // where the main menu's start area led, or did not
+  } cases[] = {{"up", "EquipShopScene"}, {"cancel", "MainMenuScene"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    writeFile("tap.txt", std::string("90 down 0 254 59\n91 ") + c.end + " 0 254 59\n");
+    ASSERT_EQ(run(headless(200) + " --scene menu --replay " + file("tap.txt") + " --record " +
+                  file("rec.txt") + " --dump-state " + file("s.json")),
+              0)
+        << err;
+    EXPECT_EQ(json(file("s.json")).at("scene"), c.scene);
+    EXPECT_NE(read(file("rec.txt")).find(std::string("91 ") + c.end + " 0 254 59\n"),
+              std::string::npos);
+  }
+}
+
 TEST_F(Binary, MalformedReplayStopsBeforeAnythingRuns) {
   writeFile("bad.txt", "# two good lines, then a bad one\n0 down 0 10 10\n5 wiggle 0 1 2\n");
   EXPECT_EQ(run(headless(10) + " --replay " + file("bad.txt") + " --dump-state " + file("s.json")),

@@ -25,6 +25,7 @@ TEST(ReplayFile, ReadsEveryEventKindInFileOrder) {
       "0 down 0 256 100\n"
       "0 move 0 256.5 101.25   # same frame, file order\n"
       "  3 up 0 -1.5 +2\n"
+      "4 cancel 1 7 8\n"
       "10 down 2 10 20\n"
       "12 key back\n"  // older files: a press
       "13 key right down\n"
@@ -37,6 +38,7 @@ TEST(ReplayFile, ReadsEveryEventKindInFileOrder) {
       {0, InputEvent::kDown, 0, 256, 100},
       {0, InputEvent::kMove, 0, 256.5f, 101.25f},
       {3, InputEvent::kUp, 0, -1.5f, 2},
+      {4, InputEvent::kCancel, 1, 7, 8},
       {10, InputEvent::kDown, 2, 10, 20},
       InputEvent::keyEvent(engine::Key::Back, true, 12),
       InputEvent::keyEvent(engine::Key::Right, true, 13),
@@ -53,6 +55,7 @@ TEST(ReplayFile, FormattedEventsReadBackUnchanged) {
       {0, InputEvent::kDown, 0, 12.345678f, 700.1f},
       {5, InputEvent::kMove, 3, 0.1f, 1e-3f},
       {5, InputEvent::kUp, 3, 511, 767},
+      {6, InputEvent::kCancel, 2, 1, 2},
       InputEvent::keyEvent(engine::Key::Back, true, 9),
       InputEvent::stickEvent(0.123456789f, -0.0f, 9),
       InputEvent::stickEvent(-1, 1, 10),

@@ -60,7 +60,7 @@ test('a ratio that does not parse is said in the page', { timeout: 60000 }, asyn
 
 // The record's touch lines as [kind, id] and as points by id.
 function touchLines(record) {
-  return record.trim().split('\n').filter((l) => / (down|move|up) /.test(l)).map((l) => {
+  return record.trim().split('\n').filter((l) => / (down|move|up|cancel) /.test(l)).map((l) => {
     const [frame, kind, id, x, y] = l.split(' ');
     return { frame: Number(frame), kind, id: Number(id), x: Number(x), y: Number(y) };
   });
@@ -108,6 +108,25 @@ test('several fingers at once: ids from 1, the smallest free, at most ten down; 
                      ['down 1', 'down 2', 'down 3', 'down 4', 'down 5', 'down 6', 'down 7', 'down 8', 'down 9', 'down 10',
                       'up 4', 'down 4', 'up 1', 'up 2', 'up 3', 'up 5', 'up 6', 'up 7', 'up 8', 'up 9', 'up 10', 'up 4']);
     assert.ok(game.log.some((l) => /10 touches are down already/.test(l)), game.tail());
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('a touch the browser takes back presses nothing: the menu stays, the record keeps the cancel', { timeout: 120000 }, async () => {
+  const ctx = await context();
+  try {
+    const game = await Game.open(ctx, session.server.url, { scene: 'menu', record: '1' });
+    await game.waitForState((s) => s.scene === 'MainMenuScene' && !s.transitioning, 'the menu');
+    await game.frames(30);
+    await game.down(game.design(254, 59), 5); // the start area
+    await game.frames(1);
+    await game.cancelAll();
+    await game.frames(60);
+    const state = await game.state();
+    assert.equal(state.scene, 'MainMenuScene', game.tail());
+    const lines = touchLines(await game.page.evaluate(() => window.vornix.record()));
+    assert.deepEqual(lines.map((l) => `${l.kind} ${l.id}`), ['down 1', 'cancel 1']);
   } finally {
     await ctx.close();
   }

@@ -140,6 +140,12 @@ export class Game {
     await this.sendTouches('touchEnd', lifted);
   }
 
+  // The browser takes every finger back (a system gesture); Chrome's cancel names none.
+  async cancelAll() {
+    this.touches.clear();
+    await this.sendTouches('touchCancel', new Map());
+  }
+
   // A finger down and up again a frame later, as a person's tap.
   async tap(p) {
     await this.down(p);
