@@ -210,6 +210,8 @@ void Director::step(double dt) {
     hook(dt);
   }
   std::erase_if(frameHooks_, [](const auto& h) { return !h.second; });
+  // A scene comes in this step: one run since the last step (the first), or one to swap in.
+  const bool changesScene = next_ != nullptr || releaseTextures_;
   if (next_) {
     Scene* incoming = next_;
     next_ = nullptr;
@@ -258,8 +260,10 @@ void Director::step(double dt) {
   }
   // Images decoded ahead for a screen to come go up a few a frame, not all in the frame that
   // builds it; not during a transition, whose frames draw two scenes and whose end frees what
-  // nobody asked for.
-  TextureCache::instance().uploadPrefetched(transition_ ? 0 : kPrefetchUploadBytesPerFrame);
+  // nobody asked for. Nor is a file decoded ahead on this thread in a frame that builds a
+  // screen (before this step, or in it for the next) or swaps one in.
+  TextureCache::instance().uploadPrefetched(transition_ ? 0 : kPrefetchUploadBytesPerFrame,
+                                            !changesScene && !next_);
 }
 
 void Director::drawScene() {

@@ -354,10 +354,6 @@ void TextureCache::prefetch(const std::string& fileName) {
   }
   if (ready_.count(fileName)) return;
   if (std::find(queued_.begin(), queued_.end(), fileName) != queued_.end()) return;
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // A web build has no threads, and starting a worker aborts the page: add() decodes it then.
-  return;
-#endif
   queued_.push_back(fileName);
   startDecodes();
 }
@@ -366,19 +362,45 @@ void TextureCache::prefetchAll(const std::vector<std::string>& fileNames) {
   for (const std::string& name : fileNames) prefetch(name);
 }
 
+// The worker asks no GL: the texel order is settled when its decode starts, when a context is
+// current. Before one is (the splash, decoded while the window opens) the pixels are made in
+// file order and put in the upload order when installed.
+bool TextureCache::decodeInBgra() {
+  return glContextCurrent() && texelFormat() == GL_BGRA_EXT;
+}
+
 void TextureCache::startDecodes() {
+  if (decodeOnMainThread_) return;
   while (!queued_.empty() && decoding_.size() < kDecodeWorkers) {
     const std::string name = queued_.front();
     queued_.pop_front();
-    // The worker asks no GL: the texel order is settled here, when a context is current. Before
-    // one is (the splash, decoded while the window opens) the pixels are made in file order and
-    // put in the upload order when installed.
-    const bool bgra = glContextCurrent() && texelFormat() == GL_BGRA_EXT;
-    decoding_[name] = std::async(std::launch::async, &TextureCache::decode, fullPath(name), bgra);
+    decoding_[name] =
+        std::async(std::launch::async, &TextureCache::decode, fullPath(name), decodeInBgra());
   }
 }
 
-size_t TextureCache::uploadPrefetched(size_t byteBudget) {
+size_t TextureCache::uploadPrefetched(size_t byteBudget, bool mayDecode) {
+  // Without workers, one piece of work a frame: the upload of an image decoded before, else the
+  // decode of the next queued file. A large image then costs two frames a few milliseconds each
+  // rather than the frame that builds its screen all of them at once.
+  const bool decodedOnTheSpot = decodedOnTheSpot_;
+  decodedOnTheSpot_ = false;
+  if (decodeOnMainThread_) {
+    // Nor in a frame that has already decoded images when asked for (the loading screen's
+    // animations): it has work enough too.
+    if (!mayDecode || byteBudget == 0 || decodedOnTheSpot) return 0;
+    const bool uploadWaits = std::any_of(ready_.begin(), ready_.end(), [this](const auto& r) {
+      return !(r.second.ok && atlasEnabled_ && r.second.w <= kAtlasMaxSide &&
+               r.second.h <= kAtlasMaxSide);
+    });
+    if (!uploadWaits && !queued_.empty()) {
+      const std::string name = queued_.front();
+      queued_.pop_front();
+      ready_[name] = decode(fullPath(name), decodeInBgra());
+      return 0;
+    }
+    byteBudget = 1;  // one image
+  }
   for (auto it = decoding_.begin(); it != decoding_.end();) {
     using namespace std::chrono_literals;
     if (it->second.wait_for(0s) != std::future_status::ready) {
@@ -439,6 +461,7 @@ Texture* TextureCache::add(const std::string& fileName) {
     if (queued != queued_.end()) queued_.erase(queued);
     const auto t0 = std::chrono::steady_clock::now();
     image = decode(fullPath(fileName), texelFormat() == GL_BGRA_EXT);
+    decodedOnTheSpot_ = true;
     // Which images a screen still decodes as it is built: what its preload list lacks.
     logDebug(
         "Texture cache: %s decoded when asked for (%.1f ms)", fileName.c_str(),

@@ -121,7 +121,8 @@ class TextureCache {
   // is already on its way; before a GL context exists (the splash, while the window opens) it is
   // decoded all the same and put in the upload order when added. An image already
   // in the cache counts as asked for: the next release point keeps it. Prefetched files are
-  // decoded a few at a time (kDecodeWorkers), in the order asked.
+  // decoded a few at a time (kDecodeWorkers), in the order asked; without workers, one a frame
+  // by uploadPrefetched().
   void prefetch(const std::string& fileName);
   // prefetch() of each: the images a screen about to come will ask for (its preload list).
   void prefetchAll(const std::vector<std::string>& fileNames);
@@ -131,10 +132,21 @@ class TextureCache {
   // They count as not asked for: the next release point frees those nobody asked for by then.
   // Images for an atlas page are only kept decoded: they are packed when asked for, in the
   // order the screen asks, as if loaded then. Returns the bytes uploaded.
-  size_t uploadPrefetched(size_t byteBudget);
-  // Prefetched files not decoded yet (waiting for a worker, or on one): what a test waits on,
-  // rather than on time, before it expects them decoded ahead.
+  // Decoding on this thread (see setDecodeOnMainThread), it does one thing a frame: uploads one
+  // image or decodes the next queued file; nothing when `byteBudget` is 0 or `mayDecode` false
+  // (a frame that builds a screen has work enough), nor in a frame that decoded an image when
+  // it was asked for.
+  size_t uploadPrefetched(size_t byteBudget, bool mayDecode);
+  // Prefetched files not decoded yet (queued, or on a worker): what a test waits on, rather
+  // than on time, before it expects them decoded ahead.
   bool prefetchesUnderWay() const { return !queued_.empty() || !decoding_.empty(); }
+  // Where prefetched files are decoded: on worker threads, or, when on, on the GL thread, one
+  // queued file a frame in uploadPrefetched(), so that the frame that builds a screen finds its
+  // images decoded all the same. On by default where there are no threads (a web build, where
+  // starting a worker aborts the page); tests switch it on to play that build natively. Only
+  // when an image is decoded changes, never its pixels.
+  void setDecodeOnMainThread(bool on) { decodeOnMainThread_ = on; }
+  bool decodeOnMainThread() const { return decodeOnMainThread_; }
   Texture* get(const std::string& fileName) const;  // null if never added
   void clear();
   void setResourceDir(const std::string& dir) { resourceDir_ = dir; }
@@ -203,14 +215,22 @@ class TextureCache {
   // Makes the texture of a decoded image (on a page, of its own, or a single colour) and caches
   // it; null and one log line when it could not be decoded or uploaded.
   Texture* install(const std::string& fileName, Decoded image);
-  // Starts decoding queued files while fewer than kDecodeWorkers are under way.
+  // Starts decoding queued files while fewer than kDecodeWorkers are under way (none when
+  // decoding on the GL thread).
   void startDecodes();
+  // The texel order a decode started now makes its pixels in.
+  static bool decodeInBgra();
   // Frees the page at `index` and every cached image on it.
   void freePage(size_t index);
 
   bool atlasEnabled_ = true;
   bool trimEnabled_ = true;
   bool keepWarm_ = false;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  bool decodeOnMainThread_ = true;
+#else
+  bool decodeOnMainThread_ = false;
+#endif
   std::vector<AtlasPage> pages_;
   std::map<std::string, Texture*> textures_;
   std::deque<std::string> queued_;                        // prefetched, not started yet
@@ -218,6 +238,7 @@ class TextureCache {
   std::map<std::string, Decoded> ready_;                  // decoded for a page, not added yet
   std::map<std::string, bool> calledOff_;  // being decoded, released before it was asked for
   std::map<std::string, bool> missingLogged_;
+  bool decodedOnTheSpot_ = false;  // by add(), since the last uploadPrefetched()
   std::string resourceDir_ = "resources";
   uint64_t round_ = 1;  // release points so far, plus one
   void asked(const Texture* t) const {

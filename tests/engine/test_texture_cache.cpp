@@ -23,6 +23,7 @@ size_t bytes(int w, int h) {
 class TextureCacheTest : public DrawingTest {
  protected:
   TextureCacheTest() : DrawingTest(64, 64) { TextureCache::instance().clear(); }
+  ~TextureCacheTest() override { TextureCache::instance().setDecodeOnMainThread(false); }
 
   // A pattern with soft alpha, so that a reload with different pixels would show.
   void writePattern(const std::string& name, int w, int h, uint8_t tone) {
@@ -120,14 +121,17 @@ TEST_F(TextureCacheTest, ASceneChangeFreesWhatOnlyTheOldSceneShowedAndKeepsWhatI
 TEST_F(TextureCacheTest, AFreedImageReloadsToTheSamePixels) {
   struct Case {
     int w, h;
-    bool packed, prefetched, beforeContext = false;
+    bool packed, prefetched, beforeContext = false, onMainThread = false;
   };
   TextureCache& cache = TextureCache::instance();
   for (const Case& c :
        {Case{kOwn, 24, false, false}, Case{40, 24, true, false}, Case{kOwn, 24, false, true},
-        Case{kOwn, 24, false, true, true}, Case{40, 24, true, true, true}}) {
+        Case{kOwn, 24, false, true, true}, Case{40, 24, true, true, true},
+        Case{kOwn, 24, false, true, false, true}, Case{40, 24, true, true, true, true}}) {
     SCOPED_TRACE(testing::Message() << c.w << (c.prefetched ? " prefetched" : "")
-                                    << (c.beforeContext ? " before a context" : ""));
+                                    << (c.beforeContext ? " before a context" : "")
+                                    << (c.onMainThread ? " on the main thread" : ""));
+    cache.setDecodeOnMainThread(c.onMainThread);
     writePattern("image.png", c.w, c.h, 90);
     Sprite* s = atOrigin(Sprite::create("image.png"));
     const Pixels before = drawAndRead(s, c.w, c.h);
@@ -152,6 +156,8 @@ TEST_F(TextureCacheTest, AFreedImageReloadsToTheSamePixels) {
     }
     if (c.prefetched) cache.prefetch("image.png");
     engine::setBackends(withContext);
+    // Without workers the director's frames decode it (and upload one of its own).
+    for (int frame = 0; c.onMainThread && frame < 2; ++frame) harness_.step(1);
     testing_support::LogCapture capture;
     const Pixels after = drawAndRead(atOrigin(Sprite::create("image.png")), c.w, c.h);
     const bool decodedThen = std::any_of(
@@ -236,6 +242,67 @@ TEST_F(TextureCacheTest, PrefetchedImagesGoUpAFewAFrameAheadAndOnlyThoseAskedFor
   cache.releaseUnused();
   const size_t page = bytes(TextureCache::kAtlasPageSize, TextureCache::kAtlasPageSize);
   EXPECT_EQ(cache.residentBytes(), bytes(kSide, kSide) + page);
+}
+
+// Without workers (a web build) the director's frames decode what is prefetched, one piece of
+// work a frame (a decode, else an upload), none during a cross-fade and none in a frame that
+// builds a screen: the screen built later finds its images there and decodes none on the spot.
+TEST_F(TextureCacheTest, WithoutWorkersPrefetchesAreDecodedAFileAFrameBetweenScreenChanges) {
+  constexpr int kSide = 300;  // too large to be packed
+  for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) writePattern(name, kSide, 40, 7);
+  writePattern("small.png", 8, 8, 3);
+  const size_t image = bytes(kSide, 40);
+  TextureCache& cache = TextureCache::instance();
+  cache.setDecodeOnMainThread(true);
+  // The first screen, too, is built in a frame that has work enough.
+  cache.prefetch("d.png");
+  harness_.director().runWithScene(engine::Scene::create());
+  harness_.step(1);
+  EXPECT_TRUE(cache.prefetchesUnderWay());
+  EXPECT_TRUE(cache.release("d.png"));
+
+  // Asked for while the screen that leads on is built, which then fades in for 15 frames.
+  engine::Scene* leading = engine::Scene::create();
+  cache.prefetchAll({"a.png", "b.png", "c.png", "small.png"});
+  harness_.director().replaceSceneCrossFade(leading, 0.25);
+  harness_.step(14);
+  EXPECT_EQ(cache.residentBytes(), 0u);
+  EXPECT_TRUE(cache.prefetchesUnderWay());
+  // The fade ends in the next frame, which decodes nothing ahead either: it decodes an image
+  // asked for. From then on, a decode then an upload for each large image, then the small
+  // one's decode (packed only when asked for).
+  writePattern("asked.png", kOwn, 4, 1);
+  ASSERT_NE(cache.add("asked.png"), nullptr);
+  const size_t asked = cache.residentBytes();
+  std::vector<size_t> resident;
+  for (int frame = 0; frame < 8; ++frame) {
+    EXPECT_TRUE(cache.prefetchesUnderWay()) << frame;
+    harness_.step(1);
+    resident.push_back(cache.residentBytes() - asked);
+  }
+  EXPECT_EQ(resident,
+            (std::vector<size_t>{0, 0, image, image, 2 * image, 2 * image, 3 * image, 3 * image}));
+  EXPECT_FALSE(cache.prefetchesUnderWay());
+  EXPECT_EQ(cache.atlasPageCount(), 0u);
+
+  // The change: the next screen shows them all and decodes none; what it prefetches in turn
+  // waits for the frames after the one that builds it.
+  testing_support::LogCapture capture;
+  engine::Scene* next = sceneShowing("a.png", [&] {
+    for (const char* name : {"b.png", "c.png", "small.png"}) cache.add(name);
+    cache.prefetch("d.png");
+  });
+  harness_.director().replaceScene(next);
+  harness_.step(1);
+  for (const std::string& line : capture.lines())
+    EXPECT_EQ(line.find("decoded when asked for"), std::string::npos) << line;
+  EXPECT_EQ(cache.atlasPageCount(), 1u);
+  EXPECT_TRUE(cache.prefetchesUnderWay());
+  harness_.step(1);
+  EXPECT_FALSE(cache.prefetchesUnderWay());
+  EXPECT_EQ(cache.get("d.png"), nullptr);
+  harness_.step(1);
+  EXPECT_NE(cache.get("d.png"), nullptr);
 }
 
 // A prefetch let go before anyone asked for it (the way out of a battle that went on) is called
