@@ -14,6 +14,7 @@
 #include "app/GameProfile.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "support/TempDir.h"
 #include "support/game/GameHarness.h"
 
 namespace {
@@ -23,16 +24,8 @@ using engine::Settings;
 using testing_support::GameHarness;
 using testing_support::LogCapture;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
+using testing_support::readFile;
+using testing_support::writeFile;
 
 // Profile state n (1, 2, 3, ...): every key a value of its own range, each key different from
 // one state to the next, so that a mix of two saves shows in some key.

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "engine/Settings.h"
+#include "support/TempDir.h"
 #include "support/engine/EngineHarness.h"
 
 namespace fs = std::filesystem;
@@ -25,17 +26,8 @@ using engine::Settings;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
+using testing_support::readFile;
+using testing_support::writeFile;
 
 class SettingsTest : public ::testing::Test {
  protected:

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/TempDir.h"
+
 namespace testing_support {
 
 struct GameRun {
@@ -30,13 +32,6 @@ struct GameExit {
 inline std::string gameCommand(const GameRun& run) {
   return run.shell + " env " + run.env + " '" VORNIX_SOURCE_DIR "/tools/run-headless.sh' --audio " +
          run.audio + " '" + run.binary + "' " + run.args;
-}
-
-inline std::string readFile(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 // Runs `run` to its end, its output caught in `dir`/stdout.txt and `dir`/stderr.txt.
